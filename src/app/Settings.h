@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// Every key of the user's settings, read at each use (nothing is cached in memory).
+// The file is $XDG_CONFIG_HOME/Orvanta/Orvanta.conf (INI).
+namespace SettingsKey {
+inline const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
+inline const QString settingsTab = QStringLiteral("settingsTab");
+inline const QString spokenLanguages = QStringLiteral("spokenLanguages");
+inline const QString dictationLanguageLock = QStringLiteral("dictationLanguageLock");
+inline const QString transcriptionLanguage = QStringLiteral("transcriptionLanguage");
+inline const QString microphoneUID = QStringLiteral("microphoneUID");
+inline const QString whisperModel = QStringLiteral("whisperModel");
+inline const QString whisperModelFolderPrefix = QStringLiteral("whisperModelFolder.");
+inline const QString formattingEnabled = QStringLiteral("formattingEnabled");
+inline const QString usedNotesRetentionDays = QStringLiteral("usedNotesRetentionDays");
+inline const QString interfaceLanguages = QStringLiteral("interfaceLanguages");
+inline const QString formattingEndpoint = QStringLiteral("formattingEndpoint");
+inline const QString formattingModel = QStringLiteral("formattingModel");
+inline const QString modelRepositoryURL = QStringLiteral("modelRepositoryURL");
+inline const QString updateFeedURL = QStringLiteral("updateFeedURL");
+inline const QString shortcutDictation = QStringLiteral("shortcuts/dictation");
+inline const QString shortcutOpenPanel = QStringLiteral("shortcuts/openPanel");
+} // namespace SettingsKey
+
+namespace Settings {
+// A fresh handle on the settings file; QSettings itself keeps readers and writers in step.
+std::unique_ptr<QSettings> open();
+
+// Raw access, for views that bind to a key.
+QVariant value(const QString &key, const QVariant &fallback = {});
+void setValue(const QString &key, const QVariant &value);
+void remove(const QString &key);
+bool contains(const QString &key);
+
+// Typed readers with the defaults that apply while a key is absent or of the wrong type.
+bool onboardingCompleted();
+QString settingsTab();
+QString microphoneUID();
+bool formattingEnabled();
+int usedNotesRetentionDays();
+QString formattingEndpoint();
+QString formattingModel();
+QString modelRepositoryURL();
+QString updateFeedURL();
+
+inline const QString defaultFormattingEndpoint = QStringLiteral("http://127.0.0.1:11434/v1");
+inline const QString defaultModelRepositoryURL =
+    QStringLiteral("https://huggingface.co/ggerganov/whisper.cpp/resolve/main");
+} // namespace Settings
