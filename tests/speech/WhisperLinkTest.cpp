@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::newRow("en") << "en" << 0;
         QTest::newRow("fr") << "fr" << 6;
         QTest::newRow("zh") << "zh" << 1;
-        QTest::newRow("vi") << "vi" << 39;
+        QTest::newRow("vi") << "vi" << 19;
     }
     void versionAndLanguages()
     {
