@@ -242,24 +242,28 @@ def convert(model_dir, out_path, file_type="f16", log=print):
     shapes = expected_shapes(hp)
     seen = set()
     tmp_path = out_path + ".tmp"
-    with open(tmp_path, "wb") as out:
-        ftype = FILE_TYPES[file_type]
-        ggml_whisper.write_header(out, hp, ftype, mel_filters(hp["n_mels"]), tokens)
-        for name, array in ggml_tensors(model):
-            if tuple(array.shape) != shapes.get(name):
-                raise ConversionError("%s has shape %s, whisper.cpp expects %s"
-                                      % (name, array.shape, shapes.get(name)))
-            if not np.all(np.isfinite(array)):
-                raise ConversionError("%s holds a NaN or an infinity" % name)
-            seen.add(name)
-            ttype = ggml_whisper.tensor_type(name, array, ftype)
-            if ttype == ggml_whisper.GGML_TYPE_Q5_1:
-                # Through f16 first, as whisper.cpp's quantizer reads an f16 file.
-                array = array.astype(np.float16).astype(np.float32)
-            ggml_whisper.write_tensor(out, name, array, ttype)
-    missing = set(shapes) - seen
-    if missing:
-        os.unlink(tmp_path)
-        raise ConversionError("tensors not written: %s" % ", ".join(sorted(missing)))
+    try:
+        with open(tmp_path, "wb") as out:
+            ftype = FILE_TYPES[file_type]
+            ggml_whisper.write_header(out, hp, ftype, mel_filters(hp["n_mels"]), tokens)
+            for name, array in ggml_tensors(model):
+                if tuple(array.shape) != shapes.get(name):
+                    raise ConversionError("%s has shape %s, whisper.cpp expects %s"
+                                          % (name, array.shape, shapes.get(name)))
+                if not np.all(np.isfinite(array)):
+                    raise ConversionError("%s holds a NaN or an infinity" % name)
+                seen.add(name)
+                ttype = ggml_whisper.tensor_type(name, array, ftype)
+                if ttype == ggml_whisper.GGML_TYPE_Q5_1:
+                    # Through f16 first, as whisper.cpp's quantizer reads an f16 file.
+                    array = array.astype(np.float16).astype(np.float32)
+                ggml_whisper.write_tensor(out, name, array, ttype)
+        missing = set(shapes) - seen
+        if missing:
+            raise ConversionError("tensors not written: %s" % ", ".join(sorted(missing)))
+    except BaseException:
+        if os.path.exists(tmp_path):
+            os.unlink(tmp_path)
+        raise
     os.replace(tmp_path, out_path)
     return hp
