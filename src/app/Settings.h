@@ -34,11 +34,19 @@ namespace Settings {
 // A fresh handle on the settings file; QSettings itself keeps readers and writers in step.
 std::unique_ptr<QSettings> open();
 
-// Raw access, for views that bind to a key.
+// Raw access, for views that bind to a key. A write that cannot reach the file is logged and
+// otherwise ignored: settings are never a reason to stop.
 QVariant value(const QString &key, const QVariant &fallback = {});
 void setValue(const QString &key, const QVariant &value);
 void remove(const QString &key);
 bool contains(const QString &key);
+
+// The text stored under key, or fallback when it is absent, not text, or not valid UTF-8.
+// An unquoted "a,b" in a hand-edited INI file reads back as a list; it is joined again.
+QString stringValue(const QString &key, const QString &fallback = {});
+// Every string stored under key, in order: a list, or one string as INI keeps a one-element list.
+// Absent, another type or invalid UTF-8: nothing.
+std::optional<QStringList> stringListValue(const QString &key);
 
 // Typed readers with the defaults that apply while a key is absent or of the wrong type.
 bool onboardingCompleted();
