@@ -83,7 +83,9 @@ QString AppLanguage::localizationToLoad()
     return language == system ? preferredLocalizations().first() : language.rawValue();
 }
 
-AppLanguageSetting::AppLanguageSetting(QObject *parent) : QObject(parent) {}
+AppLanguageSetting::AppLanguageSetting(QObject *parent)
+    : QObject(parent)
+{}
 
 QVariantList AppLanguageSetting::options() const
 {

@@ -17,7 +17,9 @@ public:
     enum Value { system, english, french, spanish, german };
     Q_ENUM(Value)
 
-    constexpr AppLanguage(Value value = system) : m_value(value) {}
+    constexpr AppLanguage(Value value = system)
+        : m_value(value)
+    {}
     constexpr operator Value() const { return m_value; }
 
     static const std::array<AppLanguage, 5> allCases;

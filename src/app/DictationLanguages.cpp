@@ -8,7 +8,7 @@ namespace {
 QString messageLocaleName()
 {
     for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(var);
+        QString value = qEnvironmentVariable(var);
         if (!value.isEmpty())
             return value;
     }
@@ -17,8 +17,8 @@ QString messageLocaleName()
 
 bool isCLocale(const QString &name)
 {
-    return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")
-        || name.startsWith(QLatin1String("C."));
+    return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX") ||
+           name.startsWith(QLatin1String("C."));
 }
 
 // "de_DE.UTF-8@euro" → "de": QLocale knows nothing of codesets and modifiers.

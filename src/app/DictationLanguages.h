@@ -17,7 +17,10 @@ inline const QStringList supportedDictationLanguages = {
 
 // The interface languages Orvanta ships translations for; "en" is the language of the sources.
 inline const QStringList shippedInterfaceLanguages = {
-    QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("de"),
+    QStringLiteral("en"),
+    QStringLiteral("fr"),
+    QStringLiteral("es"),
+    QStringLiteral("de"),
 };
 
 // The stored spoken languages, else the defaults. Never empty.

@@ -66,8 +66,8 @@ namespace Settings {
 std::unique_ptr<QSettings> open()
 {
     // The (IniFormat, UserScope) constructor would name the file Orvanta.ini.
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Orvanta/Orvanta.conf");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Orvanta/Orvanta.conf");
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

@@ -42,8 +42,8 @@ inline void writeRaw(const QByteArray &lines)
 }
 
 // The system's languages as the locale environment states them; empty values are unset.
-inline void setLocaleEnvironment(const QByteArray &language, const QByteArray &lang,
-                                 const QByteArray &lcAll = {}, const QByteArray &lcMessages = {})
+inline void setLocaleEnvironment(const QByteArray &language, const QByteArray &lang, const QByteArray &lcAll = {},
+                                 const QByteArray &lcMessages = {})
 {
     const std::pair<const char *, QByteArray> vars[] = {
         {"LANGUAGE", language}, {"LANG", lang}, {"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}};

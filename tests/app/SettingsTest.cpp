@@ -1,6 +1,6 @@
-#include "SettingsFixture.h"
-
 #include "app/Settings.h"
+
+#include "SettingsFixture.h"
 
 #include <QRegularExpression>
 #include <QTest>
