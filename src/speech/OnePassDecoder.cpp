@@ -1,0 +1,331 @@
+#include "speech/OnePassDecoder.h"
+
+#include <whisper.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr float minusInfinity = -std::numeric_limits<float>::infinity();
+
+// log_softmax as whisper.cpp computes it (float sums, so the thresholds see the same values).
+void logSoftmax(const std::vector<float> &logits, std::vector<float> &logprobs)
+{
+    const float logitMax = *std::max_element(logits.begin(), logits.end());
+    float sum = 0.0f;
+    for (float l : logits)
+        if (l > minusInfinity)
+            sum += expf(l - logitMax);
+    const float lse = logf(sum) + logitMax;
+    logprobs.resize(logits.size());
+    for (size_t i = 0; i < logits.size(); ++i)
+        logprobs[i] = logits[i] > minusInfinity ? logits[i] - lse : minusInfinity;
+}
+
+} // namespace
+
+struct OnePassDecoder::Decoder
+{
+    struct Token
+    {
+        int32_t id;
+        float plog;
+    };
+    std::vector<Token> tokens;
+    int resultLength = 0;
+    bool completed = false;
+    bool failed = false;
+    double avgLogProb = -INFINITY;
+    double score = -INFINITY;
+    double entropy = 0;
+    std::mt19937 rng;
+};
+
+OnePassDecoder::OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort)
+    : m_ctx(ctx), m_state(state), m_threads(std::max(1, threads)), m_abort(abort)
+{
+}
+
+OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
+{
+    // large-v3 and its turbo variant are known to collapse on a cut window; nothing here could
+    // measure them, so they keep the whole 30 s.
+    if (whisper_model_n_mels(ctx) != 80)
+        return {};
+    // Measured on base (bench/latency): a floor of 10 s and a margin of 2 s cost no accuracy.
+    return {500, 100};
+}
+
+int OnePassDecoder::fittedAudioCtx(int sampleCount, Window w)
+{
+    if (w.margin < 0)
+        return fullWindow;
+    // 320 samples (20 ms) per encoder position.
+    const int positions = (sampleCount + 319) / 320;
+    return std::clamp(std::max(positions + w.margin, w.floor), 1, fullWindow);
+}
+
+bool OnePassDecoder::setAudioCtx(int audioCtx)
+{
+    // The public API sets the encoder window only through whisper_full; run it on the mel
+    // already in the state and stop it before its first encode.
+    whisper_full_params p = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+    p.n_threads = m_threads;
+    p.language = "en";
+    p.detect_language = false;
+    p.no_context = true;
+    p.no_timestamps = true;
+    p.greedy.best_of = 1;
+    p.print_progress = false;
+    p.print_realtime = false;
+    p.print_timestamps = false;
+    p.audio_ctx = audioCtx >= fullWindow ? 0 : audioCtx;
+    p.encoder_begin_callback = [](whisper_context *, whisper_state *, void *) { return false; };
+    if (whisper_full_with_state(m_ctx, m_state, p, nullptr, 0) != 0)
+        return false;
+    m_audioCtx = p.audio_ctx;
+    return true;
+}
+
+bool OnePassDecoder::restoreFullWindow()
+{
+    m_encoded = false;
+    if (m_audioCtx == 0)
+        return true;
+    return setAudioCtx(0);
+}
+
+bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
+{
+    m_encoded = false;
+    m_sotLogits.clear();
+    if (sampleCount <= 0 || sampleCount > maximumSamples)
+        return false;
+    // whisper_full ignores less than 100 ms; pad so the window trick and the encoder see 100 ms.
+    std::vector<float> padded;
+    if (sampleCount < sampleRate / 5) {
+        padded.assign(samples, samples + sampleCount);
+        padded.resize(sampleRate / 5, 0.0f);
+        samples = padded.data();
+        sampleCount = int(padded.size());
+    }
+    if (whisper_pcm_to_mel_with_state(m_ctx, m_state, samples, sampleCount, m_threads) != 0)
+        return false;
+    if (!setAudioCtx(audioCtx))
+        return false;
+    if (aborted() || whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0)
+        return false;
+    m_encoded = true;
+    return true;
+}
+
+std::optional<std::span<const float>> OnePassDecoder::languageLogits()
+{
+    if (!m_encoded)
+        return std::nullopt;
+    if (m_sotLogits.empty()) {
+        const whisper_token sot = whisper_token_sot(m_ctx);
+        if (whisper_decode_with_state(m_ctx, m_state, &sot, 1, 0, m_threads) != 0)
+            return std::nullopt;
+        const float *logits = whisper_get_logits_from_state(m_state);
+        m_sotLogits.assign(logits, logits + whisper_n_vocab(m_ctx));
+    }
+    return std::span<const float>(m_sotLogits);
+}
+
+size_t OnePassDecoder::collapseRepeatedTail(const std::vector<int32_t> &tokens)
+{
+    const size_t n = tokens.size();
+    for (size_t period = 1; period <= n / 3; ++period) {
+        // Count how many times the last `period` tokens repeat back to back.
+        size_t start = n - period;
+        size_t repeats = 1;
+        while (start >= period && std::equal(tokens.begin() + long(start - period), tokens.begin() + long(start),
+                                             tokens.begin() + long(n - period))) {
+            start -= period;
+            ++repeats;
+        }
+        if (repeats >= 3)
+            return start + period;
+    }
+    return n;
+}
+
+std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken, const Options &o)
+{
+    auto sotLogits = languageLogits();
+    if (!sotLogits)
+        return std::nullopt;
+
+    const int nVocab = whisper_n_vocab(m_ctx);
+    const whisper_token eot = whisper_token_eot(m_ctx);
+    const whisper_token beg = whisper_token_beg(m_ctx);
+
+    // Probability of "no speech" at the start-of-transcript step, before any filter.
+    float noSpeechProb;
+    {
+        std::vector<float> logprobs;
+        logSoftmax(m_sotLogits, logprobs);
+        noSpeechProb = expf(logprobs[size_t(whisper_token_nosp(m_ctx))]);
+    }
+
+    std::vector<float> suppressed(static_cast<size_t>(nVocab), 0.0f);
+    for (whisper_token t : {whisper_token_not(m_ctx), whisper_token_sot(m_ctx), whisper_token_nosp(m_ctx),
+                            whisper_token_solm(m_ctx), whisper_token_translate(m_ctx),
+                            whisper_token_transcribe(m_ctx), whisper_token_prev(m_ctx)})
+        suppressed[size_t(t)] = minusInfinity;
+    for (int i = 0; i <= whisper_lang_max_id(); ++i)
+        suppressed[size_t(whisper_token_lang(m_ctx, i))] = minusInfinity;
+    for (int i = beg; i < nVocab; ++i) // no timestamps
+        suppressed[size_t(i)] = minusInfinity;
+
+    const std::vector<whisper_token> prompt = {whisper_token_sot(m_ctx), languageToken,
+                                               whisper_token_transcribe(m_ctx), whisper_token_not(m_ctx)};
+    const int nMax = whisper_n_text_ctx(m_ctx) / 2 - 4;
+
+    std::vector<float> temperatures;
+    if (o.temperatureIncrement > 0.0f)
+        for (float t = o.temperature; t < 1.0f + 1e-6f; t += o.temperatureIncrement)
+            temperatures.push_back(t);
+    else
+        temperatures.push_back(o.temperature);
+
+    const int nDecoders = std::max(1, o.bestOf);
+    std::vector<Decoder> decoders(static_cast<size_t>(nDecoders));
+    for (int j = 0; j < nDecoders; ++j)
+        decoders[size_t(j)].rng = std::mt19937(unsigned(j));
+
+    const auto vocabSize = static_cast<size_t>(nVocab);
+    std::vector<float> logits(vocabSize), logprobs(vocabSize), probs(vocabSize);
+    int best = 0;
+    float keptTemperature = 0;
+
+    for (size_t it = 0; it < temperatures.size(); ++it) {
+        const float t = temperatures[it];
+        const int nCur = t > 0.0f ? nDecoders : 1;
+        keptTemperature = t;
+
+        // whisper_full decodes its decoders side by side; one KV sequence is public, so they run
+        // one after the other, each from the prompt.
+        for (int j = 0; j < nCur; ++j) {
+            Decoder &d = decoders[size_t(j)];
+            d.tokens.clear();
+            d.resultLength = 0;
+            d.completed = d.failed = false;
+            d.avgLogProb = d.score = -INFINITY;
+            d.entropy = 0;
+
+            if (aborted() || whisper_decode_with_state(m_ctx, m_state, prompt.data(), int(prompt.size()), 0, m_threads) != 0)
+                return std::nullopt;
+            const float *row = whisper_get_logits_from_state(m_state) + size_t(prompt.size() - 1) * size_t(nVocab);
+
+            for (int i = 0; i < nMax; ++i) {
+                for (int k = 0; k < nVocab; ++k) {
+                    float l = row[k];
+                    if (t > 0.0f)
+                        l /= t;
+                    logits[size_t(k)] = suppressed[size_t(k)] < 0 ? minusInfinity : l;
+                }
+                logSoftmax(logits, logprobs);
+                for (int k = 0; k < nVocab; ++k)
+                    probs[size_t(k)] = logits[size_t(k)] == minusInfinity ? 0.0f : expf(logprobs[size_t(k)]);
+
+                int id = 0;
+                if (t < 1e-6f) {
+                    float p = 0;
+                    for (int k = 0; k < nVocab; ++k)
+                        if (p < probs[size_t(k)]) {
+                            p = probs[size_t(k)];
+                            id = k;
+                        }
+                } else {
+                    std::discrete_distribution<> dist(probs.begin(), probs.end());
+                    id = dist(d.rng);
+                }
+                d.tokens.push_back({id, logprobs[size_t(id)]});
+
+                if (id == eot) {
+                    d.resultLength = i + 1;
+                    d.completed = true;
+                    break;
+                }
+                if (i == nMax - 1) { // never ended: a repetition loop
+                    d.failed = true;
+                    break;
+                }
+                if (aborted() || whisper_decode_with_state(m_ctx, m_state, &id, 1, int(prompt.size()) + i, m_threads) != 0)
+                    return std::nullopt;
+                row = whisper_get_logits_from_state(m_state);
+            }
+        }
+
+        double bestScore = -INFINITY;
+        for (int j = 0; j < nCur; ++j) {
+            Decoder &d = decoders[size_t(j)];
+            if (d.failed)
+                continue;
+            d.tokens.resize(size_t(d.resultLength));
+            double sum = 0;
+            for (const auto &tok : d.tokens)
+                sum += tok.plog;
+            d.avgLogProb = d.resultLength > 0 ? sum / d.resultLength : -INFINITY;
+            d.score = d.avgLogProb; // length penalty off: the sum over the length
+            std::map<int32_t, int> counts;
+            int cnt = 0;
+            for (int i = std::max(0, d.resultLength - 32); i < d.resultLength; ++i) {
+                ++counts[d.tokens[size_t(i)].id];
+                ++cnt;
+            }
+            double entropy = 0;
+            for (const auto &kv : counts) {
+                const double p = kv.second / double(cnt);
+                entropy -= p * std::log(p);
+            }
+            d.entropy = entropy;
+            if (d.resultLength > 32 && d.entropy < o.entropyThreshold) {
+                d.failed = true;
+                continue;
+            }
+            if (bestScore < d.score) {
+                bestScore = d.score;
+                best = j;
+            }
+        }
+
+        if (it + 1 != temperatures.size()) {
+            const Decoder &d = decoders[size_t(best)];
+            if (d.failed || (d.avgLogProb < o.logProbThreshold && noSpeechProb < o.noSpeechThreshold))
+                continue;
+        }
+        break;
+    }
+
+    const Decoder &d = decoders[size_t(best)];
+    Text out;
+    out.temperature = keptTemperature;
+    out.avgLogProb = d.avgLogProb;
+    out.noSpeechProb = noSpeechProb;
+    out.noSpeech = noSpeechProb > o.noSpeechThreshold && d.avgLogProb < o.logProbThreshold;
+    if (out.noSpeech)
+        return out;
+
+    std::vector<int32_t> ids;
+    ids.reserve(d.tokens.size());
+    for (const auto &tok : d.tokens)
+        if (tok.id < eot)
+            ids.push_back(tok.id);
+    if (d.failed) {
+        // whisper_full would hand back the whole loop; keep its first round only.
+        const size_t keep = collapseRepeatedTail(ids);
+        out.runaway = keep < ids.size();
+        ids.resize(keep);
+    }
+    for (int32_t id : ids)
+        out.text += whisper_token_to_str(m_ctx, id);
+    return out;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct whisper_context;
+struct whisper_state;
+
+// One encoder pass per recording of one window (30 s at most): the encoder output that the
+// language step reads also serves the transcription, which whisper_full would encode again. The
+// decoding replays whisper_full's greedy path for one window without timestamps: the same
+// suppressed tokens, temperature fallback with best-of at T > 0, entropy, log-probability and
+// no-speech thresholds. The encoder window can be fitted to the recording (audio_ctx).
+class OnePassDecoder
+{
+public:
+    static constexpr int sampleRate = 16000;
+    static constexpr int maximumSamples = 30 * sampleRate;
+    static constexpr int fullWindow = 1500; // encoder positions of 30 s, 20 ms each
+
+    // The fitted window: the recording's positions plus a margin, never under the floor.
+    // margin < 0 keeps the full window.
+    struct Window
+    {
+        int floor = 0;
+        int margin = -1;
+    };
+    // The measured choice for a loaded model; large-v3 models (128 mel bands) keep the full window.
+    static Window windowFor(whisper_context *ctx);
+    static int fittedAudioCtx(int sampleCount, Window w);
+
+    struct Options
+    {
+        float temperature = 0.0f;
+        float temperatureIncrement = 0.2f;
+        int bestOf = 5;
+        float entropyThreshold = 2.4f;
+        float logProbThreshold = -1.0f;
+        float noSpeechThreshold = 0.6f;
+    };
+
+    struct Text
+    {
+        std::string text;          // raw, as whisper_full's segment text
+        float temperature = 0;     // of the decoding that was kept
+        double avgLogProb = 0;
+        float noSpeechProb = 0;
+        bool noSpeech = false;     // dropped as silence, text empty
+        bool runaway = false;      // every decoding failed; a repeated tail was cut
+    };
+
+    OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort = nullptr);
+
+    // Mel spectrogram and encoder over the recording's window (sampleCount <= maximumSamples);
+    // audioCtx 0 = the model's full window. The state keeps that window (the decoder's
+    // cross-attention reads it) until restoreFullWindow().
+    bool encode(const float *samples, int sampleCount, int audioCtx);
+    // For any encode of the state that does not set its window itself.
+    bool restoreFullWindow();
+    bool encoded() const { return m_encoded; }
+    int audioCtx() const { return m_audioCtx; }
+
+    // The logits of the step after the start-of-transcript token (the language position),
+    // computed once per encode.
+    std::optional<std::span<const float>> languageLogits();
+
+    // Decodes the text in the language whose token is given. Empty optional: decoder failure
+    // or abort.
+    std::optional<Text> transcribe(int languageToken, const Options &options);
+
+    // Cuts a tail that repeats one phrase three or more times down to its first occurrence.
+    // Returns the new length.
+    static size_t collapseRepeatedTail(const std::vector<int32_t> &tokens);
+
+private:
+    struct Decoder;
+    bool setAudioCtx(int audioCtx);
+    bool aborted() const { return m_abort && m_abort->load(); }
+
+    whisper_context *m_ctx;
+    whisper_state *m_state;
+    int m_threads;
+    const std::atomic<bool> *m_abort;
+    bool m_encoded = false;
+    int m_audioCtx = 0;
+    std::vector<float> m_sotLogits;
+};
