@@ -78,7 +78,9 @@ struct Writer
     }
 };
 
-inline QByteArray bytes(quint32 seed = 1)
+// silent: the decoder's output is pinned to the end-of-text token, so every window decodes to
+// nothing at once (a quick no-speech model); otherwise it rambles through its token budget.
+inline QByteArray bytes(bool silent = false, quint32 seed = 1)
 {
     Writer w(seed);
     w.i32(0x67676d6c);
@@ -104,9 +106,34 @@ inline QByteArray bytes(quint32 seed = 1)
     w.tensor("encoder.ln_post.bias", {s}, 0);
     w.block("encoder.blocks.0.", false);
     w.tensor("decoder.positional_embedding", {s, textCtx}, 0.1f);
-    w.tensor("decoder.token_embedding.weight", {s, nVocab}, 0.1f);
-    w.tensor("decoder.ln.weight", {s}, 0, 1);
-    w.tensor("decoder.ln.bias", {s}, 0);
+    std::vector<float> pinned(static_cast<size_t>(s));
+    for (float &v : pinned)
+        v = float(w.rng.generateDouble() * 2.0 - 1.0);
+    if (!silent) {
+        w.tensor("decoder.token_embedding.weight", {s, nVocab}, 0.1f);
+        w.tensor("decoder.ln.weight", {s}, 0, 1);
+        w.tensor("decoder.ln.bias", {s}, 0);
+    } else {
+        const QByteArray name = "decoder.token_embedding.weight";
+        w.i32(2);
+        w.i32(int32_t(name.size()));
+        w.i32(1);
+        w.i32(s);
+        w.i32(nVocab);
+        w.out.append(name);
+        constexpr int eot = 50257;
+        for (int t = 0; t < nVocab; ++t)
+            for (int i = 0; i < s; ++i)
+                w.f16(t == eot ? 4.0f * pinned[size_t(i)] : 0.1f * float(w.rng.generateDouble() * 2.0 - 1.0));
+        w.tensor("decoder.ln.weight", {s}, 0, 0);
+        w.i32(1);
+        w.i32(int32_t(QByteArray("decoder.ln.bias").size()));
+        w.i32(0);
+        w.i32(s);
+        w.out.append("decoder.ln.bias");
+        for (float v : pinned)
+            w.f32(v);
+    }
     w.block("decoder.blocks.0.", true);
     return w.out;
 }

@@ -15,6 +15,12 @@ const QByteArray &tiny()
     return b;
 }
 
+const QByteArray &silentTiny()
+{
+    static const QByteArray b = TinyModel::bytes(true);
+    return b;
+}
+
 template<typename T>
 T await(QFuture<T> f)
 {
@@ -37,12 +43,15 @@ class WhisperEngineTest : public QObject
 
     QTemporaryDir m_dir;
     QString m_model;
+    QString m_silent;
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_model = m_dir.filePath("tiny.bin");
         QVERIFY(TinyModel::write(m_model, tiny()));
+        m_silent = m_dir.filePath("silent.bin");
+        QVERIFY(TinyModel::write(m_silent, silentTiny()));
     }
 
     void validFileChecks()
@@ -209,12 +218,11 @@ private Q_SLOTS:
     void transcribeKeepsTheGivenLanguage()
     {
         WhisperEngine engine(2);
-        QVERIFY(await(engine.load(m_model, 1)));
+        QVERIFY(await(engine.load(m_silent, 1)));
         const auto t = await(engine.transcribe(tone(3), "de"));
         QVERIFY(t);
         QCOMPARE(t->languageCode, QStringLiteral("de"));
-        QCOMPARE(t->text, t->text.trimmed());
-        QVERIFY(!t->text.contains("  "));
+        QCOMPARE(t->text, QString());
         const auto bad = await(engine.transcribe(tone(1), "xx"));
         QVERIFY(!bad);
     }
