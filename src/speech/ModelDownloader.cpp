@@ -166,6 +166,7 @@ QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::attempt(Request r
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
     m_reply = nullptr;
+    reply->disconnect(this); // the handlers refer to this frame's locals
     reply->deleteLater();
     // Leaves the partial file as it is, for the next attempt to resume.
     out.close();

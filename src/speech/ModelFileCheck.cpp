@@ -38,8 +38,8 @@ private:
 
 bool knownFileType(int32_t ftype)
 {
+    // All-f32 files load but abort in the encoder (its convolution needs f16 kernels).
     switch (ftype % GGML_QNT_VERSION_FACTOR) {
-    case GGML_FTYPE_ALL_F32:
     case GGML_FTYPE_MOSTLY_F16:
     case GGML_FTYPE_MOSTLY_Q4_0:
     case GGML_FTYPE_MOSTLY_Q4_1:

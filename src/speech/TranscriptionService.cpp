@@ -182,7 +182,8 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         finish(std::nullopt);
         co_return;
     }
-    if (failure.cancelled || preparation->cancelled) {
+    // A real error of a superseded preparation is still logged; only its state changes are dropped.
+    if (failure.cancelled) {
         finish(QStringLiteral("cancelled"));
         co_return;
     }
