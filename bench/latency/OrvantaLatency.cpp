@@ -2,7 +2,8 @@
 // per clip and run: the raw text, the language, the milliseconds from samples to text.
 //
 //   orvanta-latency --model FILE --threads N --mode before|onepass|engine
-//                   [--floor F --margin M] [--detect en,fr,de,es] [--runs R] WAV[=LANG] ...
+//                   [--floor F --margin M] [--detect en,fr,de,es] [--runs R] [--fresh-state]
+//                   WAV[=LANG] ...
 //
 // before:  what the engine did first: detection on a padded 30 s window, then whisper_full.
 // onepass: the one-encoder-pass decoder with the given window floor and margin (margin -1: full).
@@ -112,11 +113,10 @@ Raw runBefore(whisper_context *ctx, whisper_state *st, const std::vector<float> 
     return r;
 }
 
-Raw runOnePass(whisper_context *ctx, whisper_state *st, const std::vector<float> &s, const std::string &lang,
-               const QStringList &detect, int threads, OnePassDecoder::Window w)
+Raw runOnePass(OnePassDecoder &dec, whisper_context *ctx, const std::vector<float> &s, const std::string &lang,
+               const QStringList &detect, OnePassDecoder::Window w)
 {
     Raw r;
-    OnePassDecoder dec(ctx, st, threads);
     const auto t0 = Clock::now();
     if (!dec.encode(s.data(), int(s.size()), OnePassDecoder::fittedAudioCtx(int(s.size()), w))) {
         r.text = "<encode failed>";
@@ -134,7 +134,6 @@ Raw runOnePass(whisper_context *ctx, whisper_state *st, const std::vector<float>
         r.lang = sampler.chosen()->toStdString();
     }
     const auto text = dec.transcribe(whisper_token_lang(ctx, whisper_lang_id(r.lang.c_str())), {});
-    dec.restoreFullWindow();
     if (!text) {
         r.text = "<decode failed>";
         return r;
@@ -161,6 +160,7 @@ int main(int argc, char **argv)
     int threads = 2, runs = 1;
     OnePassDecoder::Window w{0, -1};
     bool windowGiven = false;
+    bool freshState = false; // a new whisper_state per clip: no history between clips
     QStringList detect;
     std::vector<std::pair<std::string, std::string>> clips; // path, language
     const QStringList args = app.arguments();
@@ -179,6 +179,8 @@ int main(int argc, char **argv)
             w.margin = next().toInt(), windowGiven = true;
         else if (a == QLatin1String("--detect"))
             detect = next().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (a == QLatin1String("--fresh-state"))
+            freshState = true;
         else if (a == QLatin1String("--runs"))
             runs = std::max(1, next().toInt());
         else {
@@ -198,6 +200,7 @@ int main(int argc, char **argv)
     whisper_context *ctx = nullptr;
     whisper_state *st = nullptr;
     std::unique_ptr<WhisperEngine> engine;
+    std::unique_ptr<OnePassDecoder> onePass; // kept: it owns the fitted windows' state
     if (mode == QLatin1String("engine")) {
         engine = std::make_unique<WhisperEngine>(threads);
         auto loaded = engine->load(model, 1);
@@ -220,6 +223,11 @@ int main(int argc, char **argv)
 
     for (const auto &[path, lang] : clips) {
         const std::vector<float> s = readWav(path.c_str());
+        if (freshState && st) {
+            onePass.reset();
+            whisper_free_state(st);
+            st = whisper_init_state(ctx);
+        }
         for (int run = 0; run < runs; ++run) {
             Raw r;
             const auto t0 = Clock::now();
@@ -237,7 +245,9 @@ int main(int argc, char **argv)
             } else if (mode == QLatin1String("before")) {
                 r = runBefore(ctx, st, s, lang, detect, threads);
             } else {
-                r = runOnePass(ctx, st, s, lang, detect, threads, w);
+                if (!onePass)
+                    onePass = std::make_unique<OnePassDecoder>(ctx, st, threads);
+                r = runOnePass(*onePass, ctx, s, lang, detect, w);
             }
             const double total = ms(t0, Clock::now());
             QJsonObject o{{QStringLiteral("clip"), QString::fromStdString(path)},
@@ -259,6 +269,7 @@ int main(int argc, char **argv)
                     {QStringLiteral("threads"), threads}};
     std::printf("%s\n", QJsonDocument(end).toJson(QJsonDocument::Compact).constData());
     engine.reset();
+    onePass.reset();
     if (st)
         whisper_free_state(st);
     if (ctx)

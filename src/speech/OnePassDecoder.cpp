@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -47,8 +48,14 @@ struct OnePassDecoder::Decoder
 };
 
 OnePassDecoder::OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort)
-    : m_ctx(ctx), m_state(state), m_threads(std::max(1, threads)), m_abort(abort)
+    : m_ctx(ctx), m_state(state), m_active(state), m_threads(std::max(1, threads)), m_abort(abort)
 {
+}
+
+OnePassDecoder::~OnePassDecoder()
+{
+    if (m_fitted)
+        whisper_free_state(m_fitted);
 }
 
 OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
@@ -57,8 +64,10 @@ OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
     // measure them, so they keep the whole 30 s.
     if (whisper_model_n_mels(ctx) != 80)
         return {};
-    // Measured on base (bench/latency): a floor of 10 s and a margin of 2 s cost no accuracy.
-    return {500, 100};
+    // Measured on base (bench/latency): a floor of 768 positions (15.4 s) and a margin of 2 s
+    // keep the word error rate within 0.3 points of the full window and every detection; 512
+    // or 256 cost 1.6 points.
+    return {768, 100};
 }
 
 int OnePassDecoder::fittedAudioCtx(int sampleCount, Window w)
@@ -67,10 +76,11 @@ int OnePassDecoder::fittedAudioCtx(int sampleCount, Window w)
         return fullWindow;
     // 320 samples (20 ms) per encoder position.
     const int positions = (sampleCount + 319) / 320;
-    return std::clamp(std::max(positions + w.margin, w.floor), 1, fullWindow);
+    const int blocks = (std::max({positions + w.margin, w.floor, 1}) + 255) / 256;
+    return std::min(blocks * 256, fullWindow);
 }
 
-bool OnePassDecoder::setAudioCtx(int audioCtx)
+bool OnePassDecoder::setAudioCtx(whisper_state *state, int audioCtx)
 {
     // The public API sets the encoder window only through whisper_full; run it on the mel
     // already in the state and stop it before its first encode.
@@ -86,18 +96,13 @@ bool OnePassDecoder::setAudioCtx(int audioCtx)
     p.print_timestamps = false;
     p.audio_ctx = audioCtx >= fullWindow ? 0 : audioCtx;
     p.encoder_begin_callback = [](whisper_context *, whisper_state *, void *) { return false; };
-    if (whisper_full_with_state(m_ctx, m_state, p, nullptr, 0) != 0)
-        return false;
-    m_audioCtx = p.audio_ctx;
-    return true;
+    return whisper_full_with_state(m_ctx, state, p, nullptr, 0) == 0;
 }
 
-bool OnePassDecoder::restoreFullWindow()
+void OnePassDecoder::forget()
 {
-    m_encoded = false;
-    if (m_audioCtx == 0)
-        return true;
-    return setAudioCtx(0);
+    if (m_active == m_state)
+        m_encoded = false;
 }
 
 bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
@@ -114,13 +119,31 @@ bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
         samples = padded.data();
         sampleCount = int(padded.size());
     }
-    if (whisper_pcm_to_mel_with_state(m_ctx, m_state, samples, sampleCount, m_threads) != 0)
+    const bool full = audioCtx <= 0 || audioCtx >= fullWindow;
+    if (!full && !m_fitted && !(m_fitted = whisper_init_state(m_ctx)))
         return false;
-    if (!setAudioCtx(audioCtx))
+    m_active = full ? m_state : m_fitted;
+    if (whisper_pcm_to_mel_with_state(m_ctx, m_active, samples, sampleCount, m_threads) != 0)
         return false;
-    if (aborted() || whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0)
+    if (!full && !setAudioCtx(m_active, audioCtx))
         return false;
+    if (aborted() || whisper_encode_with_state(m_ctx, m_active, 0, m_threads) != 0)
+        return false;
+    m_audioCtx = full ? 0 : audioCtx;
     m_encoded = true;
+    return true;
+}
+
+bool OnePassDecoder::encodeOnce(const std::vector<float> &samples)
+{
+    const size_t hash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char *>(samples.data()), samples.size() * sizeof(float)));
+    if (m_encoded && m_encodedSize == samples.size() && m_encodedHash == hash)
+        return true;
+    if (!encode(samples.data(), int(samples.size()), fittedAudioCtx(int(samples.size()), windowFor(m_ctx))))
+        return false;
+    m_encodedSize = samples.size();
+    m_encodedHash = hash;
     return true;
 }
 
@@ -130,9 +153,9 @@ std::optional<std::span<const float>> OnePassDecoder::languageLogits()
         return std::nullopt;
     if (m_sotLogits.empty()) {
         const whisper_token sot = whisper_token_sot(m_ctx);
-        if (whisper_decode_with_state(m_ctx, m_state, &sot, 1, 0, m_threads) != 0)
+        if (whisper_decode_with_state(m_ctx, m_active, &sot, 1, 0, m_threads) != 0)
             return std::nullopt;
-        const float *logits = whisper_get_logits_from_state(m_state);
+        const float *logits = whisper_get_logits_from_state(m_active);
         m_sotLogits.assign(logits, logits + whisper_n_vocab(m_ctx));
     }
     return std::span<const float>(m_sotLogits);
@@ -220,9 +243,9 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
             d.avgLogProb = d.score = -INFINITY;
             d.entropy = 0;
 
-            if (aborted() || whisper_decode_with_state(m_ctx, m_state, prompt.data(), int(prompt.size()), 0, m_threads) != 0)
+            if (aborted() || whisper_decode_with_state(m_ctx, m_active, prompt.data(), int(prompt.size()), 0, m_threads) != 0)
                 return std::nullopt;
-            const float *row = whisper_get_logits_from_state(m_state) + size_t(prompt.size() - 1) * size_t(nVocab);
+            const float *row = whisper_get_logits_from_state(m_active) + size_t(prompt.size() - 1) * size_t(nVocab);
 
             for (int i = 0; i < nMax; ++i) {
                 for (int k = 0; k < nVocab; ++k) {
@@ -258,9 +281,9 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
                     d.failed = true;
                     break;
                 }
-                if (aborted() || whisper_decode_with_state(m_ctx, m_state, &id, 1, int(prompt.size()) + i, m_threads) != 0)
+                if (aborted() || whisper_decode_with_state(m_ctx, m_active, &id, 1, int(prompt.size()) + i, m_threads) != 0)
                     return std::nullopt;
-                row = whisper_get_logits_from_state(m_state);
+                row = whisper_get_logits_from_state(m_active);
             }
         }
 

@@ -15,6 +15,12 @@ struct whisper_state;
 // decoding replays whisper_full's greedy path for one window without timestamps: the same
 // suppressed tokens, temperature fallback with best-of at T > 0, entropy, log-probability and
 // no-speech thresholds. The encoder window can be fitted to the recording (audio_ctx).
+//
+// Fitted windows run on a second whisper_state of their own, in whole blocks of 256 positions:
+// with flash attention whisper.cpp reads each layer's cross-attention keys up to the next
+// multiple of 256 without a mask, so a state that ran another window size would feed stale
+// keys into later passes. The full window stays on the engine's state, which never sees another
+// size.
 class OnePassDecoder
 {
 public:
@@ -22,8 +28,8 @@ public:
     static constexpr int maximumSamples = 30 * sampleRate;
     static constexpr int fullWindow = 1500; // encoder positions of 30 s, 20 ms each
 
-    // The fitted window: the recording's positions plus a margin, never under the floor.
-    // margin < 0 keeps the full window.
+    // The fitted window: the recording's positions plus a margin, never under the floor, rounded
+    // up to a multiple of 256; fullWindow when that reaches it or margin < 0.
     struct Window
     {
         int floor = 0;
@@ -54,13 +60,18 @@ public:
     };
 
     OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort = nullptr);
+    ~OnePassDecoder();
+    OnePassDecoder(const OnePassDecoder &) = delete;
+    OnePassDecoder &operator=(const OnePassDecoder &) = delete;
 
     // Mel spectrogram and encoder over the recording's window (sampleCount <= maximumSamples);
-    // audioCtx 0 = the model's full window. The state keeps that window (the decoder's
-    // cross-attention reads it) until restoreFullWindow().
+    // audioCtx 0 or fullWindow = the model's full window.
     bool encode(const float *samples, int sampleCount, int audioCtx);
-    // For any encode of the state that does not set its window itself.
-    bool restoreFullWindow();
+    // The engine's state was used by another path: its encoder output is no longer ours.
+    void forget();
+    // The engine's entry: encodes with the model's window unless these very samples are the ones
+    // encoded last, so that the language step and the transcription of a recording share a pass.
+    bool encodeOnce(const std::vector<float> &samples);
     bool encoded() const { return m_encoded; }
     int audioCtx() const { return m_audioCtx; }
 
@@ -78,14 +89,18 @@ public:
 
 private:
     struct Decoder;
-    bool setAudioCtx(int audioCtx);
+    bool setAudioCtx(whisper_state *state, int audioCtx);
     bool aborted() const { return m_abort && m_abort->load(); }
 
     whisper_context *m_ctx;
-    whisper_state *m_state;
+    whisper_state *m_state;         // the engine's: full window only
+    whisper_state *m_fitted = nullptr; // ours: fitted windows only
+    whisper_state *m_active = nullptr;
     int m_threads;
     const std::atomic<bool> *m_abort;
     bool m_encoded = false;
     int m_audioCtx = 0;
     std::vector<float> m_sotLogits;
+    size_t m_encodedSize = 0;
+    size_t m_encodedHash = 0;
 };

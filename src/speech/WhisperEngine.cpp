@@ -2,6 +2,8 @@
 
 #include "app/Logging.h"
 #include "speech/ModelFileCheck.h"
+#include "speech/OnePassDecoder.h"
+#include "speech/PhysicalCores.h"
 #include "speech/RestrictedLanguageSampler.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,11 @@ class EngineWorker : public QObject
 {
 public:
     EngineWorker(int threads, std::atomic<bool> &abort) : m_threads(threads), m_abort(abort) {}
-    ~EngineWorker() override { release(m_ctx, m_state); }
+    ~EngineWorker() override
+    {
+        m_onePass.reset();
+        release(m_ctx, m_state);
+    }
 
     Expected<bool, TranscriptionError> load(const QString &path, int generation)
     {
@@ -61,9 +67,11 @@ public:
             release(ctx, state);
             return false;
         }
+        m_onePass.reset();
         release(m_ctx, m_state);
         m_ctx = ctx;
         m_state = state;
+        m_onePass.emplace(m_ctx, m_state, m_threads, &m_abort);
         m_installedGeneration = generation;
         return true;
     }
@@ -93,6 +101,22 @@ public:
             return *bad;
         if (samples.empty())
             return LanguageDetection{candidates.front().code, {}};
+
+        // One window: the same encoder pass serves the transcription that follows.
+        if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
+            if (!m_onePass->encodeOnce(samples)) {
+                qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
+                return LanguageDetection{candidates.front().code, {}};
+            }
+            const auto logits = m_onePass->languageLogits();
+            if (!logits)
+                return TranscriptionError::engine(trEngine("Language detection failed"));
+            RestrictedLanguageSampler sampler(std::move(candidates));
+            sampler.update({whisper_token_sot(m_ctx)}, *logits, {});
+            return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code),
+                                     sampler.probabilities()};
+        }
+        m_onePass->forget();
 
         // Only the first window is heard: pad or trim to 30 s from sample 0.
         std::vector<float> window(detectionWindow, 0.0f);
@@ -124,6 +148,16 @@ public:
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
             return TranscriptionError::engine(trEngine("Unsupported language: %1").arg(language));
+
+        if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
+            const auto text = m_onePass->encodeOnce(samples)
+                                  ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
+                                  : std::nullopt;
+            if (!text)
+                return TranscriptionError::engine(trEngine("The transcription failed"));
+            return RawTranscript{QString::fromUtf8(text->text).trimmed(), language};
+        }
+        m_onePass->forget();
 
         whisper_full_params p = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         p.n_threads = m_threads;
@@ -181,6 +215,7 @@ private:
     std::atomic<bool> &m_abort;
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
+    std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
     int m_installedGeneration = 0;
 };
 
@@ -204,7 +239,8 @@ WhisperEngine::~WhisperEngine()
 
 int WhisperEngine::defaultThreadCount()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Whisper's matrix work gains nothing from a core's second hardware thread.
+    return std::clamp(physicalCoreCount(), 1, 8);
 }
 
 std::optional<TranscriptionError> WhisperEngine::checkSamples(const std::vector<float> &samples)
