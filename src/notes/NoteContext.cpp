@@ -176,7 +176,7 @@ struct NoteContext::Statements
                 QByteArray sql = QByteArray("SELECT ") + columns + " FROM notes";
                 sql += filtered ? " WHERE statusRaw = ?1" : " WHERE ?1 IS NULL";
                 if (ordered)
-                    sql += " ORDER BY createdAt DESC";
+                    sql += " ORDER BY createdAt DESC, rowid DESC"; // ties: the later insert first
                 sql += " LIMIT ?2";
                 ok = fetch[filtered][ordered].prepare(db, sql);
             }
@@ -278,6 +278,7 @@ void NoteContext::remove(VoiceNote *note)
 {
     if (!note || note->m_context != this || m_deleted.contains(note))
         return;
+    note->m_deleted = true;
     if (m_inserted.removeOne(note)) {
         // Never written: forgetting it is enough.
         m_notes.remove(note->id());

@@ -99,7 +99,7 @@ QCoro::Task<> NotePipeline::process(Job job)
         co_return;
     // The audio is no longer needed; a long queue should not keep every recording.
     job.audio.samples = {};
-    if (!job.note) {
+    if (!job.note || job.note->isDeleted()) {
         // Deleted by someone else while it was being transcribed.
         finishJob(job.id, JobOutcome::Lost, QString());
         co_return;
@@ -135,7 +135,7 @@ QCoro::Task<> NotePipeline::process(Job job)
         const std::optional<FormattedNote> formatted = co_await m_formatter->format(result.text, result.languageCode);
         if (!self)
             co_return;
-        if (!job.note) {
+        if (!job.note || job.note->isDeleted()) {
             finishJob(job.id, JobOutcome::Lost, QString());
             co_return;
         }

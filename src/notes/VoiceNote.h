@@ -64,6 +64,9 @@ public:
     std::optional<QString> languageCode() const { return m_f.languageCode; }
     const Fields &fields() const { return m_f; }
 
+    // Removed from its context (saved or not): it must not be written again.
+    bool isDeleted() const { return m_deleted; }
+
     NoteStatus status() const { return NoteStatusRaw::parse(m_f.statusRaw); }
     QString displayText() const { return m_f.formattedText ? *m_f.formattedText : m_f.rawText; }
 
@@ -86,4 +89,5 @@ private:
 
     Fields m_f;
     NoteContext *m_context = nullptr;
+    bool m_deleted = false;
 };
