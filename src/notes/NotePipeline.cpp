@@ -1,6 +1,7 @@
 #include "notes/NotePipeline.h"
 
 #include "app/AppState.h"
+#include "app/DictationLanguages.h"
 #include "app/Logging.h"
 #include "app/Settings.h"
 #include "formatting/Formatting.h"
@@ -32,6 +33,11 @@ QString titleFromWords(const QString &text)
     return firstWords(text, 6);
 }
 } // namespace
+
+LanguagePreferences LanguagePreferences::fromSettings()
+{
+    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
+}
 
 NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                            HudPresenting *hud, LanguagePreferences languages, QObject *parent)

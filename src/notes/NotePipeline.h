@@ -22,6 +22,9 @@ struct LanguagePreferences
 {
     std::function<QString()> lock;       // the effective lock, empty when none
     std::function<QStringList()> spoken; // the spoken languages, in the user's order
+
+    // dictationLanguageLock() and spokenLanguages() of the settings.
+    static LanguagePreferences fromSettings();
 };
 
 // Turns each finished recording into a stored note, one at a time, in arrival order.
