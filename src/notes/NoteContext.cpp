@@ -13,7 +13,7 @@
 namespace {
 
 // Each step moves the schema from version (index) to version (index + 1), in its own transaction.
-const std::array<const char *, 1> migrations = {
+const std::array<const char *, 2> migrations = {
     "CREATE TABLE notes ("
     " id TEXT PRIMARY KEY NOT NULL,"
     " createdAt INTEGER NOT NULL,"
@@ -25,6 +25,8 @@ const std::array<const char *, 1> migrations = {
     " audioDuration REAL NOT NULL,"
     " languageCode TEXT"
     ")",
+    // Every list filters on the status and sorts newest first.
+    "CREATE INDEX notes_status_created ON notes (statusRaw, createdAt)",
 };
 
 constexpr const char *columns = "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
