@@ -1,0 +1,409 @@
+#include "TestDoubles.h"
+
+#include "app/Settings.h"
+#include "notes/NoteStore.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+// A second, plain connection to the same file: what another writer (or a damaged disk) does.
+void execRaw(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    const QString message = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+VoiceNote *makeNote(NoteContext *context, NoteStatus status, const QString &title = QStringLiteral("t"))
+{
+    auto *note = new VoiceNote(title, QStringLiteral("raw"), status, 1.5);
+    context->insert(note);
+    return note;
+}
+
+void insertRow(const QString &path, const QString &status, qint64 createdAtMs, std::optional<qint64> usedAtMs,
+               const QString &title = QStringLiteral("row"))
+{
+    const QString sql = QStringLiteral("INSERT INTO notes VALUES ('%1', %2, '%3', 'raw', NULL, '%4', %5, 2.0, NULL)")
+                            .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+                            .arg(createdAtMs)
+                            .arg(title, status, usedAtMs ? QString::number(*usedAtMs) : QStringLiteral("NULL"));
+    execRaw(path, sql.toUtf8().constData());
+}
+} // namespace
+
+class NoteStoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString storeFile() const { return m_dir.filePath(QStringLiteral("Notes.store")); }
+    std::unique_ptr<NoteContext> openStore()
+    {
+        auto opened = NoteContext::open(storeFile());
+        if (!opened)
+            qWarning() << opened.error().description;
+        return opened ? std::move(opened).value() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        Settings::remove(SettingsKey::usedNotesRetentionDays);
+    }
+
+    void firstStartCreatesTheFolderAndAnEmptyStore()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Orvanta");
+        QDir(folder).removeRecursively();
+        auto opened = NoteStore::open();
+        QVERIFY(opened);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Notes.store")));
+        QCOMPARE(opened.value()->path(), NoteStore::storePath());
+        auto all = opened.value()->fetch({});
+        QVERIFY(all);
+        QVERIFY(all->isEmpty());
+    }
+
+    void storeIsWalWithFullSyncAndVersionedSchema()
+    {
+        auto context = openStore();
+        QVERIFY(context);
+        sqlite3 *db = nullptr;
+        sqlite3_open(storeFile().toUtf8().constData(), &db);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))), QStringLiteral("wal"));
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(s, 0), NoteContext::schemaVersion());
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    void noteRoundTripsThroughTheFile()
+    {
+        QUuid id;
+        VoiceNote::Fields written;
+        {
+            auto context = openStore();
+            VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Julie – Running late"));
+            note->setRawText(QStringLiteral("l'été «quoted» 😀"));
+            note->setFormattedText(QStringLiteral(""));
+            note->setLanguageCode(QStringLiteral("fr"));
+            note->setUsedAt(QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC));
+            id = note->id();
+            written = note->fields();
+            QVERIFY(context->save());
+        }
+        auto context = openStore();
+        auto found = context->find(id);
+        QVERIFY(found);
+        VoiceNote *note = found.value();
+        QVERIFY(note);
+        QCOMPARE(note->createdAt(), written.createdAt);
+        QCOMPARE(note->title(), written.title);
+        QCOMPARE(note->rawText(), written.rawText);
+        QCOMPARE(note->formattedText(), std::optional<QString>(QString()));
+        QCOMPARE(note->usedAt(), written.usedAt);
+        QCOMPARE(note->audioDuration(), 1.5);
+        QCOMPARE(note->languageCode(), std::optional<QString>(QStringLiteral("fr")));
+        // An empty formatted text is still a formatted text.
+        QCOMPARE(note->displayText(), QString());
+        QCOMPARE(context->find(id).value(), note);
+    }
+
+    void status_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<int>("status");
+        QTest::newRow("processing") << "processing" << int(NoteStatus::Processing);
+        QTest::newRow("pending") << "pending" << int(NoteStatus::Pending);
+        QTest::newRow("used") << "used" << int(NoteStatus::Used);
+        QTest::newRow("failed") << "failed" << int(NoteStatus::Failed);
+        QTest::newRow("unknown") << "archived" << int(NoteStatus::Failed);
+        QTest::newRow("case differs") << "Pending" << int(NoteStatus::Failed);
+        QTest::newRow("empty") << "" << int(NoteStatus::Failed);
+    }
+    void status()
+    {
+        QFETCH(QString, raw);
+        QFETCH(int, status);
+        VoiceNote note(QStringLiteral("t"), QString(), NoteStatus::Pending, 0);
+        note.setStatusRaw(raw);
+        QCOMPARE(int(note.status()), status);
+    }
+
+    void unknownStatusIsListedNowhere()
+    {
+        auto context = openStore();
+        makeNote(context.get(), NoteStatus::Pending)->setStatusRaw(QStringLiteral("archived"));
+        QVERIFY(context->save());
+        QVERIFY(NoteStore::allPending(context.get())->isEmpty());
+        QVERIFY(NoteStore::recentPending(context.get())->isEmpty());
+        QVERIFY(NoteStore::processing(context.get())->isEmpty());
+        QVERIFY(NoteStore::used(context.get())->isEmpty());
+    }
+
+    void queriesSortNewestFirstAndLimit()
+    {
+        auto context = openStore();
+        const qint64 base = 1'700'000'000'000;
+        for (int i = 0; i < 7; ++i)
+            insertRow(storeFile(), QStringLiteral("pending"), base + i * 1000, std::nullopt, QString::number(i));
+        insertRow(storeFile(), QStringLiteral("processing"), base + 9000, std::nullopt);
+        auto recent = NoteStore::recentPending(context.get());
+        QVERIFY(recent);
+        QStringList titles;
+        for (auto *n : recent.value())
+            titles << n->title();
+        QCOMPARE(titles, (QStringList{"6", "5", "4", "3", "2"}));
+        QCOMPARE(NoteStore::allPending(context.get())->size(), 7);
+    }
+
+    void fetchesSeeUnsavedChanges()
+    {
+        auto context = openStore();
+        const qint64 base = QDateTime::currentMSecsSinceEpoch() - 100'000;
+        for (int i = 0; i < 5; ++i)
+            insertRow(storeFile(), QStringLiteral("pending"), base + i, std::nullopt, QString::number(i));
+        auto before = NoteStore::recentPending(context.get());
+        QCOMPARE(before->size(), 5);
+        VoiceNote *oldest = before->last();
+        oldest->setStatus(NoteStatus::Used);
+        context->remove(before->first());
+        VoiceNote *fresh = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("fresh"));
+        auto after = NoteStore::recentPending(context.get());
+        QCOMPARE(after->size(), 4);
+        QCOMPARE(after->first(), fresh);
+        QVERIFY(!after->contains(oldest));
+        QVERIFY(NoteStore::used(context.get())->contains(oldest));
+    }
+
+    void recoveryMarksProcessingNotesFailedWithOneSave()
+    {
+        {
+            auto context = openStore();
+            makeNote(context.get(), NoteStatus::Processing);
+            makeNote(context.get(), NoteStatus::Processing);
+            makeNote(context.get(), NoteStatus::Pending, QStringLiteral("kept"));
+            QVERIFY(context->save());
+        }
+        auto context = openStore();
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        NoteStore::recoverInterruptedNotes(context.get());
+        QCOMPARE(saves.size(), 1);
+        auto reopened = openStore();
+        auto all = reopened->fetch({});
+        int failed = 0;
+        for (auto *n : all.value()) {
+            if (n->status() == NoteStatus::Failed) {
+                ++failed;
+                QCOMPARE(n->title(), QStringLiteral("Interrupted dictation"));
+                QCOMPARE(n->rawText(), QStringLiteral("raw"));
+            } else {
+                QCOMPARE(n->title(), QStringLiteral("kept"));
+            }
+        }
+        QCOMPARE(failed, 2);
+    }
+
+    void recoveryWithNothingProcessingDoesNotSave()
+    {
+        auto context = openStore();
+        makeNote(context.get(), NoteStatus::Pending);
+        QVERIFY(context->save());
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        NoteStore::recoverInterruptedNotes(context.get());
+        QCOMPARE(saves.size(), 0);
+    }
+
+    void purgeCutoff_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<bool>("useCreatedAt");
+        QTest::addColumn<bool>("deleted");
+        const qint64 day = 86400;
+        QTest::newRow("missing, 7 days + 2 s") << QVariant() << 7 * day + 2 << false << true;
+        QTest::newRow("missing, 7 days - 2 s") << QVariant() << 7 * day - 2 << false << false;
+        QTest::newRow("0 means 7") << QVariant(0) << 6 * day << false << false;
+        QTest::newRow("-3 means 7") << QVariant(-3) << 7 * day + 2 << false << true;
+        QTest::newRow("text means 7") << QVariant(QStringLiteral("soon")) << 2 * day << false << false;
+        QTest::newRow("1 day, 2 s older") << QVariant(1) << day + 2 << false << true;
+        QTest::newRow("1 day, 2 s younger") << QVariant(1) << day - 2 << false << false;
+        QTest::newRow("no usedAt: createdAt counts") << QVariant(1) << day + 2 << true << true;
+        QTest::newRow("no usedAt: young createdAt") << QVariant(1) << day - 2 << true << false;
+    }
+    void purgeCutoff()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(bool, useCreatedAt);
+        QFETCH(bool, deleted);
+        if (setting.isValid())
+            Settings::setValue(SettingsKey::usedNotesRetentionDays, setting);
+        auto context = openStore();
+        const qint64 then = QDateTime::currentMSecsSinceEpoch() - ageSeconds * 1000;
+        // A fresh createdAt, so that only usedAt decides (unless absent).
+        insertRow(storeFile(), QStringLiteral("used"), useCreatedAt ? then : QDateTime::currentMSecsSinceEpoch(),
+                  useCreatedAt ? std::nullopt : std::optional<qint64>(then));
+        NoteStore::purgeUsedNotes(context.get(), Settings::usedNotesRetentionDays());
+        QCOMPARE(NoteStore::used(openStore().get())->isEmpty(), deleted);
+    }
+
+    void purgeIsExactToTheSecond()
+    {
+        // Dates in the far past make "now" move by microseconds only, relative to the cutoff.
+        auto context = openStore();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 cutoff = now - 86400'000;
+        VoiceNote *older = makeNote(context.get(), NoteStatus::Used, QStringLiteral("older"));
+        older->setUsedAt(QDateTime::fromMSecsSinceEpoch(cutoff - 1000, Qt::UTC));
+        VoiceNote *after = makeNote(context.get(), NoteStatus::Used, QStringLiteral("inside"));
+        // A second inside the period (the purge runs a few ms after "now").
+        after->setUsedAt(QDateTime::fromMSecsSinceEpoch(cutoff + 1000, Qt::UTC));
+        QVERIFY(context->save());
+        NoteStore::purgeUsedNotes(context.get(), 1);
+        auto used = NoteStore::used(openStore().get());
+        QCOMPARE(used->size(), 1);
+        QCOMPARE(used->first()->title(), QStringLiteral("inside"));
+    }
+
+    void purgeLogsTheCountAndNothingWhenIdle()
+    {
+        auto context = openStore();
+        LogRecorder log;
+        NoteStore::purgeUsedNotes(context.get(), 1);
+        QVERIFY(LogRecorder::lines().isEmpty());
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        const qint64 old = QDateTime::currentMSecsSinceEpoch() - 10 * 86400'000LL;
+        insertRow(storeFile(), QStringLiteral("used"), old, old);
+        insertRow(storeFile(), QStringLiteral("used"), old, std::nullopt);
+        insertRow(storeFile(), QStringLiteral("pending"), old, std::nullopt);
+        NoteStore::purgeUsedNotes(context.get(), 1);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(LogRecorder::messages(QStringLiteral("com.orvanta.app.Storage")),
+                 QStringList{QStringLiteral("2 note(s) utilisée(s) supprimée(s)")});
+        QCOMPARE(LogRecorder::lines().first().type, QtDebugMsg);
+        QCOMPARE(NoteStore::allPending(context.get())->size(), 1);
+    }
+
+    void retentionLoopPurgesEachPassAndEndsWhenCancelled()
+    {
+        auto context = openStore();
+        const qint64 old = QDateTime::currentMSecsSinceEpoch() - 10 * 86400'000LL;
+        insertRow(storeFile(), QStringLiteral("used"), old, old);
+        CancellationSource source;
+        bool ended = false;
+        auto loop = NoteStore::runRetentionLoop(context.get(), source.token(), std::chrono::milliseconds(10));
+        loop.then([&] { ended = true; });
+        QTRY_VERIFY(NoteStore::used(context.get())->isEmpty());
+        insertRow(storeFile(), QStringLiteral("used"), old, old);
+        QTRY_VERIFY(NoteStore::used(context.get())->isEmpty());
+        QVERIFY(!ended);
+        source.cancel();
+        QTRY_VERIFY(ended);
+    }
+
+    void failedSaveKeepsChangesForTheNextSave()
+    {
+        auto context = openStore();
+        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
+        QVERIFY(context->save());
+        execRaw(storeFile(), "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
+        note->setStatus(NoteStatus::Pending);
+        VoiceNote *second = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("second"));
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        auto failed = context->save();
+        QVERIFY(!failed);
+        QCOMPARE(failed.error().description, QStringLiteral("disque plein simulé"));
+        QCOMPARE(saves.size(), 0);
+        QVERIFY(context->hasChanges());
+        // Nothing of the failed save reached the file, not even the insert that preceded the update.
+        QVERIFY(NoteStore::allPending(openStore().get())->isEmpty());
+        execRaw(storeFile(), "DROP TRIGGER full");
+        QVERIFY(context->save());
+        QVERIFY(!context->hasChanges());
+        QCOMPARE(NoteStore::allPending(openStore().get())->size(), 2);
+        Q_UNUSED(second);
+    }
+
+    void notAStoreIsRefusedAndLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("these are my notes, not a database\n").repeated(200);
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("damaged header") << header + QByteArray(4096, '\xff');
+    }
+    void notAStoreIsRefusedAndLeftUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFile f(storeFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        auto opened = NoteContext::open(storeFile());
+        QVERIFY(!opened);
+        QVERIFY(!opened.error().description.isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        QVERIFY(!QFile::exists(storeFile() + QStringLiteral("-wal")));
+    }
+
+    void storeOfANewerVersionIsRefused()
+    {
+        openStore();
+        execRaw(storeFile(), "PRAGMA user_version = 99");
+        auto opened = NoteContext::open(storeFile());
+        QVERIFY(!opened);
+        QVERIFY(opened.error().description.contains(QStringLiteral("99")));
+    }
+
+    void twoWritersKeepEveryNote()
+    {
+        auto a = openStore();
+        auto b = openStore();
+        for (int i = 0; i < 50; ++i) {
+            makeNote(a.get(), NoteStatus::Pending);
+            QVERIFY(a->save());
+            makeNote(b.get(), NoteStatus::Pending);
+            QVERIFY(b->save());
+        }
+        QCOMPARE(NoteStore::allPending(openStore().get())->size(), 100);
+        QCOMPARE(NoteStore::allPending(a.get())->size(), 100);
+    }
+
+    void deletingAnUnsavedNoteWritesNothing()
+    {
+        auto context = openStore();
+        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
+        context->remove(note);
+        QVERIFY(!context->hasChanges());
+        QVERIFY(context->fetch({})->isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(NoteStoreTest)
+#include "NoteStoreTest.moc"
