@@ -1,0 +1,257 @@
+#include "speech/WhisperEngine.h"
+
+#include "app/Logging.h"
+#include "speech/ModelFileCheck.h"
+#include "speech/RestrictedLanguageSampler.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+
+#include <whisper.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+QString trEngine(const char *s)
+{
+    return QCoreApplication::translate("WhisperEngine", s);
+}
+
+void routeWhisperLog(ggml_log_level, const char *text, void *)
+{
+    // whisper.cpp logs line by line, often in pieces; only whole, non-empty lines are kept.
+    const QByteArray line = QByteArray(text).trimmed();
+    if (!line.isEmpty())
+        qCDebug(lcTranscription).noquote() << "whisper:" << QString::fromUtf8(line);
+}
+
+constexpr int sampleRate = 16000;
+constexpr int detectionWindow = 30 * sampleRate;
+
+} // namespace
+
+// Lives on the engine thread; nothing here is touched from any other thread.
+class EngineWorker : public QObject
+{
+public:
+    EngineWorker(int threads, std::atomic<bool> &abort) : m_threads(threads), m_abort(abort) {}
+    ~EngineWorker() override { release(m_ctx, m_state); }
+
+    Expected<bool, TranscriptionError> load(const QString &path, int generation)
+    {
+        const auto checked = checkModelFile(path);
+        if (!checked)
+            return TranscriptionError::engine(checked.error());
+        whisper_context_params cparams = whisper_context_default_params();
+        cparams.use_gpu = false;
+        whisper_context *ctx = whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams);
+        if (!ctx)
+            return TranscriptionError::engine(trEngine("The speech model could not be loaded"));
+        whisper_state *state = whisper_init_state(ctx);
+        if (!state) {
+            whisper_free(ctx);
+            return TranscriptionError::engine(trEngine("Not enough memory to load the speech model"));
+        }
+        if (m_installedGeneration >= generation) {
+            // A newer preparation installed its engine meanwhile.
+            release(ctx, state);
+            return false;
+        }
+        release(m_ctx, m_state);
+        m_ctx = ctx;
+        m_state = state;
+        m_installedGeneration = generation;
+        return true;
+    }
+
+    Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes)
+    {
+        if (!m_ctx)
+            return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
+        if (codes.isEmpty())
+            return LanguageDetection{QStringLiteral("en"), {}};
+
+        std::vector<RestrictedLanguageSampler::Candidate> candidates;
+        const int firstNonLanguage = whisper_token_translate(m_ctx);
+        for (const QString &code : codes) {
+            const int id = whisper_lang_id(code.toUtf8().constData());
+            if (id < 0)
+                continue;
+            const int token = whisper_token_lang(m_ctx, id);
+            if (token < firstNonLanguage)
+                candidates.push_back({code, token});
+        }
+        if (candidates.empty())
+            return LanguageDetection{codes.first(), {}};
+        if (candidates.size() == 1 || !whisper_is_multilingual(m_ctx))
+            return LanguageDetection{candidates.front().code, {}};
+        if (auto bad = WhisperEngine::checkSamples(samples))
+            return *bad;
+        if (samples.empty())
+            return LanguageDetection{candidates.front().code, {}};
+
+        // Only the first window is heard: pad or trim to 30 s from sample 0.
+        std::vector<float> window(detectionWindow, 0.0f);
+        std::copy_n(samples.begin(), std::min<size_t>(samples.size(), window.size()), window.begin());
+        if (whisper_pcm_to_mel_with_state(m_ctx, m_state, window.data(), int(window.size()), m_threads) != 0
+            || whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0) {
+            qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
+            return LanguageDetection{candidates.front().code, {}};
+        }
+        const whisper_token sot = whisper_token_sot(m_ctx);
+        if (whisper_decode_with_state(m_ctx, m_state, &sot, 1, 0, m_threads) != 0)
+            return TranscriptionError::engine(trEngine("Language detection failed"));
+        const float *logits = whisper_get_logits_from_state(m_state);
+        const int nVocab = whisper_n_vocab(m_ctx);
+
+        RestrictedLanguageSampler sampler(std::move(candidates));
+        sampler.update({sot}, std::span<const float>(logits, size_t(nVocab)), {});
+        return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code), sampler.probabilities()};
+    }
+
+    Expected<RawTranscript, TranscriptionError> transcribe(const std::vector<float> &samples, const QString &language)
+    {
+        if (!m_ctx)
+            return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
+        if (auto bad = WhisperEngine::checkSamples(samples))
+            return *bad;
+        if (samples.empty())
+            return RawTranscript{QString(), language};
+        const QByteArray lang = language.toUtf8();
+        if (whisper_lang_id(lang.constData()) < 0)
+            return TranscriptionError::engine(trEngine("Unsupported language: %1").arg(language));
+
+        whisper_full_params p = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+        p.n_threads = m_threads;
+        p.translate = false;
+        p.language = lang.constData();
+        p.detect_language = false;
+        p.no_context = true;
+        p.no_timestamps = true;
+        p.token_timestamps = false;
+        p.print_special = false;
+        p.print_progress = false;
+        p.print_realtime = false;
+        p.print_timestamps = false;
+        p.suppress_blank = false;
+        p.temperature = 0.0f;
+        p.temperature_inc = 0.2f; // five fallbacks: 0.2 … 1.0
+        p.greedy.best_of = 5;
+        p.entropy_thold = 2.4f;   // whisper.cpp's stand-in for the compression-ratio threshold
+        p.logprob_thold = -1.0f;
+        p.no_speech_thold = 0.6f;
+        p.max_initial_ts = 0.0f;
+        p.initial_prompt = nullptr;
+        p.prompt_tokens = nullptr;
+        p.prompt_n_tokens = 0;
+        p.vad = false; // native 30-second windows; no separate VAD model to fetch
+        p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
+        p.abort_callback_user_data = &m_abort;
+
+        if (whisper_full_with_state(m_ctx, m_state, p, samples.data(), int(samples.size())) != 0)
+            return TranscriptionError::engine(trEngine("The transcription failed"));
+        QStringList parts;
+        const int n = whisper_full_n_segments_from_state(m_state);
+        for (int i = 0; i < n; ++i) {
+            const QString t = QString::fromUtf8(whisper_full_get_segment_text_from_state(m_state, i)).trimmed();
+            if (!t.isEmpty())
+                parts << t;
+        }
+        return RawTranscript{parts.join(QLatin1Char(' ')), language};
+    }
+
+    int installedGeneration() const { return m_installedGeneration; }
+
+private:
+    static void release(whisper_context *&ctx, whisper_state *&state)
+    {
+        if (state)
+            whisper_free_state(state);
+        if (ctx)
+            whisper_free(ctx);
+        state = nullptr;
+        ctx = nullptr;
+    }
+
+    int m_threads;
+    std::atomic<bool> &m_abort;
+    whisper_context *m_ctx = nullptr;
+    whisper_state *m_state = nullptr;
+    int m_installedGeneration = 0;
+};
+
+WhisperEngine::WhisperEngine(int threads, QObject *parent) : QObject(parent)
+{
+    static std::once_flag logOnce;
+    std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
+    m_worker = new EngineWorker(std::max(1, threads), m_abort);
+    m_worker->moveToThread(&m_thread);
+    m_thread.setObjectName(QStringLiteral("WhisperEngine"));
+    m_thread.start();
+}
+
+WhisperEngine::~WhisperEngine()
+{
+    m_abort = true; // stops a running inference at its next step
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+int WhisperEngine::defaultThreadCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+std::optional<TranscriptionError> WhisperEngine::checkSamples(const std::vector<float> &samples)
+{
+    if (double(samples.size()) / sampleRate > maximumSeconds)
+        return TranscriptionError::engine(trEngine("The recording is longer than 120 seconds"));
+    if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }))
+        return TranscriptionError::engine(trEngine("The recording holds invalid samples"));
+    return std::nullopt;
+}
+
+template<typename T, typename F>
+QFuture<T> WhisperEngine::run(F work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [promise, work = std::move(work)]() mutable {
+            promise->addResult(work());
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFile, int generation)
+{
+    return run<Expected<bool, TranscriptionError>>(
+        [w = m_worker, modelFile, generation] { return w->load(modelFile, generation); });
+}
+
+QFuture<Expected<LanguageDetection, TranscriptionError>> WhisperEngine::detectLanguage(std::vector<float> samples,
+                                                                                       QStringList codes)
+{
+    return run<Expected<LanguageDetection, TranscriptionError>>(
+        [w = m_worker, samples = std::move(samples), codes] { return w->detect(samples, codes); });
+}
+
+QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples, QString language)
+{
+    return run<Expected<RawTranscript, TranscriptionError>>(
+        [w = m_worker, samples = std::move(samples), language] { return w->transcribe(samples, language); });
+}
+
+QFuture<int> WhisperEngine::installedGeneration()
+{
+    return run<int>([w = m_worker] { return w->installedGeneration(); });
+}

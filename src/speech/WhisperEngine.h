@@ -1,0 +1,64 @@
+#pragma once
+
+#include "speech/Transcribing.h"
+
+#include <QFuture>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+struct LanguageDetection
+{
+    QString code;
+    QMap<QString, float> probabilities; // empty when no detection pass ran
+};
+
+struct RawTranscript
+{
+    QString text;
+    QString languageCode;
+};
+
+class EngineWorker;
+
+// Owns the whisper.cpp context on one worker thread. Every call is queued onto that thread and
+// runs there one at a time; results come back as futures that resume the caller on its thread.
+class WhisperEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The longest recording accepted: the recorder stops at 120 s, plus a little slack for the
+    // buffer in flight when it stops.
+    static constexpr double maximumSeconds = 120.5;
+
+    explicit WhisperEngine(int threads = defaultThreadCount(), QObject *parent = nullptr);
+    ~WhisperEngine() override;
+
+    static int defaultThreadCount();
+    // Bad samples (NaN or infinite values, more than maximumSeconds) as a typed error.
+    static std::optional<TranscriptionError> checkSamples(const std::vector<float> &samples);
+
+    // Checks and loads the model file; installs it only if generation is newer than the
+    // installed one. The value says whether it was installed.
+    QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation);
+    QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples, QStringList codes);
+    QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
+
+    // For tests and the benchmark: the generation of the installed instance (0 before any).
+    QFuture<int> installedGeneration();
+
+private:
+    template<typename T, typename F>
+    QFuture<T> run(F work);
+
+    QThread m_thread;
+    EngineWorker *m_worker = nullptr;
+    std::atomic<bool> m_abort{false};
+};

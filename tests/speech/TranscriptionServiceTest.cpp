@@ -1,0 +1,366 @@
+#include "app/Settings.h"
+#include "speech/AwaitTask.h"
+#include "speech/LoopbackHttpServer.h"
+#include "speech/TinyModel.h"
+#include "speech/TranscriptionService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using State = TranscriptionService::State;
+using Kind = TranscriptionService::StateKind;
+
+namespace {
+const QByteArray &silentModel()
+{
+    static const QByteArray b = TinyModel::bytes(true);
+    return b;
+}
+
+QStringList g_log;
+void collect(QtMsgType, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (QByteArray(ctx.category) == "com.orvanta.app.Transcription" && !msg.startsWith("whisper:"))
+        g_log << msg;
+}
+
+const WhisperModel small(WhisperModel::Case::small);
+const WhisperModel large(WhisperModel::Case::largeV3Turbo);
+
+// Records every state the service goes through.
+struct StateRecorder
+{
+    QList<State> states;
+    explicit StateRecorder(TranscriptionService &s)
+    {
+        QObject::connect(&s, &TranscriptionService::stateChanged, &s, [this, &s] { states << s.state(); });
+    }
+    QList<Kind> kinds() const
+    {
+        QList<Kind> k;
+        for (const State &s : states)
+            if (k.isEmpty() || k.last() != s.kind)
+                k << s.kind;
+        return k;
+    }
+};
+
+void waitForState(TranscriptionService &s, Kind kind)
+{
+    QSignalSpy spy(&s, &TranscriptionService::stateChanged);
+    while (s.stateKind() != kind)
+        QVERIFY(spy.wait(60000));
+}
+} // namespace
+
+class TranscriptionServiceTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QtMessageHandler m_previous = nullptr;
+
+    // Installs a model file in a folder of its own and remembers it.
+    QString install(const WhisperModel &m, const QByteArray &content)
+    {
+        const QString folder = m_dir->filePath(m.rawValue());
+        QDir().mkpath(folder);
+        TinyModel::write(QDir(folder).filePath(m.fileName()), content);
+        m.setInstalledFolder(folder);
+        return folder;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_previous = qInstallMessageHandler(collect); }
+    void cleanupTestCase() { qInstallMessageHandler(m_previous); }
+    void init()
+    {
+        Settings::open()->clear();
+        QDir(WhisperModel::modelsDirectory()).removeRecursively();
+        m_dir = std::make_unique<QTemporaryDir>();
+        g_log.clear();
+    }
+
+    void initialValues()
+    {
+        Settings::setValue(SettingsKey::whisperModel, small.rawValue());
+        TranscriptionService s;
+        QCOMPARE(s.state(), State::idle());
+        QCOMPARE(s.model(), small);
+        QCOMPARE(s.property("model").toString(), small.rawValue());
+        QCOMPARE(s.property("stateKind").value<Kind>(), Kind::Idle);
+        QCOMPARE(s.generation(), 0);
+        QVERIFY(!s.hasPreparation());
+    }
+
+    void installedModelLoadsThenIsReady()
+    {
+        install(small, silentModel());
+        TranscriptionService s;
+        StateRecorder rec(s);
+        QSignalSpy modelSpy(&s, &TranscriptionService::modelChanged);
+        s.prepare(small);
+        QCOMPARE(s.state(), State::idle()); // prepare returns before any work
+        waitForState(s, Kind::Ready);
+        QCOMPARE(rec.states, (QList<State>{State::loading(), State::ready()}));
+        QCOMPARE(s.generation(), 1);
+        QCOMPARE(modelSpy.count(), 1);
+        QVERIFY(g_log.filter(QRegularExpression("^Modèle openai_whisper-small_216MB chargé en \\d+ s$")).size() == 1);
+
+        QSignalSpy stateSpy(&s, &TranscriptionService::stateChanged);
+        s.prepare(small); // already prepared: nothing happens
+        QCoreApplication::processEvents();
+        QCOMPARE(s.generation(), 1);
+        QCOMPARE(stateSpy.count(), 0);
+        QCOMPARE(modelSpy.count(), 1);
+    }
+
+    void prepareTwiceStartsOnePreparation()
+    {
+        install(small, silentModel());
+        TranscriptionService s;
+        s.prepare(small);
+        s.prepare(small);
+        QCOMPARE(s.generation(), 1);
+        waitForState(s, Kind::Ready);
+    }
+
+    void downloadsWhenNotInstalled()
+    {
+        LoopbackHttpServer server;
+        server.routes["/" + small.fileName().toLatin1()] = {silentModel(), 200, true, -1, 32768};
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        TranscriptionService s;
+        StateRecorder rec(s);
+        s.prepare(small);
+        waitForState(s, Kind::Ready);
+        QCOMPARE(rec.kinds(), (QList<Kind>{Kind::Downloading, Kind::Loading, Kind::Ready}));
+        QCOMPARE(rec.states.first(), State::downloading(0));
+        QVERIFY(rec.states.size() > 4); // progress was published (Qt reports it at most every 150 ms)
+        for (qsizetype i = 1; i < rec.states.size(); ++i)
+            if (rec.states[i].kind == Kind::Downloading)
+                QVERIFY(rec.states[i].progress > rec.states[i - 1].progress);
+        const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue());
+        QCOMPARE(small.installedFolder(), std::optional<QString>(folder));
+        QVERIFY(QFile::exists(QDir(folder).filePath(small.fileName())));
+        QVERIFY(!QFile::exists(QDir(folder).filePath(small.fileName() + ".partial")));
+        QVERIFY(g_log.contains("Téléchargement du modèle openai_whisper-small_216MB"));
+    }
+
+    void switchingModelsDuringADownload()
+    {
+        LoopbackHttpServer server;
+        server.routes["/" + small.fileName().toLatin1()] = {silentModel(), 200, true, -1, 8192};
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        install(large, silentModel());
+        TranscriptionService s;
+        StateRecorder rec(s);
+        s.prepare(small);
+        QSignalSpy spy(&s, &TranscriptionService::stateChanged);
+        while (!(s.stateKind() == Kind::Downloading && s.progress() > 0))
+            QVERIFY(spy.wait(60000));
+        const qsizetype switchedAt = rec.states.size();
+        s.prepare(large);
+        QCOMPARE(s.generation(), 2);
+        QCOMPARE(s.model(), large);
+        waitForState(s, Kind::Ready);
+        // After the switch the state follows the large model only: no progress of small's download.
+        QCOMPARE(rec.states.mid(switchedAt), (QList<State>{State::loading(), State::ready()}));
+        QTest::qWait(50);
+        QCOMPARE(s.state(), State::ready());
+        const QString partial =
+            QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName() + ".partial");
+        QVERIFY(QFileInfo(partial).size() > 0); // kept for a later resume
+        QVERIFY(g_log.filter("Échec").isEmpty()); // a superseded preparation logs nothing
+    }
+
+    void failureThenTryAgain()
+    {
+        install(small, QByteArray("not a model"));
+        TranscriptionService s;
+        s.prepare(small);
+        waitForState(s, Kind::Failed);
+        QCOMPARE(s.message(), QStringLiteral("The file is not a Whisper model in ggml format"));
+        QVERIFY(!s.hasPreparation());
+        QCOMPARE(g_log.filter("Échec de préparation du modèle : The file is not a Whisper model").size(), 1);
+
+        install(small, silentModel());
+        s.prepare(small); // the "Try again" button
+        QCOMPARE(s.generation(), 2);
+        waitForState(s, Kind::Ready);
+    }
+
+    void lateFailureOfASupersededPreparationChangesNothing()
+    {
+        install(small, QByteArray("not a model"));
+        install(large, silentModel());
+        TranscriptionService s;
+        StateRecorder rec(s);
+        bool switched = false;
+        connect(&s, &TranscriptionService::stateChanged, &s, [&] {
+            if (!switched && s.stateKind() == Kind::Loading) {
+                switched = true;
+                s.prepare(large); // while small's load is on its way to failing
+            }
+        });
+        s.prepare(small);
+        waitForState(s, Kind::Ready);
+        QTest::qWait(50);
+        QCOMPARE(s.state(), State::ready());
+        QCOMPARE(s.model(), large);
+        QVERIFY(s.hasPreparation());
+        for (const State &st : rec.states)
+            QVERIFY(st.kind != Kind::Failed);
+        QCOMPARE(g_log.filter("Échec de préparation du modèle").size(), 1); // still logged
+    }
+
+    void vanishedFolderDownloadsAgain()
+    {
+        LoopbackHttpServer server;
+        server.routes["/" + small.fileName().toLatin1()] = {silentModel()};
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        small.setInstalledFolder(m_dir->filePath("gone"));
+        TranscriptionService s;
+        StateRecorder rec(s);
+        s.prepare(small);
+        waitForState(s, Kind::Ready);
+        QCOMPARE(rec.kinds().first(), Kind::Downloading);
+        QCOMPARE(*small.installedFolder(), QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue()));
+    }
+
+    void downloadErrorFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("404") << 404 << "404";
+        QTest::newRow("connection refused") << 0 << "cannot be reached";
+    }
+    void downloadErrorFails()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, needle);
+        auto server = std::make_unique<LoopbackHttpServer>();
+        Settings::setValue(SettingsKey::modelRepositoryURL, server->base().toString());
+        if (status == 0)
+            server.reset();
+        TranscriptionService s;
+        s.prepare(small);
+        waitForState(s, Kind::Failed);
+        QVERIFY2(s.message().contains(needle), qPrintable(s.message()));
+    }
+
+    void transcribeBeforeAnyPreparation()
+    {
+        Settings::setValue(SettingsKey::whisperModel, small.rawValue());
+        install(small, silentModel());
+        TranscriptionService s;
+        const auto r = awaitTask(s.transcribe(std::vector<float>(24000, 0.0f), LanguageChoice::fixed("fr")));
+        QCOMPARE(s.generation(), 1);
+        QCOMPARE(s.state(), State::ready());
+        QVERIFY(!r);
+        QCOMPARE(r.error(), TranscriptionError::noSpeech()); // the tiny model hears nothing
+        QCOMPARE(r.error().description(), QStringLiteral("No speech detected"));
+        QCOMPARE(g_log.filter(QRegularExpression("^Transcription de 1\\.5 s d'audio en \\d+\\.\\d\\d s$")).size(), 1);
+        QVERIFY(g_log.filter("Langue détectée").isEmpty());
+    }
+
+    void detectionIsLogged_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("single code: no table") << QStringList{"fr"} << "^Langue détectée parmi fr : fr \\(\\)$";
+        QTest::newRow("two codes")
+            << QStringList{"fr", "en"} << "^Langue détectée parmi fr/en : (fr|en) \\((fr|en) \\d+ %, (fr|en) \\d+ %\\)$";
+    }
+    void detectionIsLogged()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, pattern);
+        install(small, silentModel());
+        TranscriptionService s;
+        s.prepare(small);
+        const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.01f), LanguageChoice::detect(codes)));
+        QVERIFY(!r);
+        QCOMPARE(r.error(), TranscriptionError::noSpeech());
+        QCOMPARE(g_log.filter(QRegularExpression(pattern)).size(), 1);
+    }
+
+    void failedPreparationMakesTranscriptionUnavailable()
+    {
+        Settings::setValue(SettingsKey::whisperModel, small.rawValue());
+        install(small, QByteArray("junk"));
+        TranscriptionService s;
+        const auto r = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr")));
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), TranscriptionError::Kind::ModelUnavailable);
+        QCOMPARE(r.error().description(),
+                 QStringLiteral("Speech model unavailable: The file is not a Whisper model in ggml format"));
+        QVERIFY(!s.hasPreparation());
+        // The next dictation starts a fresh attempt.
+        install(small, silentModel());
+        const auto again = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr")));
+        QCOMPARE(s.generation(), 2);
+        QCOMPARE(again.error(), TranscriptionError::noSpeech());
+    }
+
+    void supersededPreparationMakesWaitingTranscriptionUnavailable()
+    {
+        install(small, silentModel());
+        install(large, silentModel());
+        TranscriptionService s;
+        s.prepare(small);
+        auto task = s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr"));
+        s.prepare(large);
+        const auto r = awaitTask(std::move(task));
+        QVERIFY(!r);
+        QCOMPARE(r.error(), TranscriptionError::modelUnavailable("cancelled"));
+        waitForState(s, Kind::Ready);
+    }
+
+    void badSamples_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("NaN") << 0;
+        QTest::newRow("121 s") << 1;
+        QTest::newRow("empty") << 2;
+    }
+    void badSamples()
+    {
+        QFETCH(int, kind);
+        install(small, silentModel());
+        TranscriptionService s;
+        s.prepare(small);
+        std::vector<float> samples(kind == 1 ? 121 * 16000 : kind == 2 ? 0 : 8000, 0.0f);
+        if (kind == 0)
+            samples[10] = std::numeric_limits<float>::quiet_NaN();
+        const auto r = awaitTask(s.transcribe(samples, LanguageChoice::detect({"fr", "en"})));
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), kind == 2 ? TranscriptionError::Kind::NoSpeech : TranscriptionError::Kind::Engine);
+    }
+
+    void probabilityTable_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QList<float>>("p");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("example") << QStringList{"en", "fr"} << QList<float>{0.09f, 0.91f} << "fr 91 %, en 9 %";
+        QTest::newRow("half away from zero") << QStringList{"a", "b"} << QList<float>{0.125f, 0.875f} << "b 88 %, a 13 %";
+        QTest::newRow("empty") << QStringList{} << QList<float>{} << "";
+    }
+    void probabilityTable()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QList<float>, p);
+        QFETCH(QString, text);
+        QMap<QString, float> m;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            m.insert(codes[i], p[i]);
+        QCOMPARE(TranscriptionService::describeProbabilities(m), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TranscriptionServiceTest)
+#include "TranscriptionServiceTest.moc"
