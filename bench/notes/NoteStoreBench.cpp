@@ -6,21 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 namespace {
-// Case- and diacritic-insensitive, as the retrieval search compares.
-QString folded(const QString &text)
-{
-    const QString d = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(d.size());
-    for (const QChar c : d)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
-    return out.toCaseFolded();
-}
-
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -65,16 +55,39 @@ int main(int argc, char **argv)
     std::printf("recent pending (5):   %8.2f ms\n", ms(t));
 
     t.restart();
-    const QStringList tokens = folded(QStringLiteral("REUNION cafe")).split(QLatin1Char(' '));
-    int matches = 0;
-    for (const VoiceNote *n : std::as_const(pending.value())) {
-        const QString haystack = folded(n->title() + QLatin1Char('\n') + n->displayText());
-        bool all = true;
-        for (const QString &token : tokens)
-            all = all && haystack.contains(token);
-        matches += all ? 1 : 0;
-    }
+    const QStringList tokens = VoiceNote::searchTokens(QStringLiteral("REUNION cafe"));
+    const auto search = [&] {
+        int matches = 0;
+        for (const VoiceNote *n : std::as_const(pending.value()))
+            matches += n->matchesSearch(tokens) ? 1 : 0;
+        return matches;
+    };
+    int matches = search();
+    std::printf("search (first, folds):%8.2f ms  (%d matches)\n", ms(t), matches);
+    t.restart();
+    matches = search();
     std::printf("search over all notes:%8.2f ms  (%d matches)\n", ms(t), matches);
+    t.restart();
+    const QStringList rare = VoiceNote::searchTokens(QStringLiteral("équipe 4242"));
+    int rareMatches = 0;
+    for (const VoiceNote *n : std::as_const(pending.value()))
+        rareMatches += n->matchesSearch(rare) ? 1 : 0;
+    std::printf("search, one match:    %8.2f ms  (%d matches)\n", ms(t), rareMatches);
+
+    // Another process changes one note: the next query re-reads that row only.
+    {
+        sqlite3 *other = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &other);
+        sqlite3_busy_timeout(other, 5000);
+        sqlite3_exec(other, "UPDATE notes SET title = 'Elsewhere' WHERE rowid = 17", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    t.restart();
+    pending = NoteStore::allPending(context.get());
+    std::printf("pending after a write by another process:%8.2f ms\n", ms(t));
+    t.restart();
+    pending = NoteStore::allPending(context.get());
+    std::printf("pending query (warm again): %8.2f ms\n", ms(t));
 
     pending->first()->setTitle(QStringLiteral("Changed"));
     t.restart();
@@ -84,5 +97,8 @@ int main(int argc, char **argv)
     context->insert(new VoiceNote(QStringLiteral("New"), QStringLiteral("text"), NoteStatus::Processing, 1));
     context->save();
     std::printf("save (one insert):    %8.2f ms\n", ms(t));
+    t.restart();
+    pending = NoteStore::allPending(context.get());
+    std::printf("pending after own save:%7.2f ms\n", ms(t));
     return saved ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // Each step moves the schema from version (index) to version (index + 1), in its own transaction.
-const std::array<const char *, 2> migrations = {
+const std::array<const char *, 3> migrations = {
     "CREATE TABLE notes ("
     " id TEXT PRIMARY KEY NOT NULL,"
     " createdAt INTEGER NOT NULL,"
@@ -25,11 +25,23 @@ const std::array<const char *, 2> migrations = {
     " audioDuration REAL NOT NULL,"
     " languageCode TEXT"
     ")",
-    // Every list filters on the status and sorts newest first.
     "CREATE INDEX notes_status_created ON notes (statusRaw, createdAt)",
+    // Lists are answered from memory now. A revision per row lets a context that holds the notes
+    // re-read only the rows another connection changed; the trigger covers writers that do not
+    // bump it themselves.
+    "DROP INDEX notes_status_created;"
+    "ALTER TABLE notes ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX notes_revision ON notes (revision);"
+    "CREATE TRIGGER notes_bump_revision AFTER UPDATE ON notes FOR EACH ROW WHEN NEW.revision = OLD.revision"
+    " BEGIN UPDATE notes SET revision = OLD.revision + 1 WHERE rowid = NEW.rowid; END",
 };
 
 constexpr const char *columns = "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
+// What every read selects: the row's identity and revision, then the nine properties.
+constexpr const char *rowColumns = "rowid, revision, id, createdAt, title, rawText, formattedText, statusRaw, usedAt,"
+                                   " audioDuration, languageCode";
+// Above this many changed rows one full read is cheaper than reading them one by one.
+constexpr qsizetype rowByRowLimit = 256;
 
 StoreError errorOf(sqlite3 *db)
 {
@@ -95,19 +107,20 @@ QDateTime dateOf(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
+// The nine properties, from column 2 on (after rowid and revision).
 VoiceNote::Fields readRow(sqlite3_stmt *s)
 {
     VoiceNote::Fields f;
-    f.id = QUuid::fromString(columnText(s, 0));
-    f.createdAt = dateOf(sqlite3_column_int64(s, 1));
-    f.title = columnText(s, 2);
-    f.rawText = columnText(s, 3);
-    f.formattedText = columnOptionalText(s, 4);
-    f.statusRaw = columnText(s, 5);
-    if (sqlite3_column_type(s, 6) != SQLITE_NULL)
-        f.usedAt = dateOf(sqlite3_column_int64(s, 6));
-    f.audioDuration = sqlite3_column_double(s, 7);
-    f.languageCode = columnOptionalText(s, 8);
+    f.id = QUuid::fromString(columnText(s, 2));
+    f.createdAt = dateOf(sqlite3_column_int64(s, 3));
+    f.title = columnText(s, 4);
+    f.rawText = columnText(s, 5);
+    f.formattedText = columnOptionalText(s, 6);
+    f.statusRaw = columnText(s, 7);
+    if (sqlite3_column_type(s, 8) != SQLITE_NULL)
+        f.usedAt = dateOf(sqlite3_column_int64(s, 8));
+    f.audioDuration = sqlite3_column_double(s, 9);
+    f.languageCode = columnOptionalText(s, 10);
     return f;
 }
 
@@ -159,32 +172,30 @@ int userVersion(sqlite3 *db, bool *ok)
 
 struct NoteContext::Statements
 {
-    Statement insert, update, remove, byId, begin, commit, rollback;
-    // [filtered][newestFirst]; ?1 status (when filtered), ?2 limit (-1: none).
-    Statement fetch[2][2];
+    Statement insert, update, remove, all, byRow, revisions, dataVersion, begin, commit, rollback;
 
     bool prepare(sqlite3 *db)
     {
-        bool ok = insert.prepare(db, QByteArray("INSERT INTO notes (") + columns
-                                         + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+        return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns
+                                      + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
             && update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
-                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9 WHERE id = ?1")
+                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9,"
+                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision")
             && remove.prepare(db, "DELETE FROM notes WHERE id = ?1")
-            && byId.prepare(db, QByteArray("SELECT ") + columns + " FROM notes WHERE id = ?1")
-            && begin.prepare(db, "BEGIN IMMEDIATE") && commit.prepare(db, "COMMIT")
-            && rollback.prepare(db, "ROLLBACK");
-        for (int filtered = 0; filtered < 2 && ok; ++filtered) {
-            for (int ordered = 0; ordered < 2 && ok; ++ordered) {
-                QByteArray sql = QByteArray("SELECT ") + columns + " FROM notes";
-                sql += filtered ? " WHERE statusRaw = ?1" : " WHERE ?1 IS NULL";
-                if (ordered)
-                    sql += " ORDER BY createdAt DESC, rowid DESC"; // ties: the later insert first
-                sql += " LIMIT ?2";
-                ok = fetch[filtered][ordered].prepare(db, sql);
-            }
-        }
-        return ok;
+            && all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes")
+            && byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1")
+            && revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision")
+            && dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE")
+            && commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
     }
+};
+
+// What a save wrote, applied to the notes only once the transaction has committed.
+struct NoteContext::Written
+{
+    QList<qint64> insertedRows;                   // parallel to m_inserted
+    QList<std::pair<VoiceNote *, qint64>> changed; // note and its new revision
+    QList<std::pair<VoiceNote *, qint64>> reinserted; // changed notes whose row was gone
 };
 
 NoteContext::NoteContext(QString path, sqlite3 *db) : m_path(std::move(path)), m_db(db) {}
@@ -274,6 +285,7 @@ void NoteContext::insert(VoiceNote *note)
     note->m_context = this;
     m_notes.insert(note->id(), note);
     m_inserted.append(note);
+    m_orderDirty = true;
 }
 
 void NoteContext::remove(VoiceNote *note)
@@ -284,6 +296,7 @@ void NoteContext::remove(VoiceNote *note)
     if (m_inserted.removeOne(note)) {
         // Never written: forgetting it is enough.
         m_notes.remove(note->id());
+        m_orderDirty = true;
         note->m_context = nullptr;
         note->deleteLater();
         return;
@@ -303,18 +316,31 @@ bool NoteContext::hasChanges() const
     return !m_inserted.isEmpty() || !m_changed.isEmpty() || !m_deleted.isEmpty();
 }
 
-Expected<Done, StoreError> NoteContext::writeChanges()
+Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
 {
     for (VoiceNote *note : std::as_const(m_inserted)) {
         sqlite3_stmt *s = m_stmts->insert.begin();
         bindFields(s, note->fields());
         if (sqlite3_step(s) != SQLITE_DONE)
             return lastError();
+        written.insertedRows.append(sqlite3_last_insert_rowid(m_db));
     }
     for (VoiceNote *note : std::as_const(m_changed)) {
         sqlite3_stmt *s = m_stmts->update.begin();
         bindFields(s, note->fields());
-        if (sqlite3_step(s) != SQLITE_DONE)
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            written.changed.append({note, sqlite3_column_int64(s, 0)});
+            rc = sqlite3_step(s);
+        } else if (rc == SQLITE_DONE) {
+            // Another connection deleted the row after we last read it: our changes still win.
+            sqlite3_stmt *i = m_stmts->insert.begin();
+            bindFields(i, note->fields());
+            if (sqlite3_step(i) != SQLITE_DONE)
+                return lastError();
+            written.reinserted.append({note, sqlite3_last_insert_rowid(m_db)});
+        }
+        if (rc != SQLITE_DONE)
             return lastError();
     }
     for (VoiceNote *note : std::as_const(m_deleted)) {
@@ -332,20 +358,38 @@ Expected<Done, StoreError> NoteContext::save()
         return Done{};
     if (sqlite3_step(m_stmts->begin.begin()) != SQLITE_DONE)
         return lastError();
-    auto written = writeChanges();
-    if (written && sqlite3_step(m_stmts->commit.begin()) != SQLITE_DONE)
-        written = lastError();
-    if (!written) {
+    Written written;
+    auto result = writeChanges(written);
+    if (result && sqlite3_step(m_stmts->commit.begin()) != SQLITE_DONE)
+        result = lastError();
+    if (!result) {
         // Nothing of this save reaches the file; the pending changes stay for the next one.
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_step(m_stmts->rollback.begin());
-        return written;
+        return result;
     }
     sqlite3_reset(m_stmts->commit.get());
+
+    for (qsizetype i = 0; i < m_inserted.size(); ++i) {
+        VoiceNote *note = m_inserted.at(i);
+        note->m_rowid = written.insertedRows.at(i);
+        note->m_revision = 0;
+        m_byRow.insert(note->m_rowid, note);
+    }
+    for (const auto &[note, revision] : std::as_const(written.changed))
+        note->m_revision = revision;
+    for (const auto &[note, rowid] : std::as_const(written.reinserted)) {
+        note->m_rowid = rowid;
+        note->m_revision = 0;
+        m_byRow.insert(rowid, note);
+    }
+    m_orderDirty = m_orderDirty || !m_inserted.isEmpty() || !m_deleted.isEmpty() || !written.reinserted.isEmpty();
     m_inserted.clear();
     m_changed.clear();
     for (VoiceNote *note : std::as_const(m_deleted)) {
         m_notes.remove(note->id());
+        m_byRow.remove(note->m_rowid);
+        note->m_rowid = 0;
         note->m_context = nullptr;
         note->deleteLater();
     }
@@ -354,76 +398,214 @@ Expected<Done, StoreError> NoteContext::save()
     return Done{};
 }
 
-VoiceNote *NoteContext::registered(VoiceNote::Fields fields)
+void NoteContext::registerRow(qint64 rowid, qint64 revision, VoiceNote::Fields fields)
 {
-    if (VoiceNote *note = m_notes.value(fields.id)) {
-        // Our own pending values win over the file; otherwise the file may hold another writer's save.
-        if (!m_changed.contains(note) && !m_deleted.contains(note) && !sameFields(note->fields(), fields))
-            note->refresh(std::move(fields));
-        return note;
+    VoiceNote *note = m_byRow.value(rowid);
+    if (!note || note->id() != fields.id) {
+        if (note)
+            forgetRemoved(note); // the row id was reused for another note
+        note = m_notes.value(fields.id);
     }
-    auto *note = new VoiceNote(std::move(fields), this);
-    note->m_context = this;
-    m_notes.insert(note->id(), note);
-    return note;
+    if (!note) {
+        note = new VoiceNote(std::move(fields), this);
+        note->m_context = this;
+        note->m_rowid = rowid;
+        note->m_revision = revision;
+        m_notes.insert(note->id(), note);
+        m_byRow.insert(rowid, note);
+        m_orderDirty = true;
+        return;
+    }
+    if (note->m_rowid != rowid) {
+        // Written again under a new row (a replace by another connection).
+        m_byRow.remove(note->m_rowid);
+        note->m_rowid = rowid;
+        m_byRow.insert(rowid, note);
+        m_orderDirty = true;
+    }
+    note->m_revision = revision;
+    // Our own pending values win over the file; otherwise the file holds another writer's save.
+    if (m_changed.contains(note) || note->m_deleted || sameFields(note->fields(), fields))
+        return;
+    if (note->createdAt() != fields.createdAt)
+        m_orderDirty = true;
+    note->refresh(std::move(fields));
 }
 
-Expected<QList<VoiceNote *>, StoreError> NoteContext::fetch(const NoteFetch &request)
+void NoteContext::forgetRemoved(VoiceNote *note)
 {
-    const bool pendingState = hasChanges();
-    const Statement &stmt = m_stmts->fetch[request.statusRaw ? 1 : 0][request.newestFirst ? 1 : 0];
-    sqlite3_stmt *s = stmt.begin();
-    if (request.statusRaw)
-        bindText(s, 1, *request.statusRaw);
-    // With pending changes the limit is applied after merging them in.
-    sqlite3_bind_int(s, 2, request.limit && !pendingState ? std::max(0, *request.limit) : -1);
+    m_byRow.remove(note->m_rowid);
+    note->m_rowid = 0;
+    m_orderDirty = true;
+    if (m_changed.remove(note)) {
+        // Changed here and not saved yet: the next save writes it again, nothing is lost.
+        m_inserted.append(note);
+        return;
+    }
+    m_deleted.removeOne(note);
+    m_notes.remove(note->id());
+    note->m_deleted = true;
+    note->m_context = nullptr;
+    note->deleteLater();
+}
 
-    QList<VoiceNote *> result;
+Expected<Done, StoreError> NoteContext::loadAll()
+{
+    sqlite3_stmt *s = m_stmts->all.begin();
+    QSet<qint64> seen;
+    seen.reserve(m_byRow.size());
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        result.append(registered(readRow(s)));
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const qint64 rowid = sqlite3_column_int64(s, 0);
+        seen.insert(rowid);
+        registerRow(rowid, sqlite3_column_int64(s, 1), readRow(s));
+    }
     if (rc != SQLITE_DONE) {
         StoreError e = lastError();
         sqlite3_reset(s);
         return e;
     }
     sqlite3_reset(s);
-    if (!pendingState)
-        return result;
+    if (seen.size() != m_byRow.size()) {
+        const QList<VoiceNote *> known = m_byRow.values();
+        for (VoiceNote *note : known)
+            if (!seen.contains(note->m_rowid))
+                forgetRemoved(note);
+    }
+    return Done{};
+}
 
-    const auto matches = [&](const VoiceNote *n) { return !request.statusRaw || n->statusRaw() == *request.statusRaw; };
-    result.removeIf([&](VoiceNote *n) { return m_deleted.contains(n) || !matches(n); });
-    for (VoiceNote *n : std::as_const(m_inserted))
-        if (matches(n))
-            result.append(n);
-    for (VoiceNote *n : std::as_const(m_changed))
-        if (matches(n) && !result.contains(n))
-            result.append(n);
-    if (request.newestFirst)
-        std::stable_sort(result.begin(), result.end(),
-                         [](const VoiceNote *a, const VoiceNote *b) { return a->createdAt() > b->createdAt(); });
-    if (request.limit && result.size() > *request.limit)
-        result.resize(std::max(0, *request.limit));
+Expected<Done, StoreError> NoteContext::sync()
+{
+    sqlite3_stmt *v = m_stmts->dataVersion.begin();
+    if (sqlite3_step(v) != SQLITE_ROW) {
+        StoreError e = lastError();
+        sqlite3_reset(v);
+        return e;
+    }
+    // Read before the rows: a commit that lands while we read shows up at the next fetch.
+    const qint64 version = sqlite3_column_int64(v, 0);
+    sqlite3_reset(v);
+    if (m_loaded && version == m_dataVersion)
+        return Done{};
+    if (!m_loaded) {
+        auto loaded = loadAll();
+        if (loaded) {
+            m_loaded = true;
+            m_dataVersion = version;
+        }
+        return loaded;
+    }
+
+    // Another connection committed: find the rows that are new, changed or gone.
+    QList<qint64> stale;
+    QSet<qint64> seen;
+    // The second pass, which also collects every row id, runs only when rows disappeared.
+    for (int pass = 0; pass < 2; ++pass) {
+        sqlite3_stmt *s = m_stmts->revisions.begin();
+        stale.clear();
+        qsizetype known = 0;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(s, 0);
+            if (pass == 1)
+                seen.insert(rowid);
+            const VoiceNote *note = m_byRow.value(rowid);
+            known += note ? 1 : 0;
+            if (!note || note->m_revision != sqlite3_column_int64(s, 1))
+                stale.append(rowid);
+        }
+        if (rc != SQLITE_DONE) {
+            StoreError e = lastError();
+            sqlite3_reset(s);
+            return e;
+        }
+        sqlite3_reset(s);
+        if (stale.size() > rowByRowLimit) {
+            auto loaded = loadAll();
+            if (loaded)
+                m_dataVersion = version;
+            return loaded;
+        }
+        if (known == m_byRow.size())
+            break;
+        if (pass == 1) {
+            const QList<VoiceNote *> notes = m_byRow.values();
+            for (VoiceNote *note : notes)
+                if (!seen.contains(note->m_rowid))
+                    forgetRemoved(note);
+        }
+    }
+    int rc;
+    for (const qint64 rowid : std::as_const(stale)) {
+        sqlite3_stmt *r = m_stmts->byRow.begin();
+        sqlite3_bind_int64(r, 1, rowid);
+        rc = sqlite3_step(r);
+        if (rc == SQLITE_ROW)
+            registerRow(rowid, sqlite3_column_int64(r, 1), readRow(r));
+        else if (rc != SQLITE_DONE) {
+            StoreError e = lastError();
+            sqlite3_reset(r);
+            return e;
+        }
+        // SQLITE_DONE: deleted since the scan; the next fetch sees the new data version.
+        sqlite3_reset(r);
+    }
+    m_dataVersion = version;
+    return Done{};
+}
+
+void NoteContext::ensureOrdered()
+{
+    if (!m_orderDirty)
+        return;
+    struct Key
+    {
+        qint64 createdAt;
+        qint64 order;
+        VoiceNote *note;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(m_notes.size()));
+    for (VoiceNote *note : std::as_const(m_notes))
+        if (note->m_rowid != 0)
+            keys.push_back({note->createdAt().toMSecsSinceEpoch(), note->m_rowid, note});
+    // Unsaved inserts come after every stored row, in the order they were inserted.
+    constexpr qint64 unsaved = qint64(1) << 62;
+    for (qsizetype i = 0; i < m_inserted.size(); ++i)
+        keys.push_back({m_inserted.at(i)->createdAt().toMSecsSinceEpoch(), unsaved + i, m_inserted.at(i)});
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.order > b.order;
+    });
+    m_ordered.clear();
+    m_ordered.reserve(qsizetype(keys.size()));
+    for (const Key &k : keys)
+        m_ordered.append(k.note);
+    m_orderDirty = false;
+}
+
+Expected<QList<VoiceNote *>, StoreError> NoteContext::fetch(const NoteFetch &request)
+{
+    if (auto synced = sync(); !synced)
+        return synced.error();
+    ensureOrdered();
+    QList<VoiceNote *> result;
+    if (request.limit && *request.limit <= 0)
+        return result;
+    for (VoiceNote *note : std::as_const(m_ordered)) {
+        if (note->m_deleted || (request.statusRaw && note->statusRaw() != *request.statusRaw))
+            continue;
+        result.append(note);
+        if (request.limit && result.size() >= *request.limit)
+            break;
+    }
     return result;
 }
 
 Expected<VoiceNote *, StoreError> NoteContext::find(const QUuid &id)
 {
-    if (VoiceNote *note = m_notes.value(id); note && (m_inserted.contains(note) || m_changed.contains(note)))
-        return note;
-    sqlite3_stmt *s = m_stmts->byId.begin();
-    bindText(s, 1, id.toString(QUuid::WithoutBraces));
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        VoiceNote *note = registered(readRow(s));
-        sqlite3_reset(s);
-        return m_deleted.contains(note) ? nullptr : note;
-    }
-    if (rc != SQLITE_DONE) {
-        StoreError e = lastError();
-        sqlite3_reset(s);
-        return e;
-    }
-    sqlite3_reset(s);
-    return static_cast<VoiceNote *>(nullptr);
+    if (auto synced = sync(); !synced)
+        return synced.error();
+    VoiceNote *note = m_notes.value(id);
+    return note && !note->m_deleted ? note : nullptr;
 }

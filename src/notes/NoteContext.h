@@ -27,6 +27,12 @@ struct NoteFetch
 // The store's main context, a unit of work over one SQLite connection (main thread only).
 // Inserts, changes and deletes stay pending until save() commits them all in one transaction;
 // a failed save rolls back and keeps them for the next one. Fetches see the pending state.
+//
+// The first fetch reads every note into the context; later fetches are answered from memory.
+// Before each one the context asks SQLite whether another connection (the command line, a
+// second process) committed since; if so it re-reads only the rows whose revision changed and
+// forgets the rows that are gone. Lists are newest first; notes created at the same
+// millisecond come in reverse insertion order (the later insert first).
 class NoteContext : public QObject
 {
     Q_OBJECT
@@ -62,13 +68,27 @@ private:
     NoteContext(QString path, sqlite3 *db);
     void noteChanged(VoiceNote *note);
     StoreError lastError() const;
-    VoiceNote *registered(VoiceNote::Fields fields);
-    Expected<Done, StoreError> writeChanges();
+    // Brings the in-memory rows up to date with the file.
+    Expected<Done, StoreError> sync();
+    Expected<Done, StoreError> loadAll();
+    void registerRow(qint64 rowid, qint64 revision, VoiceNote::Fields fields);
+    // A row that another connection deleted.
+    void forgetRemoved(VoiceNote *note);
+    void ensureOrdered();
+    struct Written;
+    Expected<Done, StoreError> writeChanges(Written &written);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     std::unique_ptr<Statements> m_stmts;
+    // Every stored note (once loaded) and every unsaved insert, one object per id.
     QHash<QUuid, VoiceNote *> m_notes;
+    QHash<qint64, VoiceNote *> m_byRow;
+    bool m_loaded = false;
+    qint64 m_dataVersion = 0;
+    // m_notes newest first; rebuilt after the set of notes or a creation date changed.
+    QList<VoiceNote *> m_ordered;
+    bool m_orderDirty = true;
     QList<VoiceNote *> m_inserted;
     QSet<VoiceNote *> m_changed;
     QList<VoiceNote *> m_deleted;

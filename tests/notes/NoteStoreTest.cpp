@@ -11,7 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QPointer>
+#include <QRegularExpression>
+
 #include <sqlite3.h>
+#include <unicode/coll.h>
+#include <unicode/unistr.h>
+
+#include <memory>
 
 namespace {
 // A second, plain connection to the same file: what another writer (or a damaged disk) does.
@@ -38,7 +45,7 @@ VoiceNote *makeNote(NoteContext *context, NoteStatus status, const QString &titl
 void insertRow(const QString &path, const QString &status, qint64 createdAtMs, std::optional<qint64> usedAtMs,
                const QString &title = QStringLiteral("row"))
 {
-    const QString sql = QStringLiteral("INSERT INTO notes VALUES ('%1', %2, '%3', 'raw', NULL, '%4', %5, 2.0, NULL)")
+    const QString sql = QStringLiteral("INSERT INTO notes (id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode) VALUES ('%1', %2, '%3', 'raw', NULL, '%4', %5, 2.0, NULL)")
                             .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
                             .arg(createdAtMs)
                             .arg(title, status, usedAtMs ? QString::number(*usedAtMs) : QStringLiteral("NULL"));
@@ -393,6 +400,242 @@ private Q_SLOTS:
         }
         QCOMPARE(NoteStore::allPending(openStore().get())->size(), 100);
         QCOMPARE(NoteStore::allPending(a.get())->size(), 100);
+    }
+
+    // Another writer: a second context (another process's connection) or plain SQL (a tool
+    // that knows nothing of revisions). The first context already holds every note in memory.
+    void writeByAnotherConnectionIsSeenByTheNextQuery_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("plainSql");
+        for (const bool plain : {false, true}) {
+            const char *by = plain ? "sql" : "context";
+            for (const char *change : {"insert", "status", "text", "delete"})
+                QTest::addRow("%s by %s", change, by) << QString::fromLatin1(change) << plain;
+        }
+    }
+
+    void writeByAnotherConnectionIsSeenByTheNextQuery()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, plainSql);
+        auto context = openStore();
+        VoiceNote *kept = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("kept"));
+        VoiceNote *target = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("target"));
+        QVERIFY(context->save());
+        QCOMPARE(NoteStore::allPending(context.get())->size(), 2);
+        QVERIFY(!target->matchesSearch(VoiceNote::searchTokens(QStringLiteral("élan"))));
+        const QString id = target->id().toString(QUuid::WithoutBraces);
+        const QUuid targetId = target->id();
+        QPointer<VoiceNote> watched(target);
+
+        if (plainSql) {
+            QString sql;
+            if (change == QLatin1String("insert"))
+                sql = QStringLiteral("INSERT INTO notes (id, createdAt, title, rawText, statusRaw, audioDuration)"
+                                     " VALUES ('%1', %2, 'other', 'raw', 'pending', 1)")
+                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+                          .arg(QDateTime::currentMSecsSinceEpoch() + 60'000);
+            else if (change == QLatin1String("status"))
+                sql = QStringLiteral("UPDATE notes SET statusRaw = 'used' WHERE id = '%1'").arg(id);
+            else if (change == QLatin1String("text"))
+                sql = QStringLiteral("UPDATE notes SET formattedText = 'Un bel ÉLAN' WHERE id = '%1'").arg(id);
+            else
+                sql = QStringLiteral("DELETE FROM notes WHERE id = '%1'").arg(id);
+            execRaw(storeFile(), sql.toUtf8().constData());
+        } else {
+            auto other = openStore();
+            VoiceNote *mirror = other->find(targetId).value();
+            QVERIFY(mirror);
+            if (change == QLatin1String("insert")) {
+                auto *n = new VoiceNote(QStringLiteral("other"), QStringLiteral("raw"), NoteStatus::Pending, 1);
+                other->insert(n);
+            } else if (change == QLatin1String("status")) {
+                mirror->setStatus(NoteStatus::Used);
+            } else if (change == QLatin1String("text")) {
+                mirror->setFormattedText(QStringLiteral("Un bel ÉLAN"));
+            } else {
+                other->remove(mirror);
+            }
+            QVERIFY(other->save());
+        }
+
+        auto pending = NoteStore::allPending(context.get());
+        QVERIFY(pending);
+        QStringList titles;
+        for (const VoiceNote *n : pending.value())
+            titles << n->title();
+        if (change == QLatin1String("insert")) {
+            QCOMPARE(titles, (QStringList{"other", "target", "kept"}));
+        } else if (change == QLatin1String("status")) {
+            QCOMPARE(titles, QStringList{"kept"});
+            QCOMPARE(NoteStore::used(context.get()).value(), QList<VoiceNote *>{target});
+        } else if (change == QLatin1String("text")) {
+            QCOMPARE(pending->size(), 2);
+            QCOMPARE(pending->first(), target); // the same object, refreshed
+            QCOMPARE(target->displayText(), QStringLiteral("Un bel ÉLAN"));
+            QVERIFY(target->matchesSearch(VoiceNote::searchTokens(QStringLiteral("élan"))));
+        } else {
+            QCOMPARE(titles, QStringList{"kept"});
+            QCOMPARE(context->find(targetId).value(), nullptr);
+            QVERIFY(!watched || watched->isDeleted());
+        }
+        QCOMPARE(pending->contains(kept), true);
+
+        // Our own next write still lands, and a fresh reader agrees with us.
+        kept->setTitle(QStringLiteral("kept again"));
+        QVERIFY(context->save());
+        auto fresh = openStore();
+        QCOMPARE(NoteStore::allPending(fresh.get())->size(), pending->size());
+        QCOMPARE(fresh->find(kept->id()).value()->title(), QStringLiteral("kept again"));
+    }
+
+    void unsavedChangeSurvivesADeleteElsewhere()
+    {
+        auto context = openStore();
+        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
+        QVERIFY(context->save());
+        QVERIFY(context->fetch({}));
+        note->setStatus(NoteStatus::Pending);
+        note->setRawText(QStringLiteral("kept words"));
+        execRaw(storeFile(), "DELETE FROM notes");
+        QCOMPARE(NoteStore::allPending(context.get()).value(), QList<VoiceNote *>{note});
+        QVERIFY(context->save());
+        auto fresh = openStore();
+        auto stored = NoteStore::allPending(fresh.get());
+        QCOMPARE(stored->size(), 1);
+        QCOMPARE(stored->first()->rawText(), QStringLiteral("kept words"));
+    }
+
+    // Same millisecond: the later insert comes first, whether saved, unsaved or read back.
+    void sameCreationTimeListsTheLaterInsertFirst()
+    {
+        const qint64 at = 1'700'000'000'000;
+        auto context = openStore();
+        insertRow(storeFile(), QStringLiteral("pending"), at, std::nullopt, QStringLiteral("a"));
+        insertRow(storeFile(), QStringLiteral("pending"), at, std::nullopt, QStringLiteral("b"));
+        const auto titles = [&] {
+            QStringList out;
+            const auto pending = NoteStore::allPending(context.get());
+            for (const VoiceNote *n : pending.value())
+                out << n->title();
+            return out;
+        };
+        QCOMPARE(titles(), (QStringList{"b", "a"}));
+        VoiceNote::Fields f;
+        f.id = QUuid::createUuid();
+        f.createdAt = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC);
+        f.title = QStringLiteral("c");
+        f.statusRaw = NoteStatusRaw::pending;
+        context->insert(new VoiceNote(f));
+        QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
+        QVERIFY(context->save());
+        QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
+        context = openStore();
+        QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
+    }
+
+    // A store written by the previous schema opens, keeps its notes and takes changes.
+    void storeOfTheEarlierSchemaIsMigrated()
+    {
+        execRaw(storeFile(),
+                "CREATE TABLE notes (id TEXT PRIMARY KEY NOT NULL, createdAt INTEGER NOT NULL, title TEXT NOT NULL,"
+                " rawText TEXT NOT NULL, formattedText TEXT, statusRaw TEXT NOT NULL, usedAt INTEGER,"
+                " audioDuration REAL NOT NULL, languageCode TEXT);"
+                "CREATE INDEX notes_status_created ON notes (statusRaw, createdAt);"
+                "PRAGMA user_version = 2;");
+        insertRow(storeFile(), QStringLiteral("pending"), 1'700'000'000'000, std::nullopt, QStringLiteral("old"));
+        auto context = openStore();
+        QVERIFY(context);
+        auto pending = NoteStore::allPending(context.get());
+        QCOMPARE(pending->size(), 1);
+        pending->first()->setTitle(QStringLiteral("renamed"));
+        QVERIFY(context->save());
+        QCOMPARE(NoteStore::allPending(openStore().get())->first()->title(), QStringLiteral("renamed"));
+    }
+
+    void searchFoldsLikeAPrimaryCollator_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("accent") << "ete" << "Un bel Été" << true;
+        QTest::newRow("capitals") << "SHOP" << "shopping list" << true;
+        QTest::newRow("decomposed accent") << "cafe" << QStringLiteral("cafe\u0301 noir") << true;
+        QTest::newRow("accent in query") << "réunion" << "REUNION" << true;
+        QTest::newRow("sharp s") << "strasse" << "Große Straße" << true;
+        QTest::newRow("ligature") << "fin" << QStringLiteral("\uFB01n de semaine") << true;
+        QTest::newRow("greek final sigma") << "ΟΔΟΣ" << "οδος" << true;
+        QTest::newRow("ligature oe") << "oeufs" << "Des œufs" << true;
+        QTest::newRow("stroke") << "soren lodz" << "Søren à Łódź" << true;
+        QTest::newRow("other letter") << "cafe" << "cafard" << false;
+        QTest::newRow("eth") << "dor" << "ðor" << true;
+        QTest::newRow("thorn is a letter") << "thor" << "þor" << false;
+        QTest::newRow("dotless i is a letter") << "kis" << "kış" << false;
+        QTest::newRow("every token") << "lait pain" << "acheter du pain" << false;
+        QTest::newRow("tokens anywhere") << "  pain\tLAIT " << "lait et pain" << true;
+        QTest::newRow("inside the title") << "dentiste" << "" << true;
+        QTest::newRow("across title and text") << "dentiste\nappeler" << "" << false;
+    }
+
+    void searchFoldsLikeAPrimaryCollator()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        VoiceNote note(QStringLiteral("Dentiste"), text, NoteStatus::Pending, 1);
+        QCOMPARE(note.matchesSearch(VoiceNote::searchTokens(query)), matches);
+
+        // Each single-word token agrees with ICU's own primary-strength comparison.
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        QVERIFY(U_SUCCESS(status));
+        collator->setStrength(icu::Collator::PRIMARY);
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString &token : query.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                const bool equalByCollator =
+                    collator->compare(icu::UnicodeString(reinterpret_cast<const UChar *>(word.utf16()), int32_t(word.size())),
+                                      icu::UnicodeString(reinterpret_cast<const UChar *>(token.utf16()), int32_t(token.size())),
+                                      status) == UCOL_EQUAL;
+                QCOMPARE(VoiceNote::foldForSearch(word) == VoiceNote::foldForSearch(token), equalByCollator);
+            }
+        }
+    }
+
+    void turkishCaseRulesFollowTheLocale()
+    {
+        const QLocale turkish(QLocale::Turkish);
+        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("İstanbul"), turkish), VoiceNote::foldForSearch(QStringLiteral("istanbul"), turkish));
+        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA"), turkish), QStringLiteral("ısparta"));
+        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA")), QStringLiteral("isparta"));
+
+        VoiceNote note(QStringLiteral("ISPARTA"), QString(), NoteStatus::Pending, 1);
+        QVERIFY(note.matchesSearch(VoiceNote::searchTokens(QStringLiteral("isparta"))));
+        const QLocale before;
+        QLocale::setDefault(turkish);
+        const bool turkishMatch = note.matchesSearch(VoiceNote::searchTokens(QStringLiteral("ısparta")));
+        QLocale::setDefault(before);
+        QVERIFY(turkishMatch);
+    }
+
+    void searchTextFollowsTitleAndDisplayText()
+    {
+        auto context = openStore();
+        VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Courses"));
+        const auto finds = [note](const char *query) { return note->matchesSearch(VoiceNote::searchTokens(QString::fromUtf8(query))); };
+        QVERIFY(finds("raw"));
+        note->setRawText(QStringLiteral("Acheter des œufs"));
+        QVERIFY(finds("oeufs"));
+        QVERIFY(finds("acheter") && !finds("raw"));
+        note->setFormattedText(QStringLiteral("Épicerie"));
+        QVERIFY(finds("epicerie") && !finds("acheter"));
+        note->setFormattedText(QString()); // an empty formatted text is the display text
+        QVERIFY(!finds("epicerie") && !finds("acheter"));
+        note->setFormattedText(std::nullopt);
+        QVERIFY(finds("acheter"));
+        note->setTitle(QStringLiteral("Marché"));
+        QVERIFY(finds("marche") && !finds("courses"));
+        QCOMPARE(note->searchText(), VoiceNote::foldForSearch(QStringLiteral("Marché\nAcheter des œufs")));
     }
 
     void deletingAnUnsavedNoteWritesNothing()
