@@ -83,6 +83,20 @@ private Q_SLOTS:
         QCOMPARE(version.out, QByteArray("orvanta " ORVANTA_VERSION "\n"));
     }
 
+    // The command line speaks the interface language, like the desktop application.
+    void speaksTheInterfaceLanguage()
+    {
+        Settings::setValue(SettingsKey::interfaceLanguages, QStringList{QStringLiteral("fr")});
+        const Run help = orvanta({QStringLiteral("--help")});
+        const Run bad = orvanta({QStringLiteral("notes"), QStringLiteral("show"), QStringLiteral("12")});
+        Settings::remove(SettingsKey::interfaceLanguages);
+        QCOMPARE(help.code, 0);
+        QVERIFY2(help.out.startsWith("Utilisation :"), help.out.constData());
+        QVERIFY(help.out.contains("orvanta notes show ID|--latest"));
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.contains("Ce n'est pas un identifiant de note : 12"), bad.err.constData());
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -1,5 +1,6 @@
 #include "app/shell/CommandLine.h"
 
+#include "app/AppLanguage.h"
 #include "app/AppState.h"
 #include "app/shell/SingleInstance.h"
 #include "formatting/Formatting.h"
@@ -10,11 +11,13 @@
 #include "notes/NoteStore.h"
 #include "speech/Transcribing.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -45,6 +48,22 @@ class NoFormatting : public Formatting
 public:
     QCoro::Task<std::optional<FormattedNote>> format(QString, std::optional<QString>) override { co_return std::nullopt; }
 };
+
+// The same catalogues as the desktop application, in the same interface language.
+void loadTranslations()
+{
+    const QString language = AppLanguage::localizationToLoad().left(2);
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return;
+    const QDir dir(QStringLiteral(":/i18n"));
+    for (const QString &file : dir.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(dir.filePath(file)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
 
 QString usage()
 {
@@ -269,6 +288,7 @@ int CommandLine::run(int argc, char **argv, Services services)
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
+    loadTranslations();
     const QStringList args = app.arguments().mid(1);
     const QString socketPath = SingleInstance::defaultSocketPath();
     const QString cmd = args.value(0);
