@@ -64,7 +64,9 @@ void NotePipeline::startWorkerIfIdle()
     if (m_working)
         return;
     m_working = true;
-    work(); // runs detached; it clears m_working itself
+    // A new task, started from the event loop: enqueue() returns before any work, even when the
+    // transcriber answers without suspending, so its caller can watch for the job's end.
+    QMetaObject::invokeMethod(this, [this] { work(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> NotePipeline::work()

@@ -227,6 +227,13 @@ private Q_SLOTS:
         QCOMPARE(silent.code, 1);
         QVERIFY(silent.err.contains("No speech detected"));
 
+        // A service that answers without waiting (no model) still gets its answer to the caller.
+        transcriber.immediate = true;
+        transcriber.script = {TranscriptionError::modelUnavailable(QStringLiteral("no speech model installed"))};
+        const Run failed = orvanta({QStringLiteral("transcribe"), wav});
+        QCOMPARE(failed.code, 1);
+        QVERIFY2(failed.err.contains("no speech model installed"), failed.err.constData());
+
         QSignalSpy toggles(&primary, &SingleInstance::toggleDictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);

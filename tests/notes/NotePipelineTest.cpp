@@ -84,6 +84,23 @@ private Q_SLOTS:
         m_context.reset();
     }
 
+    // A transcriber that answers at once (its model already failed to load): enqueue still
+    // returns first, so whoever enqueued can watch the job end.
+    void enqueueReturnsBeforeAnImmediateAnswer()
+    {
+        m_transcriber->immediate = true;
+        m_transcriber->script = {TranscriptionError::modelUnavailable(QStringLiteral("no model installed"))};
+        QSignalSpy finished(m_pipeline, &NotePipeline::jobFinished);
+        const QUuid id = m_pipeline->enqueue(audioOf(1));
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_state->pendingJobs(), 1);
+        QCOMPARE(note(id)->status(), NoteStatus::Processing);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).value<NotePipeline::JobOutcome>(), NotePipeline::JobOutcome::Failed);
+        QCOMPARE(note(id)->title(), QStringLiteral("Transcription failed"));
+        QCOMPARE(m_state->pendingJobs(), 0);
+    }
+
     void oneRecordingWithFormatting()
     {
         m_transcriber->script = {said(QStringLiteral("buy milk and eggs on the way home tonight"))};

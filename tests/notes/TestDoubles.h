@@ -27,6 +27,8 @@ public:
     QList<Call> calls;
     QList<TranscriptionOutcome> script;
     bool holding = false;
+    // Answers without suspending, as a service whose model already failed to load does.
+    bool immediate = false;
     int waiting = 0;
 
     QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) override
@@ -39,7 +41,7 @@ public:
             ++waiting;
             co_await qCoro(this, &ScriptedTranscriber::released);
             --waiting;
-        } else {
+        } else if (!immediate) {
             QTimer t;
             t.start(0);
             co_await qCoro(t).waitForTimeout();

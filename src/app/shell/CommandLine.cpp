@@ -254,14 +254,17 @@ int transcribe(const QString &file, bool json, const QString &socketPath, const 
     QEventLoop loop;
     NotePipeline::JobOutcome outcome = NotePipeline::JobOutcome::Failed;
     QString message;
+    bool finished = false;
     QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop,
                      [&](QUuid, NotePipeline::JobOutcome o, QString m) {
                          outcome = o;
                          message = m;
+                         finished = true;
                          loop.quit();
                      });
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
-    loop.exec();
+    if (!finished)
+        loop.exec();
     if (outcome != NotePipeline::JobOutcome::Saved)
         return failure(message.isEmpty() ? CommandLine::tr("Transcription failed") : message);
     auto found = context->find(id);

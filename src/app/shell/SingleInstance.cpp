@@ -237,7 +237,8 @@ std::optional<QJsonObject> SingleInstance::request(const QString &socketPath, co
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(std::min(timeoutMs, 1000)))
+    // Connecting is quick even for a busy primary; only the answer may take long.
+    if (!socket.waitForConnected(timeoutMs < 0 ? 1000 : std::min(timeoutMs, 1000)))
         return std::nullopt;
     socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
