@@ -364,6 +364,9 @@ Expected<Done, StoreError> NoteContext::save()
         result = lastError();
     if (!result) {
         // Nothing of this save reaches the file; the pending changes stay for the next one.
+        sqlite3_reset(m_stmts->insert.get());
+        sqlite3_reset(m_stmts->update.get());
+        sqlite3_reset(m_stmts->remove.get());
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_step(m_stmts->rollback.begin());
         return result;
