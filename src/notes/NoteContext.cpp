@@ -111,7 +111,8 @@ QDateTime dateOf(qint64 ms)
 VoiceNote::Fields readRow(sqlite3_stmt *s)
 {
     VoiceNote::Fields f;
-    f.id = QUuid::fromString(columnText(s, 2));
+    f.id = QUuid::fromString(QLatin1StringView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)),
+                                               sqlite3_column_bytes(s, 2)));
     f.createdAt = dateOf(sqlite3_column_int64(s, 3));
     f.title = columnText(s, 4);
     f.rawText = columnText(s, 5);
@@ -455,12 +456,16 @@ void NoteContext::forgetRemoved(VoiceNote *note)
 Expected<Done, StoreError> NoteContext::loadAll()
 {
     sqlite3_stmt *s = m_stmts->all.begin();
+    // Rows can only have gone when some were known before.
+    const bool knewRows = !m_byRow.isEmpty();
     QSet<qint64> seen;
-    seen.reserve(m_byRow.size());
+    if (knewRows)
+        seen.reserve(m_byRow.size());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         const qint64 rowid = sqlite3_column_int64(s, 0);
-        seen.insert(rowid);
+        if (knewRows)
+            seen.insert(rowid);
         registerRow(rowid, sqlite3_column_int64(s, 1), readRow(s));
     }
     if (rc != SQLITE_DONE) {
@@ -469,7 +474,7 @@ Expected<Done, StoreError> NoteContext::loadAll()
         return e;
     }
     sqlite3_reset(s);
-    if (seen.size() != m_byRow.size()) {
+    if (knewRows && seen.size() != m_byRow.size()) {
         const QList<VoiceNote *> known = m_byRow.values();
         for (VoiceNote *note : known)
             if (!seen.contains(note->m_rowid))
