@@ -5,6 +5,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace NoteStatusRaw {
 QString from(NoteStatus status)
@@ -39,6 +40,19 @@ bool usesTurkicCase(const QLocale &locale)
 {
     return locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
 }
+
+// Letters that do not decompose but that a primary-strength collator equates with plain ones
+// (a stroke is a diacritic; æ and œ expand). Lower case: the text is case-folded before.
+constexpr std::pair<UChar32, const char *> plainLetters[] = {
+    {0x00E6, "ae"}, // æ
+    {0x0153, "oe"}, // œ
+    {0x00F8, "o"},  // ø
+    {0x0142, "l"},  // ł
+    {0x0111, "d"},  // đ
+    {0x00F0, "d"},  // ð
+    {0x0127, "h"},  // ħ
+    {0x0167, "t"},  // ŧ
+};
 
 QString fold(const QString &text, bool turkic)
 {
@@ -75,20 +89,10 @@ QString fold(const QString &text, bool turkic)
         U16_NEXT(in, i, length, c);
         if (u_charType(c) == U_NON_SPACING_MARK)
             continue;
-        // Letters that do not decompose but that a primary-strength collator equates with plain
-        // ones (a stroke is a diacritic; æ and œ expand). Case is folded already.
         const char *plain = nullptr;
-        switch (c) {
-        case 0x00E6: plain = "ae"; break; // æ
-        case 0x0153: plain = "oe"; break; // œ
-        case 0x00F8: plain = "o"; break;  // ø
-        case 0x0142: plain = "l"; break;  // ł
-        case 0x0111: plain = "d"; break;  // đ
-        case 0x00F0: plain = "d"; break;  // ð
-        case 0x0127: plain = "h"; break;  // ħ
-        case 0x0167: plain = "t"; break;  // ŧ
-        default: break;
-        }
+        for (const auto &[letter, replacement] : plainLetters)
+            if (c == letter)
+                plain = replacement;
         if (plain) {
             for (; *plain; ++plain)
                 out[kept++] = UChar(*plain);
@@ -121,7 +125,10 @@ VoiceNote::VoiceNote(QString title, QString rawText, NoteStatus status, double a
     m_f.audioDuration = audioDuration;
 }
 
-VoiceNote::VoiceNote(Fields fields, QObject *parent) : QObject(parent), m_f(std::move(fields)) {}
+VoiceNote::VoiceNote(Fields fields, QObject *parent)
+    : QObject(parent)
+    , m_f(std::move(fields))
+{}
 
 void VoiceNote::touch()
 {

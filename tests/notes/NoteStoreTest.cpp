@@ -1,24 +1,22 @@
-#include "TestDoubles.h"
-
-#include "app/Settings.h"
 #include "notes/NoteStore.h"
+
+#include "TestDoubles.h"
+#include "app/Settings.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QPointer>
-#include <QRegularExpression>
-
+#include <memory>
 #include <sqlite3.h>
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
-
-#include <memory>
 
 namespace {
 // A second, plain connection to the same file: what another writer (or a damaged disk) does.
@@ -45,10 +43,12 @@ VoiceNote *makeNote(NoteContext *context, NoteStatus status, const QString &titl
 void insertRow(const QString &path, const QString &status, qint64 createdAtMs, std::optional<qint64> usedAtMs,
                const QString &title = QStringLiteral("row"))
 {
-    const QString sql = QStringLiteral("INSERT INTO notes (id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode) VALUES ('%1', %2, '%3', 'raw', NULL, '%4', %5, 2.0, NULL)")
-                            .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
-                            .arg(createdAtMs)
-                            .arg(title, status, usedAtMs ? QString::number(*usedAtMs) : QStringLiteral("NULL"));
+    const QString sql =
+        QStringLiteral("INSERT INTO notes (id, createdAt, title, rawText, formattedText, statusRaw, usedAt, "
+                       "audioDuration, languageCode) VALUES ('%1', %2, '%3', 'raw', NULL, '%4', %5, 2.0, NULL)")
+            .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+            .arg(createdAtMs)
+            .arg(title, status, usedAtMs ? QString::number(*usedAtMs) : QStringLiteral("NULL"));
     execRaw(path, sql.toUtf8().constData());
 }
 } // namespace
@@ -78,8 +78,8 @@ private Q_SLOTS:
 
     void firstStartCreatesTheFolderAndAnEmptyStore()
     {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Orvanta");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Orvanta");
         QDir(folder).removeRecursively();
         auto opened = NoteStore::open();
         QVERIFY(opened);
@@ -338,7 +338,8 @@ private Q_SLOTS:
         auto context = openStore();
         VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
         QVERIFY(context->save());
-        execRaw(storeFile(), "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
+        execRaw(storeFile(),
+                "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
         note->setStatus(NoteStatus::Pending);
         VoiceNote *second = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("second"));
         QSignalSpy saves(context.get(), &NoteContext::didSave);
@@ -559,23 +560,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("accent") << "ete" << "Un bel Été" << true;
-        QTest::newRow("capitals") << "SHOP" << "shopping list" << true;
+        QTest::newRow("accent") << "ete"
+                                << "Un bel Été" << true;
+        QTest::newRow("capitals") << "SHOP"
+                                  << "shopping list" << true;
         QTest::newRow("decomposed accent") << "cafe" << QStringLiteral("cafe\u0301 noir") << true;
-        QTest::newRow("accent in query") << "réunion" << "REUNION" << true;
-        QTest::newRow("sharp s") << "strasse" << "Große Straße" << true;
+        QTest::newRow("accent in query") << "réunion"
+                                         << "REUNION" << true;
+        QTest::newRow("sharp s") << "strasse"
+                                 << "Große Straße" << true;
         QTest::newRow("ligature") << "fin" << QStringLiteral("\uFB01n de semaine") << true;
-        QTest::newRow("greek final sigma") << "ΟΔΟΣ" << "οδος" << true;
-        QTest::newRow("ligature oe") << "oeufs" << "Des œufs" << true;
-        QTest::newRow("stroke") << "soren lodz" << "Søren à Łódź" << true;
-        QTest::newRow("other letter") << "cafe" << "cafard" << false;
-        QTest::newRow("eth") << "dor" << "ðor" << true;
-        QTest::newRow("thorn is a letter") << "thor" << "þor" << false;
-        QTest::newRow("dotless i is a letter") << "kis" << "kış" << false;
-        QTest::newRow("every token") << "lait pain" << "acheter du pain" << false;
-        QTest::newRow("tokens anywhere") << "  pain\tLAIT " << "lait et pain" << true;
-        QTest::newRow("inside the title") << "dentiste" << "" << true;
-        QTest::newRow("across title and text") << "dentiste\nappeler" << "" << false;
+        QTest::newRow("greek final sigma") << "ΟΔΟΣ"
+                                           << "οδος" << true;
+        QTest::newRow("ligature oe") << "oeufs"
+                                     << "Des œufs" << true;
+        QTest::newRow("stroke") << "soren lodz"
+                                << "Søren à Łódź" << true;
+        QTest::newRow("other letter") << "cafe"
+                                      << "cafard" << false;
+        QTest::newRow("eth") << "dor"
+                             << "ðor" << true;
+        QTest::newRow("thorn is a letter") << "thor"
+                                           << "þor" << false;
+        QTest::newRow("dotless i is a letter") << "kis"
+                                               << "kış" << false;
+        QTest::newRow("every token") << "lait pain"
+                                     << "acheter du pain" << false;
+        QTest::newRow("tokens anywhere") << "  pain\tLAIT "
+                                         << "lait et pain" << true;
+        QTest::newRow("inside the title") << "dentiste"
+                                          << "" << true;
+        QTest::newRow("across title and text") << "dentiste\nappeler"
+                                               << "" << false;
     }
 
     void searchFoldsLikeAPrimaryCollator()
@@ -594,9 +610,10 @@ private Q_SLOTS:
         for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             for (const QString &token : query.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
                 const bool equalByCollator =
-                    collator->compare(icu::UnicodeString(reinterpret_cast<const UChar *>(word.utf16()), int32_t(word.size())),
-                                      icu::UnicodeString(reinterpret_cast<const UChar *>(token.utf16()), int32_t(token.size())),
-                                      status) == UCOL_EQUAL;
+                    collator->compare(
+                        icu::UnicodeString(reinterpret_cast<const UChar *>(word.utf16()), int32_t(word.size())),
+                        icu::UnicodeString(reinterpret_cast<const UChar *>(token.utf16()), int32_t(token.size())),
+                        status) == UCOL_EQUAL;
                 QCOMPARE(VoiceNote::foldForSearch(word) == VoiceNote::foldForSearch(token), equalByCollator);
             }
         }
@@ -605,7 +622,8 @@ private Q_SLOTS:
     void turkishCaseRulesFollowTheLocale()
     {
         const QLocale turkish(QLocale::Turkish);
-        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("İstanbul"), turkish), VoiceNote::foldForSearch(QStringLiteral("istanbul"), turkish));
+        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("İstanbul"), turkish),
+                 VoiceNote::foldForSearch(QStringLiteral("istanbul"), turkish));
         QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA"), turkish), QStringLiteral("ısparta"));
         QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA")), QStringLiteral("isparta"));
 
@@ -622,7 +640,9 @@ private Q_SLOTS:
     {
         auto context = openStore();
         VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Courses"));
-        const auto finds = [note](const char *query) { return note->matchesSearch(VoiceNote::searchTokens(QString::fromUtf8(query))); };
+        const auto finds = [note](const char *query) {
+            return note->matchesSearch(VoiceNote::searchTokens(QString::fromUtf8(query)));
+        };
         QVERIFY(finds("raw"));
         note->setRawText(QStringLiteral("Acheter des œufs"));
         QVERIFY(finds("oeufs"));

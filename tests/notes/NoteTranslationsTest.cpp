@@ -20,9 +20,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("interrupted");
         QTest::addColumn<QString>("threeWaiting");
         QTest::addColumn<QString>("oneWaiting");
-        QTest::newRow("fr") << "fr" << "Dictée interrompue" << "Transcription de 3 fenniks…" << "Transcription de 1 fennik…";
-        QTest::newRow("es") << "es" << "Dictado interrumpido" << "Transcribiendo 3 fenniks…" << "Transcribiendo 1 fennik…";
-        QTest::newRow("de") << "de" << "Unterbrochenes Diktat" << "3 Fenniks werden transkribiert…" << "1 Fennik wird transkribiert…";
+        QTest::newRow("fr") << "fr"
+                            << "Dictée interrompue"
+                            << "Transcription de 3 fenniks…"
+                            << "Transcription de 1 fennik…";
+        QTest::newRow("es") << "es"
+                            << "Dictado interrumpido"
+                            << "Transcribiendo 3 fenniks…"
+                            << "Transcribiendo 1 fennik…";
+        QTest::newRow("de") << "de"
+                            << "Unterbrochenes Diktat"
+                            << "3 Fenniks werden transkribiert…"
+                            << "1 Fennik wird transkribiert…";
     }
 
     void catalogueTranslates()
