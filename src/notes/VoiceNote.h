@@ -87,7 +87,7 @@ public:
     //     if (note->matchesSearch(tokens)) …
     QString searchText() const;
     // The folded form of any text (ICU: case folding, compatibility decomposition, nonspacing
-    // marks removed, case folding again).
+    // marks removed, stroked letters and æ, œ made plain, case folding again).
     static QString foldForSearch(const QString &text, const QLocale &locale = QLocale());
     // The query split at every whitespace character (empty pieces dropped), each piece folded.
     static QStringList searchTokens(const QString &query, const QLocale &locale = QLocale());
