@@ -1,0 +1,17 @@
+include_guard(GLOBAL)
+# orvanta_add_translations(<target> <name>): compiles i18n/<name>_{fr,es,de}.ts beside the
+# calling CMakeLists and embeds them as :/i18n/<name>_<lang>.qm, which the shell loads.
+function(orvanta_add_translations target name)
+    set(ts_files)
+    foreach(lang fr es de)
+        set(ts ${CMAKE_CURRENT_SOURCE_DIR}/i18n/${name}_${lang}.ts)
+        if(EXISTS ${ts})
+            list(APPEND ts_files ${ts})
+        endif()
+    endforeach()
+    if(NOT ts_files)
+        return()
+    endif()
+    qt_add_lrelease(${target} TS_FILES ${ts_files} NO_GLOBAL_TARGET QM_FILES_OUTPUT_VARIABLE qm_files)
+    qt_add_resources(${target} ${name}_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files})
+endfunction()
