@@ -124,6 +124,10 @@ QVariantMap RetrievalModel::selectedNoteMap() const
         {QStringLiteral("title"), n->title},
         {QStringLiteral("displayText"), n->displayText()},
         {QStringLiteral("details"), detailsLine(*n)},
+        // Laying out megabytes of text would stall the panel; the copy still takes it all.
+        {QStringLiteral("previewText"), n->displayText().size() > previewLimit
+                                            ? n->displayText().left(previewLimit) + QStringLiteral("…")
+                                            : n->displayText()},
         {QStringLiteral("languageCode"), n->languageCode},
     };
 }

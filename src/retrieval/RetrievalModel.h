@@ -35,6 +35,9 @@ public:
     };
     Q_ENUM(Role)
 
+    // The preview shows at most this many characters of a note.
+    static constexpr int previewLimit = 20000;
+
     explicit RetrievalModel(RetrievalNoteSource *source, QObject *parent = nullptr);
 
     // QAbstractListModel: the rows are filteredNotes.
