@@ -16,9 +16,8 @@ FloatingPanel::FloatingPanel(QRect contentRect, bool allowsKey) : m_allowsKey(al
     QSurfaceFormat f = format();
     f.setAlphaBufferSize(8);
     setFormat(f);
-    setGeometry(contentRect);
-    setMinimumSize(contentRect.size());
-    setMaximumSize(contentRect.size());
+    setPosition(contentRect.topLeft());
+    setFixedSize(contentRect.size());
 }
 
 bool FloatingPanel::setContent(const QUrl &qmlFile, const QVariantMap &properties)
@@ -42,4 +41,11 @@ bool FloatingPanel::setContent(const QUrl &qmlFile, const QVariantMap &propertie
     item->setParent(this);
     item->setParentItem(contentItem());
     return true;
+}
+
+void FloatingPanel::setFixedSize(QSize size)
+{
+    setMinimumSize(size);
+    setMaximumSize(size);
+    resize(size);
 }

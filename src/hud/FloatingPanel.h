@@ -17,6 +17,8 @@ public:
     // Returns false (and logs) when the component cannot be created.
     bool setContent(const QUrl &qmlFile, const QVariantMap &properties);
     QQuickItem *contentRoot() const { return m_root; }
+    // Panels do not resize by hand; content that grows (the tray window) resizes them.
+    void setFixedSize(QSize size);
 
 private:
     bool m_allowsKey;
