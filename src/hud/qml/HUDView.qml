@@ -59,7 +59,7 @@ Item {
         objectName: "capsule"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8
-        width: root.pose > 0.001 && widthSpring.value > 0 ? widthSpring.value : row.width + 32
+        width: Math.min(root.width, root.pose > 0.001 && widthSpring.value > 0 ? widthSpring.value : row.width + 32)
         height: Math.max(42, row.height + 20)
         opacity: Math.max(0, Math.min(1, root.pose))
         transform: [

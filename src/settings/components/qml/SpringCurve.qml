@@ -39,5 +39,7 @@ Item {
         to: 1
         // Long enough for the oscillation to die below a pixel.
         duration: Math.round(1000 * Math.min(2.0, 5.0 / (Math.max(root.dampingFraction, 0.2) * 2 * Math.PI / root.response)))
+        // The closed form stops a hair off the target; land on it exactly.
+        onFinished: root.value = root._to
     }
 }
