@@ -83,20 +83,16 @@ Item {
                 Layout.fillWidth: true
                 text: qsTr("Version %1 is available").arg(root.tray.pendingVersion)
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 color: Theme.primaryText
             }
-            Button {
-                id: updateButton
+            PillButton {
+                prominent: true
                 text: qsTr("Update…")
-                font.pixelSize: 12
-                padding: 4
-                leftPadding: 10
-                rightPadding: 10
                 onClicked: root.tray.startUpdate()
-                background: Rectangle { radius: height / 2; color: updateButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent }
-                contentItem: Text { text: updateButton.text; font: updateButton.font; color: "white"; horizontalAlignment: Text.AlignHCenter }
             }
         }
 
@@ -135,12 +131,11 @@ Item {
                     SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
                     Text { text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
                 }
-                Button {
+                PillButton {
                     objectName: "tryAgain"
                     visible: hintColumn.failed
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("Try again")
-                    font.pixelSize: 12
                     onClicked: root.tray.retryModel()
                 }
                 SymbolIcon {
@@ -274,7 +269,11 @@ Item {
         readonly property bool justCopied: root.tray.justCopied.indexOf(modelData.noteId) >= 0
         objectName: "noteRow"
         hoverEnabled: true
-        implicitHeight: rowColumn.implicitHeight + 16
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 8
+        bottomPadding: 8
+        implicitHeight: rowColumn.implicitHeight + topPadding + bottomPadding
         ToolTip.visible: hovered
         ToolTip.delay: 800
         ToolTip.text: qsTr("Click to copy")
@@ -288,11 +287,6 @@ Item {
         contentItem: ColumnLayout {
             id: rowColumn
             spacing: 2
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            anchors.topMargin: 8
-            anchors.bottomMargin: 8
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8

@@ -57,7 +57,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            Button { text: qsTr("Try again"); onClicked: root.prepareRequested() }
+            PillButton { text: qsTr("Try again"); onClicked: root.prepareRequested() }
         }
     }
     Component {
@@ -79,7 +79,7 @@ Item {
     Component {
         id: idle
         RowLayout {
-            Button {
+            PillButton {
                 text: root.installed ? qsTr("Load model") : qsTr("Download model")
                 onClicked: root.prepareRequested()
             }
