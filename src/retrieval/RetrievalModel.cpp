@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <numeric>
+
 // Notes the observers of the selection (row, note) once, after a compound change.
 class RetrievalModel::SelectionWatch
 {
@@ -89,13 +92,15 @@ QHash<int, QByteArray> RetrievalModel::roleNames() const
 
 int RetrievalModel::rowOf(const std::optional<QUuid> &id) const
 {
-    if (!id)
-        return -1;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).id == *id)
-            return i;
-    }
-    return -1;
+    return id ? m_rowOf.value(*id, -1) : -1;
+}
+
+void RetrievalModel::reindexRows()
+{
+    m_rowOf.clear();
+    m_rowOf.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rowOf.insert(m_rows.at(i).id, i);
 }
 
 std::optional<RetrievalNote> RetrievalModel::selectedNote() const
@@ -158,7 +163,7 @@ void RetrievalModel::setQuery(const QString &query)
         return;
     SelectionWatch watch(this);
     m_query = query;
-    recomputeRows();
+    recomputeRows(true);
     Q_EMIT queryChanged();
     selectFirst();
 }
@@ -192,21 +197,48 @@ void RetrievalModel::selectRow(int row)
 // Brings the rows in line with notes and query, with the fewest row signals: removals and
 // insertions in runs, then changes of rows that kept their place. Both lists follow the
 // order of notes, so the rows that stay keep their relative order.
-void RetrievalModel::recomputeRows()
+void RetrievalModel::recomputeRows(bool reset)
 {
     const QStringList tokens = SearchText::tokens(m_query);
-    QList<RetrievalNote> next;
-    if (tokens.isEmpty()) {
-        next = m_notes;
+    QStringList folded;
+    folded.reserve(tokens.size());
+    for (const QString &t : tokens)
+        folded.append(SearchText::fold(t));
+    // Every old token inside some new token: the new matches are among the old ones.
+    bool narrows = reset && !m_matchTokens.isEmpty() && !folded.isEmpty();
+    for (const QString &old : std::as_const(m_matchTokens)) {
+        if (!narrows)
+            break;
+        narrows = std::any_of(folded.cbegin(), folded.cend(), [&](const QString &t) { return t.contains(old); });
+    }
+    QList<int> matches;
+    if (folded.isEmpty()) {
+        matches.resize(m_notes.size());
+        std::iota(matches.begin(), matches.end(), 0);
+    } else if (narrows) {
+        for (int i : std::as_const(m_matches)) {
+            if (SearchText::containsAll(m_folded.at(i), folded))
+                matches.append(i);
+        }
     } else {
-        QStringList folded;
-        folded.reserve(tokens.size());
-        for (const QString &t : tokens)
-            folded.append(SearchText::fold(t));
         for (int i = 0; i < m_notes.size(); ++i) {
             if (SearchText::containsAll(m_folded.at(i), folded))
-                next.append(m_notes.at(i));
+                matches.append(i);
         }
+    }
+    QList<RetrievalNote> next;
+    next.reserve(matches.size());
+    for (int i : std::as_const(matches))
+        next.append(m_notes.at(i));
+    m_matches = std::move(matches);
+    m_matchTokens = folded;
+
+    if (reset) {
+        beginResetModel();
+        m_rows = std::move(next);
+        reindexRows();
+        endResetModel();
+        return;
     }
 
     QSet<QUuid> nextIds;
@@ -224,6 +256,7 @@ void RetrievalModel::recomputeRows()
             --first;
         beginRemoveRows({}, first, i);
         m_rows.remove(first, i - first + 1);
+        reindexRows();
         endRemoveRows();
         i = first - 1;
     }
@@ -238,6 +271,7 @@ void RetrievalModel::recomputeRows()
                 // The order itself changed (a creation time was edited): start over.
                 beginResetModel();
                 m_rows = next;
+                reindexRows();
                 endResetModel();
                 return;
             }
@@ -254,6 +288,7 @@ void RetrievalModel::recomputeRows()
         beginInsertRows({}, i, last);
         for (int k = i; k <= last; ++k)
             m_rows.insert(k, next.at(k));
+        reindexRows();
         endInsertRows();
         i = last + 1;
     }
@@ -280,7 +315,7 @@ void RetrievalModel::reload()
                 m_folded.reserve(m_notes.size());
                 for (const auto &n : m_notes)
                     m_folded.append(SearchText::fold(n.title + QLatin1Char('\n') + n.displayText()));
-                recomputeRows();
+                recomputeRows(false);
                 Q_EMIT notesChanged();
             }
             auto count = m_source->processingCount();

@@ -88,7 +88,10 @@ Q_SIGNALS:
 
 private:
     class SelectionWatch;
-    void recomputeRows();
+    // Query changes reset the rows (the selection jumps to the first match anyway); reloads
+    // move only the rows that changed, so the list keeps its scroll position.
+    void recomputeRows(bool reset);
+    void reindexRows();
     int rowOf(const std::optional<QUuid> &id) const;
     void repairSelection();
     void selectFirst();
@@ -97,6 +100,11 @@ private:
     QList<RetrievalNote> m_notes;
     QList<QString> m_folded; // search text of m_notes[i], folded once per reload
     QList<RetrievalNote> m_rows;
+    QHash<QUuid, int> m_rowOf; // id → position in m_rows
+    // The positions in m_notes of the rows and the folded tokens that chose them: a query that
+    // only narrows the last one (more letters typed) scans the last matches, not every note.
+    QList<int> m_matches;
+    QStringList m_matchTokens;
     qint64 m_processingCount = 0;
     QString m_query;
     std::optional<QUuid> m_selectedID;

@@ -106,6 +106,26 @@ private Q_SLOTS:
         QCOMPARE(selectedTitle(), expected.value(0));
     }
 
+    void typingNarrowsThenWidens()
+    {
+        standardNotes();
+        model->prepareForOpen();
+        const QList<QPair<QString, QStringList>> steps{
+            {"m", {"Shopping list", "Meeting notes", "Buy groceries"}},
+            {"mi", {"Shopping list", "Buy groceries"}},
+            {"mil", {"Shopping list", "Buy groceries"}},
+            {"mil buy", {"Buy groceries"}},
+            {"mil bu", {"Buy groceries"}},
+            {"mi", {"Shopping list", "Buy groceries"}},
+            {"me", {"Meeting notes"}},
+            {"", {"Buy a car", "Shopping list", "Été", "Meeting notes", "Buy groceries"}},
+        };
+        for (const auto &[query, expected] : steps) {
+            model->setQuery(query);
+            QCOMPARE(titles(), expected);
+        }
+    }
+
     void foldingFollowsLocale_data()
     {
         QTest::addColumn<QString>("locale");

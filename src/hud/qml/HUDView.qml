@@ -105,6 +105,8 @@ Item {
             Row {
                 id: wave
                 objectName: "waveform"
+                // Read once per frame; each bar indexes this copy.
+                readonly property var levels: root.hud.levels
                 anchors.verticalCenter: parent.verticalCenter
                 height: 24
                 spacing: 2
@@ -112,7 +114,7 @@ Item {
                     model: 30
                     Rectangle {
                         required property int index
-                        readonly property real level: root.hud.levels[index] || 0
+                        readonly property real level: wave.levels[index] || 0
                         anchors.verticalCenter: parent.verticalCenter
                         width: 3
                         height: 3 + 21 * Math.min(1.3 * Math.max(level, 0), 1)
