@@ -96,6 +96,17 @@ int main(int argc, char **argv)
     // 1. Open the panel with 1,000 notes: show() to the first frame on screen.
     BenchNotes notes;
     notes.notes = makeNotes(1000);
+    {
+        RetrievalPanelController preloaded(&notes, &appState, &hud);
+        preloaded.preload();
+        wait(100);
+        QElapsedTimer clock;
+        clock.start();
+        preloaded.show();
+        const double first = untilFrame(preloaded.panel(), clock);
+        preloaded.hide();
+        std::printf("panel open, 1000 notes, window preloaded after launch: first %.1f ms\n", first);
+    }
     RetrievalPanelController panel(&notes, &appState, &hud);
     std::vector<double> opens;
     for (int i = 0; i < 6; ++i) {
