@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "WindowActivation.h"
+
 // The panel for real: an X server with a window manager, QTest key events into the window.
 class RetrievalPanelTest : public QObject
 {
@@ -28,7 +30,7 @@ class RetrievalPanelTest : public QObject
     void open()
     {
         controller->show();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(activateForTest(window()));
     }
     void typeText(const QString &text)
     {
@@ -89,7 +91,7 @@ private Q_SLOTS:
     {
         threeNotes();
         controller->toggle();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(activateForTest(window()));
         QVERIFY(model()->isVisible());
         const QRect frame = screenUnderMouse()->availableGeometry();
         QCOMPARE(window()->position(), RetrievalPanelController::placement(frame));

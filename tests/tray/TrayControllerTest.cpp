@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "WindowActivation.h"
+
 class TrayControllerTest : public QObject
 {
     Q_OBJECT
@@ -183,7 +185,7 @@ private Q_SLOTS:
         if (!onX())
             QSKIP("needs the X server of scripts/test");
         tray->show();
-        QVERIFY(QTest::qWaitForWindowActive(tray->window()));
+        QVERIFY(activateForTest(tray->window()));
         QCOMPARE(tray->window()->width(), 340);
         QVERIFY(find("emptyNotes")->isVisible());
         QVERIFY(!find("waitingCaption")->isVisible());
@@ -207,7 +209,7 @@ private Q_SLOTS:
             QSKIP("needs the X server of scripts/test");
         fillNotes(7);
         tray->show();
-        QVERIFY(QTest::qWaitForWindowActive(tray->window()));
+        QVERIFY(activateForTest(tray->window()));
         QCOMPARE(find("waitingCaption")->property("text").toString(), QStringLiteral("Waiting · 7"));
         QList<QQuickItem *> rows;
         collect(tray->window()->contentRoot(), "noteRow", rows);
@@ -237,7 +239,7 @@ private Q_SLOTS:
         if (!onX())
             return;
         tray->show();
-        QVERIFY(QTest::qWaitForWindowActive(tray->window()));
+        QVERIFY(activateForTest(tray->window()));
         QCOMPARE(tray->window()->width(), 340);
     }
 };
