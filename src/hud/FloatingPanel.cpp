@@ -9,8 +9,10 @@
 FloatingPanel::FloatingPanel(QRect contentRect, bool allowsKey) : m_allowsKey(allowsKey)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    // Never focused nor clicked; on X11 also left unmanaged, so no window manager can move
+    // the focus away from the application the user is typing in when the HUD maps.
     if (!allowsKey)
-        flags |= Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+        flags |= Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint;
     setFlags(flags);
     setColor(Qt::transparent);
     QSurfaceFormat f = format();

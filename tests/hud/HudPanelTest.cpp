@@ -52,6 +52,7 @@ private Q_SLOTS:
         QVERIFY(w->flags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(w->flags() & Qt::WindowTransparentForInput);
         QVERIFY(w->flags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(w->flags() & Qt::WindowType_Mask, Qt::Tool);
         QCOMPARE(w->size(), QSize(480, 80));
         QTest::qWait(300);
         QVERIFY(!w->isActive());
