@@ -141,8 +141,10 @@ QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)
         co_return checked.error();
-    auto reply = co_await exchange(withPath(checked.value(), QStringLiteral("models")), std::nullopt,
-                                   std::min(modelListTimeout, m_firstByteTimeout));
+    // Arguments are named locals: temporaries inside a co_await expression are fragile with GCC 12.
+    const QUrl url = withPath(checked.value(), QStringLiteral("models"));
+    const std::chrono::milliseconds timeout = std::min(modelListTimeout, m_firstByteTimeout);
+    auto reply = co_await exchange(url, std::nullopt, timeout);
     if (!reply)
         co_return reply.error();
     co_return parseModels(reply.value());
@@ -153,8 +155,9 @@ QCoro::Task<Expected<QString, ChatError>> ChatCompletionsClient::complete(QUrl e
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)
         co_return checked.error();
-    auto reply = co_await exchange(withPath(checked.value(), QStringLiteral("chat/completions")), requestBody(request),
-                                   m_firstByteTimeout);
+    const QUrl url = withPath(checked.value(), QStringLiteral("chat/completions"));
+    const QByteArray body = requestBody(request);
+    auto reply = co_await exchange(url, body, m_firstByteTimeout);
     if (!reply)
         co_return reply.error();
     co_return parseContent(reply.value());

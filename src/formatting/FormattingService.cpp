@@ -137,7 +137,9 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
 
     QElapsedTimer clock;
     clock.start();
-    const auto reply = co_await m_client.complete(server.endpoint, {server.model, set.instructions, userPrompt, true});
+    // Requests are named locals: temporaries inside a co_await expression are fragile with GCC 12.
+    const ChatRequest structuredRequest{server.model, set.instructions, userPrompt, true};
+    const auto reply = co_await m_client.complete(server.endpoint, structuredRequest);
     const Expected<FormattedNote, ChatError> note =
         reply ? ChatCompletionsClient::parseNote(reply.value()) : Expected<FormattedNote, ChatError>(reply.error());
 
@@ -149,8 +151,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     } else {
         qCInfo(lcFormatting, "Génération structurée refusée (%s) : nouvel essai en mode permissif",
                qUtf8Printable(note.error().description()));
-        const auto plain = co_await m_client.complete(
-            server.endpoint, {server.model, set.instructions + u'\n' + set.replyOnly, userPrompt, false});
+        const ChatRequest plainRequest{server.model, set.instructions + u'\n' + set.replyOnly, userPrompt, false};
+        const auto plain = co_await m_client.complete(server.endpoint, plainRequest);
         if (!plain) {
             qCWarning(lcFormatting, "Mise en forme impossible : %s", qUtf8Printable(plain.error().description()));
             co_return std::nullopt;
