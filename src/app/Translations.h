@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+// Every subsystem embeds its catalogues as :/i18n/<subsystem>_<code>.qm.
+namespace Translations {
+
+// Installs each embedded catalogue for `languageCode` ("fr", "fr-CA", "fr_FR": the base code
+// counts) on `app`, replacing any installed by an earlier call; English, the source language,
+// installs none. Returns how many were installed.
+int install(QCoreApplication &app, const QString &languageCode);
+
+} // namespace Translations
