@@ -75,6 +75,10 @@
 <context>
     <name>DictationSettingsModel</name>
     <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Geben Sie eine http- oder https-Adresse auf diesem Computer ein, zum Beispiel http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
         <source>System default (</source>
         <translation>Systemstandard (</translation>
     </message>
@@ -159,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>vor %1 Minute</translation>
+        <translation>vor %1&#xa0;Minute</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>vor %1 Minuten</translation>
+        <translation>vor %1&#xa0;Minuten</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>vor %1 Stunde</translation>
+        <translation>vor %1&#xa0;Stunde</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>vor %1 Stunden</translation>
+        <translation>vor %1&#xa0;Stunden</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -179,11 +183,11 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>vor %1 Tag</translation>
+        <translation>vor %1&#xa0;Tag</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>vor %1 Tagen</translation>
+        <translation>vor %1&#xa0;Tagen</translation>
     </message>
     <message>
         <source>Last checked %1</source>

@@ -75,6 +75,10 @@
 <context>
     <name>DictationSettingsModel</name>
     <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Escribe una dirección http o https de este ordenador, por ejemplo http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
         <source>System default (</source>
         <translation>Predeterminado del sistema (</translation>
     </message>
@@ -159,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>hace %1 minuto</translation>
+        <translation>hace %1&#xa0;minuto</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>hace %1 minutos</translation>
+        <translation>hace %1&#xa0;minutos</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>hace %1 hora</translation>
+        <translation>hace %1&#xa0;hora</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>hace %1 horas</translation>
+        <translation>hace %1&#xa0;horas</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -179,11 +183,11 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>hace %1 día</translation>
+        <translation>hace %1&#xa0;día</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>hace %1 días</translation>
+        <translation>hace %1&#xa0;días</translation>
     </message>
     <message>
         <source>Last checked %1</source>

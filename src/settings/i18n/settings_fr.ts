@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Microphone:</source>
-        <translation>Microphone :</translation>
+        <translation>Microphone&#xa0;:</translation>
     </message>
     <message>
         <source>Languages you speak</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Dictate in:</source>
-        <translation>Dicter en :</translation>
+        <translation>Dicter en&#xa0;:</translation>
     </message>
     <message>
         <source>Detect automatically</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Model:</source>
-        <translation>Modèle :</translation>
+        <translation>Modèle&#xa0;:</translation>
     </message>
     <message>
         <source>Formatting</source>
@@ -65,15 +65,19 @@
     </message>
     <message>
         <source>Server:</source>
-        <translation>Serveur :</translation>
+        <translation>Serveur&#xa0;:</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation>Nom du modèle :</translation>
+        <translation>Nom du modèle&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
+    <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Saisissez une adresse http ou https de cet ordinateur, par exemple http://127.0.0.1:11434/v1.</translation>
+    </message>
     <message>
         <source>System default (</source>
         <translation>Par défaut du système (</translation>
@@ -103,7 +107,7 @@
     </message>
     <message>
         <source>Language:</source>
-        <translation>Langue :</translation>
+        <translation>Langue&#xa0;:</translation>
     </message>
     <message>
         <source>Same as system</source>
@@ -123,11 +127,11 @@
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation>Capturer un fennik (maintenir) :</translation>
+        <translation>Capturer un fennik (maintenir)&#xa0;:</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation>Ouvrir vos fenniks :</translation>
+        <translation>Ouvrir vos fenniks&#xa0;:</translation>
     </message>
     <message>
         <source>Updates</source>
@@ -159,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>il y a %1 minute</translation>
+        <translation>il y a %1&#xa0;minute</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>il y a %1 minutes</translation>
+        <translation>il y a %1&#xa0;minutes</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>il y a %1 heure</translation>
+        <translation>il y a %1&#xa0;heure</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>il y a %1 heures</translation>
+        <translation>il y a %1&#xa0;heures</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -179,15 +183,15 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>il y a %1 jour</translation>
+        <translation>il y a %1&#xa0;jour</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>il y a %1 jours</translation>
+        <translation>il y a %1&#xa0;jours</translation>
     </message>
     <message>
         <source>Last checked %1</source>
-        <translation>Dernière vérification : %1</translation>
+        <translation>Dernière vérification&#xa0;: %1</translation>
     </message>
 </context>
 <context>

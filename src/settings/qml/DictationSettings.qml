@@ -110,11 +110,24 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Server:")
             TextField {
+                id: endpointField
                 objectName: "formattingEndpoint"
                 text: page.model.formattingEndpoint
                 implicitWidth: 220
+                // The typed text stays in the field while it is refused, so it can be corrected.
                 onEditingFinished: page.model.formattingEndpoint = text
+                Accessible.description: page.model.formattingEndpointError
             }
+        }
+        Label {
+            objectName: "formattingEndpointError"
+            visible: page.model.formattingEndpointError.length > 0
+            text: page.model.formattingEndpointError
+            color: "#c62828"
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignRight
+            Layout.fillWidth: true
         }
         SettingsRow {
             label: qsTr("Model name:")
