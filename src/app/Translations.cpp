@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -31,7 +32,13 @@ int install(QCoreApplication &app, const QString &languageCode)
     const QString base = languageCode.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
     // Only a plain code may become part of a resource name pattern.
     static const QRegularExpression plain(QStringLiteral("^[a-z]{2,3}$"));
-    if (base == QLatin1String("en") || !plain.match(base).hasMatch())
+    if (!plain.match(base).hasMatch())
+        return 0;
+    // Language names, dates and numbers follow the interface language; the system's own locale
+    // is kept when it speaks it, for its region's formats.
+    const QLocale wanted(base);
+    QLocale::setDefault(QLocale::system().language() == wanted.language() ? QLocale::system() : wanted);
+    if (base == QLatin1String("en"))
         return 0;
 
     const QDir dir(QStringLiteral(":/i18n"));

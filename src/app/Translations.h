@@ -9,7 +9,8 @@ namespace Translations {
 
 // Installs each embedded catalogue for `languageCode` ("fr", "fr-CA", "fr_FR": the base code
 // counts) on `app`, replacing any installed by an earlier call; English, the source language,
-// installs none. Returns how many were installed.
+// installs none. The language also becomes the default QLocale (the system's locale when that
+// already speaks it). Returns how many were installed.
 int install(QCoreApplication &app, const QString &languageCode);
 
 } // namespace Translations

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -51,6 +52,18 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Translations::install(*QCoreApplication::instance(), code);
         QCOMPARE(translated(context.toUtf8().constData(), source.toUtf8().constData()), expected);
+    }
+
+    void localeFollows()
+    {
+        auto &app = *QCoreApplication::instance();
+        Translations::install(app, QStringLiteral("de"));
+        QCOMPARE(QLocale().language(), QLocale::German);
+        Translations::install(app, QStringLiteral("../x"));
+        QCOMPARE(QLocale().language(), QLocale::German);
+        Translations::install(app, QStringLiteral("en"));
+        QCOMPARE(QLocale().language(), QLocale::system().language() == QLocale::English ? QLocale::system().language()
+                                                                                          : QLocale::English);
     }
 
     void oneCataloguePerSubsystem()

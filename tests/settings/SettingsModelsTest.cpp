@@ -1,5 +1,6 @@
 #include "app/DictationLanguages.h"
 #include "app/Settings.h"
+#include "retrieval/LanguageNames.h"
 #include "settings/DictationSettingsModel.h"
 #include "settings/GeneralSettingsModel.h"
 #include "settings/SettingsWindow.h"
@@ -153,22 +154,32 @@ private Q_SLOTS:
         QCOMPARE(selected, (QStringList{"en", "ja"})); // offered order, not spoken order
     }
 
+    // What the rows and chips show: names in the current locale, capitalised for it.
     void languageNames_data()
     {
-        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("en") << "en" << "de" << "German";
-        QTest::newRow("fr, capitalised") << "fr" << "de" << "Allemand";
-        QTest::newRow("unknown code") << "en" << "qq" << "QQ";
+        QTest::newRow("en") << "en_US" << "de" << "German";
+        QTest::newRow("fr, capitalised") << "fr_FR" << "de" << "Allemand";
+        QTest::newRow("de") << "de_DE" << "zh" << "Chinesisch";
+        QTest::newRow("unknown code") << "en_US" << "qq" << "QQ";
     }
     void languageNames()
     {
-        QFETCH(QString, interface);
+        QFETCH(QString, locale);
         QFETCH(QString, code);
         QFETCH(QString, name);
-        Settings::setValue(SettingsKey::interfaceLanguages, QStringList{interface});
-        QCOMPARE(SpokenLanguages::languageName(code), name);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("en,") + code);
+        SpokenLanguages spoken;
+        const QVariantList rows = spoken.rows();
+        QLocale::setDefault(before);
+        QCOMPARE(rows.size(), code == u"qq" ? 1 : 2);
+        if (code != u"qq")
+            QCOMPARE(rows.at(1).toMap().value(QStringLiteral("name")).toString(), name);
+        QCOMPARE(LanguageNames::name(code, QLocale(locale)), name);
     }
 
     void microphoneOptions_data()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 ColumnLayout {
     id: page
@@ -38,8 +39,8 @@ ColumnLayout {
                 ToolButton {
                     objectName: "remove-" + modelData.code
                     visible: page.spoken.rows.length >= 2
-                    text: "\u2296"
                     flat: true
+                    contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Remove")
                     onClicked: page.spoken.remove(modelData.code)
@@ -91,6 +92,7 @@ ColumnLayout {
         ModelStatusSlot {
             transcription: page.settings.transcription
             selected: page.model.model
+            installed: page.model.modelInstalled
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 ColumnLayout {
     id: page
@@ -39,13 +40,18 @@ ColumnLayout {
                 onPicked: value => page.model.language = value
             }
         }
-        Label {
+        RowLayout {
             objectName: "addedToDictation"
             visible: page.model.addedToDictationText.length > 0
-            text: "\u{1F3A4} " + page.model.addedToDictationText
-            color: palette.placeholderText
-            wrapMode: Text.Wrap
+            spacing: 6
             Layout.fillWidth: true
+            SymbolIcon { name: "mic.badge.plus"; size: 14; color: Theme.secondaryText; Layout.alignment: Qt.AlignTop }
+            Label {
+                text: page.model.addedToDictationText
+                color: palette.placeholderText
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
         }
         SettingsRow {
             objectName: "restartRow"
