@@ -90,6 +90,12 @@ void DictationSettingsModel::setLock(const QString &code)
     Q_EMIT lockChanged();
 }
 
+// The catalogue's labels, translated with this window's texts.
+[[maybe_unused]] constexpr const char *modelLabels[] = {
+    QT_TRANSLATE_NOOP("WhisperModel", "Large v3 Turbo (recommended, 630 MB)"),
+    QT_TRANSLATE_NOOP("WhisperModel", "Small (lighter, 220 MB)"),
+};
+
 QVariantList DictationSettingsModel::modelOptions() const
 {
     QVariantList out;

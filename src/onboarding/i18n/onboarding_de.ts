@@ -124,7 +124,7 @@
     </message>
     <message>
         <source>Best accuracy · 630 MB</source>
-        <translation>Höchste Genauigkeit · 630&#xa0;MB</translation>
+        <translation>Höchste Genauigkeit · 630 MB</translation>
     </message>
     <message>
         <source>Recommended</source>
@@ -136,7 +136,7 @@
     </message>
     <message>
         <source>Lighter and faster · 220 MB</source>
-        <translation>Leichter und schneller · 220&#xa0;MB</translation>
+        <translation>Leichter und schneller · 220 MB</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>

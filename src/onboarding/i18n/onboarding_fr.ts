@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Private by design: your voice never leaves this computer</source>
-        <translation>Confidentiel par conception&#xa0;: votre voix ne quitte jamais cet ordinateur</translation>
+        <translation>Confidentiel par conception : votre voix ne quitte jamais cet ordinateur</translation>
     </message>
     <message>
         <source>One quick permission</source>
@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Which languages do you speak?</source>
-        <translation>Quelles langues parlez-vous&#xa0;?</translation>
+        <translation>Quelles langues parlez-vous ?</translation>
     </message>
     <message>
         <source>Pick every language you might dictate in. Each fennik is written in the language you speak, among these.</source>
@@ -124,7 +124,7 @@
     </message>
     <message>
         <source>Best accuracy · 630 MB</source>
-        <translation>Meilleure précision · 630&#xa0;Mo</translation>
+        <translation>Meilleure précision · 630 Mo</translation>
     </message>
     <message>
         <source>Recommended</source>
@@ -136,7 +136,7 @@
     </message>
     <message>
         <source>Lighter and faster · 220 MB</source>
-        <translation>Plus léger et plus rapide · 220&#xa0;Mo</translation>
+        <translation>Plus léger et plus rapide · 220 Mo</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>
@@ -160,11 +160,11 @@
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation>Capturer un fennik (maintenir)&#xa0;:</translation>
+        <translation>Capturer un fennik (maintenir) :</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation>Ouvrir vos fenniks&#xa0;:</translation>
+        <translation>Ouvrir vos fenniks :</translation>
     </message>
     <message>
         <source>Open Orvanta at login</source>

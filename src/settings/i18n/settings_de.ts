@@ -163,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>vor %1&#xa0;Minute</translation>
+        <translation>vor %1 Minute</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>vor %1&#xa0;Minuten</translation>
+        <translation>vor %1 Minuten</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>vor %1&#xa0;Stunde</translation>
+        <translation>vor %1 Stunde</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>vor %1&#xa0;Stunden</translation>
+        <translation>vor %1 Stunden</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -183,11 +183,11 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>vor %1&#xa0;Tag</translation>
+        <translation>vor %1 Tag</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>vor %1&#xa0;Tagen</translation>
+        <translation>vor %1 Tagen</translation>
     </message>
     <message>
         <source>Last checked %1</source>
@@ -218,6 +218,17 @@
     <message>
         <source>Record Shortcut</source>
         <translation>Tastenkürzel aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (empfohlen, 630 MB)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (leichter, 220 MB)</translation>
     </message>
 </context>
 </TS>

@@ -163,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>hace %1&#xa0;minuto</translation>
+        <translation>hace %1 minuto</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>hace %1&#xa0;minutos</translation>
+        <translation>hace %1 minutos</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>hace %1&#xa0;hora</translation>
+        <translation>hace %1 hora</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>hace %1&#xa0;horas</translation>
+        <translation>hace %1 horas</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -183,11 +183,11 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>hace %1&#xa0;día</translation>
+        <translation>hace %1 día</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>hace %1&#xa0;días</translation>
+        <translation>hace %1 días</translation>
     </message>
     <message>
         <source>Last checked %1</source>
@@ -218,6 +218,17 @@
     <message>
         <source>Record Shortcut</source>
         <translation>Grabar atajo</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recomendado, 630 MB)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (más ligero, 220 MB)</translation>
     </message>
 </context>
 </TS>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Microphone:</source>
-        <translation>Microphone&#xa0;:</translation>
+        <translation>Microphone :</translation>
     </message>
     <message>
         <source>Languages you speak</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Dictate in:</source>
-        <translation>Dicter en&#xa0;:</translation>
+        <translation>Dicter en :</translation>
     </message>
     <message>
         <source>Detect automatically</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Model:</source>
-        <translation>Modèle&#xa0;:</translation>
+        <translation>Modèle :</translation>
     </message>
     <message>
         <source>Formatting</source>
@@ -65,11 +65,11 @@
     </message>
     <message>
         <source>Server:</source>
-        <translation>Serveur&#xa0;:</translation>
+        <translation>Serveur :</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation>Nom du modèle&#xa0;:</translation>
+        <translation>Nom du modèle :</translation>
     </message>
 </context>
 <context>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>Language:</source>
-        <translation>Langue&#xa0;:</translation>
+        <translation>Langue :</translation>
     </message>
     <message>
         <source>Same as system</source>
@@ -127,11 +127,11 @@
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation>Capturer un fennik (maintenir)&#xa0;:</translation>
+        <translation>Capturer un fennik (maintenir) :</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation>Ouvrir vos fenniks&#xa0;:</translation>
+        <translation>Ouvrir vos fenniks :</translation>
     </message>
     <message>
         <source>Updates</source>
@@ -163,19 +163,19 @@
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation>il y a %1&#xa0;minute</translation>
+        <translation>il y a %1 minute</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation>il y a %1&#xa0;minutes</translation>
+        <translation>il y a %1 minutes</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation>il y a %1&#xa0;heure</translation>
+        <translation>il y a %1 heure</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation>il y a %1&#xa0;heures</translation>
+        <translation>il y a %1 heures</translation>
     </message>
     <message>
         <source>yesterday</source>
@@ -183,15 +183,15 @@
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation>il y a %1&#xa0;jour</translation>
+        <translation>il y a %1 jour</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation>il y a %1&#xa0;jours</translation>
+        <translation>il y a %1 jours</translation>
     </message>
     <message>
         <source>Last checked %1</source>
-        <translation>Dernière vérification&#xa0;: %1</translation>
+        <translation>Dernière vérification : %1</translation>
     </message>
 </context>
 <context>
@@ -218,6 +218,17 @@
     <message>
         <source>Record Shortcut</source>
         <translation>Enregistrer un raccourci</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recommandé, 630 Mo)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (plus léger, 220 Mo)</translation>
     </message>
 </context>
 </TS>

@@ -40,6 +40,7 @@ ColumnLayout {
                     objectName: "remove-" + modelData.code
                     visible: page.spoken.rows.length >= 2
                     flat: true
+                    background: Item {}
                     contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Remove")

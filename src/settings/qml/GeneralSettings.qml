@@ -100,13 +100,15 @@ ColumnLayout {
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
-                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?") }
+                // A layout grows only as far as a child that may fill.
+                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?"); Layout.fillWidth: true }
                 Label {
                     readonly property string lastText: page.updates ? page.model.lastCheckedText(page.updates.lastCheck) : ""
                     visible: lastText.length > 0
                     text: lastText
                     color: palette.placeholderText
                     font.pixelSize: 12
+                    Layout.fillWidth: true
                 }
             }
             Button {

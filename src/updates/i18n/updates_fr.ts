@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>The update could not be installed: %1</source>
-        <translation>La mise à jour n’a pas pu être installée&#xa0;: %1</translation>
+        <translation>La mise à jour n’a pas pu être installée : %1</translation>
     </message>
     <message>
         <source>the download is too large.</source>
