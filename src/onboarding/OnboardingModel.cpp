@@ -106,6 +106,12 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
         m_services->prepareModel(*chosen);
 }
 
+bool OnboardingModel::selectedModelInstalled() const
+{
+    const auto chosen = WhisperModel::fromRawValue(selectedModel());
+    return chosen && chosen->installedFolder().has_value();
+}
+
 QString OnboardingModel::tryItSubtitle() const
 {
     QString keys = m_services->shortcutText(QStringLiteral("dictation"));

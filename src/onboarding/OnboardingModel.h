@@ -26,6 +26,8 @@ class OnboardingModel : public QObject
     Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged)
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT)
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged)
+    // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
+    Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged)
     Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged)
     Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged)
@@ -75,6 +77,7 @@ public:
     QString selectedModel() const;
     // Stores the choice; starts it only when a preparation already exists.
     void setSelectedModel(const QString &rawValue);
+    bool selectedModelInstalled() const;
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }

@@ -3,6 +3,8 @@
 #include "app/Logging.h"
 #include "app/Settings.h"
 
+#include "settings/components/SymbolImageProvider.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -24,6 +26,9 @@ void OnboardingWindowController::show()
     if (!m_window) {
         auto *model = new OnboardingModel(m_services, m_notes);
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The shared engine has it already; an engine of its own (tests) needs the symbols too.
+        if (!m_engine->imageProvider(QStringLiteral("symbol")))
+            m_engine->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
         QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Onboarding/qml/OnboardingView.qml")));
         QObject *root = component.createWithInitialProperties(
             {{QStringLiteral("guide"), QVariant::fromValue(model)},

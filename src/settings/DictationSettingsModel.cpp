@@ -3,6 +3,15 @@
 #include "app/Settings.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QUrl>
+
+namespace {
+QString endpointErrorText()
+{
+    return DictationSettingsModel::tr("Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.");
+}
+} // namespace
 
 
 DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent)
@@ -18,6 +27,8 @@ void DictationSettingsModel::refresh()
     m_systemDefaultName = m_services->systemDefaultInputName();
     Q_EMIT devicesChanged();
     Q_EMIT formattingChanged(); // availability may have changed since the tab was last shown
+    // A hand-edited file may hold an endpoint the formatter will refuse: say so beside the field.
+    setEndpointError(isLoopbackEndpoint(formattingEndpoint()) ? QString() : endpointErrorText());
     m_spoken.refresh();
 }
 
@@ -79,6 +90,12 @@ void DictationSettingsModel::setLock(const QString &code)
     Q_EMIT lockChanged();
 }
 
+// The catalogue's labels, translated with this window's texts.
+[[maybe_unused]] constexpr const char *modelLabels[] = {
+    QT_TRANSLATE_NOOP("WhisperModel", "Large v3 Turbo (recommended, 630 MB)"),
+    QT_TRANSLATE_NOOP("WhisperModel", "Small (lighter, 220 MB)"),
+};
+
 QVariantList DictationSettingsModel::modelOptions() const
 {
     QVariantList out;
@@ -122,9 +139,43 @@ QString DictationSettingsModel::formattingEndpoint() const
     return Settings::formattingEndpoint();
 }
 
+bool DictationSettingsModel::isLoopbackEndpoint(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+        return false;
+    // Credentials would sit in the settings file in clear; a loopback server needs none.
+    if (!url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0 || host.compare(u"localhost.", Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    if (address.isLoopback())
+        return true;
+    bool mapped = false;
+    const QHostAddress v4(address.toIPv4Address(&mapped));
+    return mapped && v4.isLoopback();
+}
+
+void DictationSettingsModel::setEndpointError(const QString &error)
+{
+    if (error == m_endpointError)
+        return;
+    m_endpointError = error;
+    Q_EMIT formattingEndpointErrorChanged();
+}
+
 void DictationSettingsModel::setFormattingEndpoint(const QString &url)
 {
     const QString trimmed = url.trimmed();
+    if (!trimmed.isEmpty() && !isLoopbackEndpoint(trimmed)) {
+        setEndpointError(endpointErrorText());
+        return;
+    }
+    setEndpointError(QString());
     if (trimmed == formattingEndpoint())
         return;
     // Empty goes back to the default endpoint.

@@ -25,6 +25,8 @@ class DictationSettingsModel : public QObject
     Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged)
     Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged)
     Q_PROPERTY(QString formattingEndpoint READ formattingEndpoint WRITE setFormattingEndpoint NOTIFY formattingChanged)
+    // Why the last endpoint typed (or the one in the file) was not taken; empty when it was.
+    Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged)
     Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged)
     Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged)
 
@@ -47,7 +49,11 @@ public:
     bool formattingEnabled() const;
     void setFormattingEnabled(bool on);
     QString formattingEndpoint() const;
+    // Stores an http(s) URL whose host is loopback ("localhost" or a loopback address); empty
+    // goes back to the default. Anything else is not stored and sets formattingEndpointError.
     void setFormattingEndpoint(const QString &url);
+    QString formattingEndpointError() const { return m_endpointError; }
+    static bool isLoopbackEndpoint(const QString &url);
     QString formattingModel() const;
     void setFormattingModel(const QString &name);
     QString availabilityText() const { return m_services->formattingAvailabilityText(); }
@@ -61,10 +67,14 @@ Q_SIGNALS:
     void lockChanged();
     void modelChanged();
     void formattingChanged();
+    void formattingEndpointErrorChanged();
 
 private:
     std::shared_ptr<SettingsServices> m_services;
     SpokenLanguages m_spoken;
     std::vector<SettingsServices::Microphone> m_devices;
     std::optional<QString> m_systemDefaultName;
+    QString m_endpointError;
+
+    void setEndpointError(const QString &error);
 };

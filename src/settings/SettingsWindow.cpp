@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "updates/UpdateService.h"
 
+#include "settings/components/SymbolImageProvider.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -47,6 +49,9 @@ void SettingsWindow::show()
     setTab(tab());
     if (!m_window) {
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The shared engine has it already; an engine of its own (tests) needs the symbols too.
+        if (!m_engine->imageProvider(QStringLiteral("symbol")))
+            m_engine->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
         QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Settings/qml/SettingsView.qml")));
         QObject *root = component.createWithInitialProperties({{QStringLiteral("settings"), QVariant::fromValue(this)}});
         m_window = qobject_cast<QQuickWindow *>(root);

@@ -1,11 +1,9 @@
 #include "settings/SpokenLanguages.h"
 
-#include "app/AppLanguage.h"
 #include "app/DictationLanguages.h"
 #include "app/Settings.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "retrieval/LanguageNames.h"
 
 SpokenLanguages::SpokenLanguages(QObject *parent) : QObject(parent) {}
 
@@ -27,30 +25,13 @@ void SpokenLanguages::setCodes(const QStringList &codes)
         Q_EMIT changed();
 }
 
-QString SpokenLanguages::languageName(const QString &code)
-{
-    const QByteArray c = code.toLatin1();
-    const QByteArray ui = AppLanguage::localizationToLoad().toLatin1();
-    const icu::Locale display(ui.constData());
-    icu::UnicodeString name;
-    icu::Locale(c.constData()).getDisplayLanguage(display, name);
-    // ICU answers with the code itself when it has no name.
-    if (code.isEmpty() || name.isBogus() || name.isEmpty() || name == icu::UnicodeString(c.constData(), -1, US_INV))
-        return code.toUpper();
-    // Capitalise the first letter only ("Chinois", "Portugais", not "Portugais Du Brésil").
-    icu::UnicodeString first = name.tempSubString(0, 1);
-    first.toUpper(display);
-    name.replace(0, 1, first);
-    return QString(reinterpret_cast<const QChar *>(name.getBuffer()), name.length());
-}
-
 QVariantList SpokenLanguages::chips() const
 {
     const QStringList spoken = read();
     QVariantList out;
     for (const QString &code : supportedDictationLanguages)
         out.append(QVariantMap{{QStringLiteral("code"), code},
-                               {QStringLiteral("name"), languageName(code)},
+                               {QStringLiteral("name"), LanguageNames::name(code)},
                                {QStringLiteral("selected"), spoken.contains(code)}});
     return out;
 }
@@ -59,7 +40,7 @@ QVariantList SpokenLanguages::rows() const
 {
     QVariantList out;
     for (const QString &code : read())
-        out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), languageName(code)}});
+        out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
     return out;
 }
 
@@ -69,7 +50,7 @@ QVariantList SpokenLanguages::addable() const
     QVariantList out;
     for (const QString &code : supportedDictationLanguages)
         if (!spoken.contains(code))
-            out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), languageName(code)}});
+            out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
     return out;
 }
 

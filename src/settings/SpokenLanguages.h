@@ -38,10 +38,7 @@ public:
     Q_INVOKABLE void remove(const QString &code);
     // Re-reads the setting (another window may have written it).
     Q_INVOKABLE void refresh() { Q_EMIT changed(); }
-
-    // The code's name in the interface language, capitalised for it; the code in upper case
-    // when there is no name.
-    Q_INVOKABLE static QString languageName(const QString &code);
+    // Names come from LanguageNames::name, in the current locale (the interface language).
 
 Q_SIGNALS:
     void changed();

@@ -513,27 +513,25 @@ QCoro::Task<void> UpdateService::runInstall(UpdateRelease release, bool showResu
         co_return;
     }
 
-    if (!installVerified(path, release)) {
+    // The outcome goes through finish(), which tells the dialog; setting m_status first would
+    // leave the dialog showing the download with no button.
+    const Status outcome = installVerified(path, release);
+    if (outcome == Status::Refused || outcome == Status::Failed)
         QFile::remove(path);
-        finish(m_status == Status::Refused ? Status::Refused : Status::Failed);
-        co_return;
-    }
-    finish(m_status);
+    finish(outcome);
 }
 
-// Verifies and installs; leaves the outcome in m_status (Installed, Opened, Refused or Failed).
-bool UpdateService::installVerified(const QString &downloaded, const UpdateRelease &release)
+// Verifies and installs; returns Installed, Opened, Refused or Failed.
+UpdateService::Status UpdateService::installVerified(const QString &downloaded, const UpdateRelease &release)
 {
-    const auto refuse = [this] {
+    const auto refuse = [] {
         qCWarning(lcUpdates) << "Signature de la mise à jour invalide : rien n'est installé";
-        m_status = Status::Refused;
-        return false;
+        return Status::Refused;
     };
     const auto failWith = [this](const QString &reason) {
         qCWarning(lcUpdates).noquote() << QStringLiteral("Installation de la mise à jour échouée : %1").arg(reason);
         m_detail = reason;
-        m_status = Status::Failed;
-        return false;
+        return Status::Failed;
     };
 
     if (m_config.appImagePath.isEmpty()) {
@@ -542,8 +540,7 @@ bool UpdateService::installVerified(const QString &downloaded, const UpdateRelea
         if (!m_openFile(downloaded))
             return failWith(tr("no program opens the download."));
         qCInfo(lcUpdates).noquote() << QStringLiteral("Mise à jour ouverte : %1").arg(release.displayVersion);
-        m_status = Status::Opened;
-        return true;
+        return Status::Opened;
     }
 
     const QFileInfo target(QFileInfo(m_config.appImagePath).canonicalFilePath());
@@ -577,6 +574,5 @@ bool UpdateService::installVerified(const QString &downloaded, const UpdateRelea
         return failWith(QString::fromLocal8Bit(std::strerror(errno)));
     staged.setAutoRemove(false);
     qCInfo(lcUpdates).noquote() << QStringLiteral("Mise à jour installée : %1").arg(release.displayVersion);
-    m_status = Status::Installed;
-    return true;
+    return Status::Installed;
 }

@@ -136,7 +136,7 @@ private:
     void setDialog(bool visible, Status status);
     void finishSession();
     void announce(const UpdateRelease &release, Trigger trigger);
-    bool installVerified(const QString &downloaded, const UpdateRelease &release);
+    Status installVerified(const QString &downloaded, const UpdateRelease &release);
     QString skippedVersion() const;
 
     Config m_config;

@@ -1,5 +1,6 @@
 #include "app/DictationLanguages.h"
 #include "app/Settings.h"
+#include "retrieval/LanguageNames.h"
 #include "settings/DictationSettingsModel.h"
 #include "settings/GeneralSettingsModel.h"
 #include "settings/SettingsWindow.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +37,17 @@ class SettingsModelsTest : public QObject
             out << (o.toMap().value(QStringLiteral("separator")).toBool() ? QStringLiteral("---")
                                                                           : o.toMap().value(QStringLiteral("label")).toString());
         return out;
+    }
+
+    // Delegates and layouts hold items without a QObject parent: walk the visual tree.
+    static QQuickItem *findItem(QQuickItem *root, const QString &name, bool visibleOnly = true)
+    {
+        if (root->objectName() == name && (!visibleOnly || root->isVisible()))
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *hit = findItem(child, name, visibleOnly))
+                return hit;
+        return nullptr;
     }
 
     void writeRawSettings(const QByteArray &ini)
@@ -141,22 +154,32 @@ private Q_SLOTS:
         QCOMPARE(selected, (QStringList{"en", "ja"})); // offered order, not spoken order
     }
 
+    // What the rows and chips show: names in the current locale, capitalised for it.
     void languageNames_data()
     {
-        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("en") << "en" << "de" << "German";
-        QTest::newRow("fr, capitalised") << "fr" << "de" << "Allemand";
-        QTest::newRow("unknown code") << "en" << "qq" << "QQ";
+        QTest::newRow("en") << "en_US" << "de" << "German";
+        QTest::newRow("fr, capitalised") << "fr_FR" << "de" << "Allemand";
+        QTest::newRow("de") << "de_DE" << "zh" << "Chinesisch";
+        QTest::newRow("unknown code") << "en_US" << "qq" << "QQ";
     }
     void languageNames()
     {
-        QFETCH(QString, interface);
+        QFETCH(QString, locale);
         QFETCH(QString, code);
         QFETCH(QString, name);
-        Settings::setValue(SettingsKey::interfaceLanguages, QStringList{interface});
-        QCOMPARE(SpokenLanguages::languageName(code), name);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("en,") + code);
+        SpokenLanguages spoken;
+        const QVariantList rows = spoken.rows();
+        QLocale::setDefault(before);
+        QCOMPARE(rows.size(), code == u"qq" ? 1 : 2);
+        if (code != u"qq")
+            QCOMPARE(rows.at(1).toMap().value(QStringLiteral("name")).toString(), name);
+        QCOMPARE(LanguageNames::name(code, QLocale(locale)), name);
     }
 
     void microphoneOptions_data()
@@ -278,6 +301,87 @@ private Q_SLOTS:
         model.setFormattingModel(QStringLiteral("qwen2.5:3b"));
         QCOMPARE(Settings::formattingModel(), QStringLiteral("qwen2.5:3b"));
         QCOMPARE(changed.count(), 4);
+    }
+
+    void endpointValidation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("IPv4 loopback") << "http://127.0.0.1:8080/v1" << true;
+        QTest::newRow("anywhere in 127/8") << "http://127.1.2.3:11434/v1" << true;
+        QTest::newRow("https localhost") << "https://LOCALHOST:8443/v1" << true;
+        QTest::newRow("IPv6 loopback") << "http://[::1]:11434/v1" << true;
+        QTest::newRow("IPv4-mapped loopback") << "http://[::ffff:127.0.0.1]:11434" << true;
+        QTest::newRow("spaces around") << "  http://localhost:11434/v1 " << true;
+        QTest::newRow("not a URL") << "banana" << false;
+        QTest::newRow("no scheme") << "127.0.0.1:11434/v1" << false;
+        QTest::newRow("other scheme") << "file:///etc/passwd" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/v1" << false;
+        QTest::newRow("remote host") << "http://192.168.1.10:11434/v1" << false;
+        QTest::newRow("all interfaces") << "http://0.0.0.0:11434/v1" << false;
+        QTest::newRow("name ending like loopback") << "http://127.0.0.1.example.com/v1" << false;
+        QTest::newRow("loopback as user info") << "http://127.0.0.1@example.com/v1" << false;
+        QTest::newRow("credentials") << "http://user:secret@127.0.0.1:11434/v1" << false;
+        QTest::newRow("bad port") << "http://127.0.0.1:99999/v1" << false;
+        QTest::newRow("no host") << "http:///v1" << false;
+        QTest::newRow("newline inside") << "http://127.0.0.1:11434/v1\nx=1" << false;
+    }
+    void endpointValidation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        Settings::setValue(SettingsKey::formattingEndpoint, QStringLiteral("http://127.0.0.1:9000/v1"));
+        DictationSettingsModel model(m_services);
+        QSignalSpy errorChanged(&model, &DictationSettingsModel::formattingEndpointErrorChanged);
+        model.setFormattingEndpoint(typed);
+        QCOMPARE(model.formattingEndpointError().isEmpty(), accepted);
+        QCOMPARE(Settings::formattingEndpoint(),
+                 accepted ? typed.trimmed() : QStringLiteral("http://127.0.0.1:9000/v1"));
+        QCOMPARE(errorChanged.count(), accepted ? 0 : 1);
+        if (!accepted) {
+            // Correcting the text takes it and clears the message.
+            model.setFormattingEndpoint(QStringLiteral("http://localhost:11434/v1"));
+            QVERIFY(model.formattingEndpointError().isEmpty());
+            QCOMPARE(Settings::formattingEndpoint(), QStringLiteral("http://localhost:11434/v1"));
+        }
+    }
+
+    // An endpoint edited into the file by hand is shown with the message, and left as it is.
+    void handEditedEndpointShowsTheError()
+    {
+        writeRawSettings("[General]\nformattingEndpoint=http://example.com/v1\n");
+        DictationSettingsModel model(m_services);
+        model.refresh();
+        QVERIFY(!model.formattingEndpointError().isEmpty());
+        QCOMPARE(stored(SettingsKey::formattingEndpoint), QStringLiteral("http://example.com/v1"));
+        model.setFormattingEndpoint(QString());
+        QVERIFY(model.formattingEndpointError().isEmpty());
+        QCOMPARE(Settings::formattingEndpoint(), Settings::defaultFormattingEndpoint);
+    }
+
+    // The field in the Dictation tab: a refused address stays in the field with the message under it.
+    void endpointFieldShowsInlineError()
+    {
+        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QVERIFY(window.window());
+        QQuickItem *field = findItem(window.window()->contentItem(), QStringLiteral("formattingEndpoint"));
+        QQuickItem *error = findItem(window.window()->contentItem(), QStringLiteral("formattingEndpointError"), false);
+        QVERIFY(field && error);
+        QVERIFY(!error->isVisible());
+        field->setProperty("text", QStringLiteral("http://192.168.1.10/v1"));
+        QMetaObject::invokeMethod(field, "editingFinished");
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("text").toString(), window.dictation()->formattingEndpointError());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("http://192.168.1.10/v1"));
+        QVERIFY(!Settings::contains(SettingsKey::formattingEndpoint));
+        field->setProperty("text", QStringLiteral("http://127.0.0.1:8080/v1"));
+        QMetaObject::invokeMethod(field, "editingFinished");
+        QVERIFY(!error->isVisible());
+        QCOMPARE(Settings::formattingEndpoint(), QStringLiteral("http://127.0.0.1:8080/v1"));
     }
 
     void interfaceLanguage()

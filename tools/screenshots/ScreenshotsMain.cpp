@@ -1,6 +1,7 @@
 // Renders every surface in each of its states to PNG files, in English and French, for review:
 //   orvanta-screenshots <output-folder>
 // Needs an X server (Xvfb is enough; a window manager lets the panels take the keyboard).
+#include "ScreenshotGuide.h"
 #include "ScreenshotNotes.h"
 #include "app/AppState.h"
 #include "hud/FloatingPanel.h"
@@ -175,6 +176,9 @@ int renderLanguage(const QString &lang, const QString &root)
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-empty"));
     tray.hide();
+
+    // The first-run guide and the settings window
+    failures += renderGuideAndSettings(lang, dir);
 
     for (auto &t : translators)
         QCoreApplication::removeTranslator(t.get());

@@ -5,177 +5,177 @@
     <name>OnboardingModel</name>
     <message>
         <source>Welcome</source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen</translation>
     </message>
     <message>
         <source>Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Berechtigungen</translation>
     </message>
     <message>
         <source>Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachen</translation>
     </message>
     <message>
         <source>Speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Spracherkennung</translation>
     </message>
     <message>
         <source>Try it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausprobieren</translation>
     </message>
     <message>
         <source>Get started</source>
-        <translation type="unfinished"></translation>
+        <translation>Los geht’s</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiter</translation>
     </message>
     <message>
         <source>Hold </source>
-        <translation type="unfinished"></translation>
+        <translation>Halten Sie </translation>
     </message>
     <message>
         <source>, say something, then let go.</source>
-        <translation type="unfinished"></translation>
+        <translation> gedrückt, sagen Sie etwas und lassen Sie dann los.</translation>
     </message>
 </context>
 <context>
     <name>OnboardingView</name>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurück</translation>
     </message>
     <message>
         <source>Capture ideas the moment they fennik</source>
-        <translation type="unfinished"></translation>
+        <translation>Ideen festhalten, sobald es fennik macht</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprechen Sie einen Gedanken aus, ohne Ihre Arbeit zu verlassen, und fügen Sie ihn später dort ein, wo Sie schreiben.</translation>
     </message>
     <message>
         <source>Hold a shortcut and speak, from any app</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastenkürzel halten und sprechen, in jeder App</translation>
     </message>
     <message>
         <source>Get a clean note with a title, formatted on this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine saubere Notiz mit Titel, formatiert auf diesem Computer</translation>
     </message>
     <message>
         <source>Copy it in one keystroke, then paste it wherever you type</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit einem Tastendruck kopieren und überall einfügen, wo Sie schreiben</translation>
     </message>
     <message>
         <source>Private by design: your voice never leaves this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Privat von Grund auf: Ihre Stimme verlässt diesen Computer nie</translation>
     </message>
     <message>
         <source>One quick permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine kurze Berechtigung</translation>
     </message>
     <message>
         <source>Your voice and your fenniks stay on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Stimme und Ihre fenniks bleiben auf diesem Computer.</translation>
     </message>
     <message>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Mikrofon</translation>
     </message>
     <message>
         <source>Only while you hold the shortcut. Audio is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur solange Sie das Tastenkürzel halten. Audio wird nie gespeichert.</translation>
     </message>
     <message>
         <source>Allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Erlaubt</translation>
     </message>
     <message>
         <source>Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>Erlauben</translation>
     </message>
     <message>
         <source>Open Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen öffnen</translation>
     </message>
     <message>
         <source>Which languages do you speak?</source>
-        <translation type="unfinished"></translation>
+        <translation>Welche Sprachen sprechen Sie?</translation>
     </message>
     <message>
         <source>Pick every language you might dictate in. Each fennik is written in the language you speak, among these.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie alle Sprachen, in denen Sie diktieren könnten. Jeder fennik wird in der Sprache geschrieben, die Sie sprechen, unter diesen.</translation>
     </message>
     <message>
         <source>Download the speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Spracherkennungsmodell laden</translation>
     </message>
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Transkription läuft mit Whisper auf diesem Computer. Das Modell wird nur einmal geladen.</translation>
     </message>
     <message>
         <source>Large v3 Turbo</source>
-        <translation type="unfinished"></translation>
+        <translation>Large v3 Turbo</translation>
     </message>
     <message>
         <source>Best accuracy · 630 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchste Genauigkeit · 630 MB</translation>
     </message>
     <message>
         <source>Recommended</source>
-        <translation type="unfinished"></translation>
+        <translation>Empfohlen</translation>
     </message>
     <message>
         <source>Small</source>
-        <translation type="unfinished"></translation>
+        <translation>Small</translation>
     </message>
     <message>
         <source>Lighter and faster · 220 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>Leichter und schneller · 220 MB</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können fortfahren. Der Download läuft im Hintergrund weiter.</translation>
     </message>
     <message>
         <source>Try it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausprobieren</translation>
     </message>
     <message>
         <source>Waiting for your voice…</source>
-        <translation type="unfinished"></translation>
+        <translation>Warten auf Ihre Stimme…</translation>
     </message>
     <message>
         <source>Your first fennik</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr erster fennik</translation>
     </message>
     <message>
         <source>That didn&apos;t work. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das hat nicht geklappt. Versuchen Sie es noch einmal.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation type="unfinished"></translation>
+        <translation>Einen fennik aufnehmen (halten):</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre fenniks öffnen:</translation>
     </message>
     <message>
         <source>Open Orvanta at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvanta bei der Anmeldung öffnen</translation>
     </message>
 </context>
 <context>
     <name>OnboardingWindowController</name>
     <message>
         <source>Welcome to Orvanta</source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen bei Orvanta</translation>
     </message>
 </context>
 </TS>

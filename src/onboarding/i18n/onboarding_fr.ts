@@ -5,177 +5,177 @@
     <name>OnboardingModel</name>
     <message>
         <source>Welcome</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue</translation>
     </message>
     <message>
         <source>Permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisations</translation>
     </message>
     <message>
         <source>Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Langues</translation>
     </message>
     <message>
         <source>Speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle vocal</translation>
     </message>
     <message>
         <source>Try it</source>
-        <translation type="unfinished"></translation>
+        <translation>Essayer</translation>
     </message>
     <message>
         <source>Get started</source>
-        <translation type="unfinished"></translation>
+        <translation>Commencer</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Hold </source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez </translation>
     </message>
     <message>
         <source>, say something, then let go.</source>
-        <translation type="unfinished"></translation>
+        <translation>, dites quelque chose, puis relâchez.</translation>
     </message>
 </context>
 <context>
     <name>OnboardingView</name>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Capture ideas the moment they fennik</source>
-        <translation type="unfinished"></translation>
+        <translation>Capturez vos idées dès qu’elles font fennik</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dites une idée sans quitter ce que vous faites, puis collez-la plus tard là où vous écrivez.</translation>
     </message>
     <message>
         <source>Hold a shortcut and speak, from any app</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez un raccourci et parlez, depuis n’importe quelle application</translation>
     </message>
     <message>
         <source>Get a clean note with a title, formatted on this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Obtenez une note propre et titrée, mise en forme sur cet ordinateur</translation>
     </message>
     <message>
         <source>Copy it in one keystroke, then paste it wherever you type</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiez-la d’une touche, puis collez-la là où vous écrivez</translation>
     </message>
     <message>
         <source>Private by design: your voice never leaves this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Confidentiel par conception : votre voix ne quitte jamais cet ordinateur</translation>
     </message>
     <message>
         <source>One quick permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Une autorisation, rapidement</translation>
     </message>
     <message>
         <source>Your voice and your fenniks stay on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre voix et vos fenniks restent sur cet ordinateur.</translation>
     </message>
     <message>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Microphone</translation>
     </message>
     <message>
         <source>Only while you hold the shortcut. Audio is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seulement pendant que vous maintenez le raccourci. Le son n’est jamais enregistré.</translation>
     </message>
     <message>
         <source>Allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisé</translation>
     </message>
     <message>
         <source>Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser</translation>
     </message>
     <message>
         <source>Open Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir les réglages</translation>
     </message>
     <message>
         <source>Which languages do you speak?</source>
-        <translation type="unfinished"></translation>
+        <translation>Quelles langues parlez-vous ?</translation>
     </message>
     <message>
         <source>Pick every language you might dictate in. Each fennik is written in the language you speak, among these.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez toutes les langues dans lesquelles vous pourriez dicter. Chaque fennik est écrit dans celle que vous parlez, parmi celles-ci.</translation>
     </message>
     <message>
         <source>Download the speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargez le modèle vocal</translation>
     </message>
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
-        <translation type="unfinished"></translation>
+        <translation>La transcription se fait sur cet ordinateur avec Whisper. Le modèle n’est téléchargé qu’une fois.</translation>
     </message>
     <message>
         <source>Large v3 Turbo</source>
-        <translation type="unfinished"></translation>
+        <translation>Large v3 Turbo</translation>
     </message>
     <message>
         <source>Best accuracy · 630 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>Meilleure précision · 630 Mo</translation>
     </message>
     <message>
         <source>Recommended</source>
-        <translation type="unfinished"></translation>
+        <translation>Recommandé</translation>
     </message>
     <message>
         <source>Small</source>
-        <translation type="unfinished"></translation>
+        <translation>Small</translation>
     </message>
     <message>
         <source>Lighter and faster · 220 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus léger et plus rapide · 220 Mo</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous pouvez continuer. Le téléchargement se poursuit en arrière-plan.</translation>
     </message>
     <message>
         <source>Try it</source>
-        <translation type="unfinished"></translation>
+        <translation>Essayer</translation>
     </message>
     <message>
         <source>Waiting for your voice…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente de votre voix…</translation>
     </message>
     <message>
         <source>Your first fennik</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre premier fennik</translation>
     </message>
     <message>
         <source>That didn&apos;t work. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ça n’a pas marché. Réessayez.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation type="unfinished"></translation>
+        <translation>Capturer un fennik (maintenir) :</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir vos fenniks :</translation>
     </message>
     <message>
         <source>Open Orvanta at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir Orvanta à la connexion</translation>
     </message>
 </context>
 <context>
     <name>OnboardingWindowController</name>
     <message>
         <source>Welcome to Orvanta</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue dans Orvanta</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Settings
+import Orvanta.Components
 
 // The first-run guide: a sidebar of five steps and the step's content with its navigation row.
 Window {
@@ -30,15 +31,7 @@ Window {
                     spacing: 8
                     Layout.leftMargin: 10
                     Layout.bottomMargin: 8
-                    Rectangle {
-                        width: 22; height: 22; radius: 0.3 * 22
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Qt.rgba(1, 0.7, 0.25, 1) }
-                            GradientStop { position: 1; color: Qt.rgba(1, 0.22, 0.37, 1) }
-                        }
-                        Label { anchors.centerIn: parent; text: "\u2726"; color: "white"; font.pixelSize: 11; font.bold: true }
-                    }
+                    AppBadge { size: 22 }
                     Label { text: "Orvanta"; font.pixelSize: 12; font.weight: Font.Medium; color: palette.placeholderText }
                 }
                 Repeater {
@@ -60,12 +53,15 @@ Window {
                         }
                         contentItem: RowLayout {
                             spacing: 9
-                            Label {
-                                Layout.preferredWidth: 16
-                                horizontalAlignment: Text.AlignHCenter
-                                font.pixelSize: 14
-                                text: row.current ? "\u25c9" : (row.visited ? "\u2714" : "\u25cb")
-                                color: row.current ? palette.highlight : (row.visited ? "#28a745" : Qt.alpha(palette.text, 0.35))
+                            Item {
+                                implicitWidth: 16
+                                implicitHeight: 16
+                                SymbolIcon {
+                                    anchors.centerIn: parent
+                                    size: 14
+                                    name: row.current ? "circle.inset.filled" : (row.visited ? "checkmark.circle.fill" : "circle")
+                                    color: row.current ? Theme.accent : (row.visited ? Theme.green : Theme.tertiaryText)
+                                }
                             }
                             Label {
                                 text: row.modelData
@@ -143,23 +139,28 @@ Window {
         id: welcomeStep
         ColumnLayout {
             spacing: 0
-            Label { text: "\u2726"; font.pixelSize: 42; color: palette.highlight; Layout.bottomMargin: 10 }
+            SymbolIcon { name: "sparkles"; size: 42; color: Theme.accent; Layout.bottomMargin: 10 }
             StepHeader {
                 title: qsTr("Capture ideas the moment they fennik")
                 subtitle: qsTr("Speak a thought without leaving what you're doing, then paste it later wherever you type.")
             }
             Repeater {
                 model: [
-                    { symbol: "\u{1F399}", text: qsTr("Hold a shortcut and speak, from any app") },
-                    { symbol: "\u2714", text: qsTr("Get a clean note with a title, formatted on this computer") },
-                    { symbol: "\u{1F4CB}", text: qsTr("Copy it in one keystroke, then paste it wherever you type") },
-                    { symbol: "\u{1F512}", text: qsTr("Private by design: your voice never leaves this computer") }
+                    { symbol: "mic", text: qsTr("Hold a shortcut and speak, from any app") },
+                    { symbol: "text.badge.checkmark", text: qsTr("Get a clean note with a title, formatted on this computer") },
+                    { symbol: "doc.on.clipboard", text: qsTr("Copy it in one keystroke, then paste it wherever you type") },
+                    { symbol: "lock", text: qsTr("Private by design: your voice never leaves this computer") }
                 ]
                 delegate: RowLayout {
                     required property var modelData
                     spacing: 0
                     Layout.bottomMargin: 12
-                    Label { text: modelData.symbol; font.pixelSize: 15; color: palette.highlight; Layout.preferredWidth: 22 }
+                    Item {
+                        implicitWidth: 22
+                        implicitHeight: 18
+                        Layout.alignment: Qt.AlignTop
+                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.symbol; size: 15; color: Theme.accent }
+                    }
                     Label { text: modelData.text; font.pixelSize: 14; wrapMode: Text.Wrap; Layout.fillWidth: true }
                 }
             }
@@ -186,7 +187,11 @@ Window {
                     anchors.fill: parent
                     anchors.margins: 14
                     spacing: 10
-                    Label { text: "\u{1F399}"; font.pixelSize: 18; color: palette.highlight; Layout.preferredWidth: 26 }
+                    Item {
+                        implicitWidth: 26
+                        implicitHeight: 18
+                        SymbolIcon { anchors.centerIn: parent; name: "mic"; size: 18; color: Theme.accent }
+                    }
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
@@ -194,12 +199,12 @@ Window {
                         Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: 12; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                     // SettingsServices::MicrophoneAccess: notDetermined, authorized, denied, restricted
-                    Label {
+                    RowLayout {
                         objectName: "microphoneAllowed"
                         visible: window.guide.microphoneAccess === 1
-                        text: "\u2714 " + qsTr("Allowed")
-                        color: "#28a745"
-                        font.pixelSize: 12; font.weight: Font.Medium
+                        spacing: 4
+                        SymbolIcon { name: "checkmark.circle.fill"; size: 12; color: Theme.green }
+                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: 12; font.weight: Font.Medium }
                     }
                     Button {
                         objectName: "microphoneAllow"
@@ -260,7 +265,11 @@ Window {
                     }
                     contentItem: RowLayout {
                         spacing: 10
-                        Label { text: card.selected ? "\u25c9" : "\u25cb"; font.pixelSize: 16; color: card.selected ? palette.highlight : Qt.alpha(palette.text, 0.35) }
+                        SymbolIcon {
+                            name: card.selected ? "checkmark.circle.fill" : "circle"
+                            size: 16
+                            color: card.selected ? Theme.accent : Theme.tertiaryText
+                        }
                         ColumnLayout {
                             spacing: 2
                             RowLayout {
@@ -284,9 +293,10 @@ Window {
                 Layout.fillWidth: true
                 transcription: window.transcription
                 selected: window.guide.selectedModel
+                installed: window.guide.selectedModelInstalled
             }
             Label {
-                visible: window.transcription !== null && window.transcription.isDownloading === true
+                visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
                 text: qsTr("You can continue. The download keeps going in the background.")
                 font.pixelSize: 12
                 color: palette.placeholderText
@@ -318,7 +328,7 @@ Window {
                     spacing: 4
                     RowLayout {
                         visible: status.state === 0
-                        Label { text: "\u223f"; color: palette.highlight; font.pixelSize: 16 }
+                        SymbolIcon { name: "waveform"; size: 16; color: Theme.accent }
                         Label { text: qsTr("Waiting for your voice…") }
                     }
                     RowLayout {
@@ -326,17 +336,19 @@ Window {
                         BusyIndicator { running: visible; implicitWidth: 18; implicitHeight: 18 }
                         Label { text: window.guide.tryItTitle }
                     }
-                    Label {
+                    RowLayout {
                         visible: status.state === 2
-                        text: "\u2726 " + qsTr("Your first fennik")
-                        font.pixelSize: 11; font.weight: Font.DemiBold
+                        spacing: 4
+                        SymbolIcon { name: "sparkles"; size: 12; color: palette.text }
+                        Label { text: qsTr("Your first fennik"); font.pixelSize: 11; font.weight: Font.DemiBold }
                     }
                     Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: 15; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     Label { visible: status.state === 2; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
-                    Label {
+                    RowLayout {
                         visible: status.state === 3
-                        text: "\u26a0 " + qsTr("That didn't work. Try again.")
-                        color: "orange"
+                        spacing: 6
+                        SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange }
+                        Label { text: qsTr("That didn't work. Try again."); color: Theme.orange }
                     }
                 }
             }

@@ -21,6 +21,7 @@ const QList<Entry> &table()
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
         {"gearshape", "emblem-system-symbolic"},
         {"info.circle", "dialog-information-symbolic"},
+        {"lock", "changes-prevent-symbolic"},
         {"magnifyingglass", "edit-find-symbolic"},
         {"mic", "audio-input-microphone-symbolic"},
         {"mic.badge.plus", nullptr},
@@ -30,6 +31,7 @@ const QList<Entry> &table()
         {"power", "system-shutdown-symbolic"},
         {"sparkle", nullptr},  // the idle tray icon: the program's own mark
         {"sparkles", nullptr}, // the badge and the empty list
+        {"text.badge.checkmark", nullptr},
         {"waveform", nullptr},
         {"waveform.slash", nullptr},
         {"xmark.circle", "window-close-symbolic"},

@@ -5,215 +5,230 @@
     <name>DictationSettings</name>
     <message>
         <source>Dictation</source>
-        <translation type="unfinished"></translation>
+        <translation>Dictado</translation>
     </message>
     <message>
         <source>Hold the shortcut while you speak, then let go. Press Esc to cancel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén pulsado el atajo mientras hablas y suéltalo. Pulsa Esc para cancelar.</translation>
     </message>
     <message>
         <source>Microphone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono:</translation>
     </message>
     <message>
         <source>Languages you speak</source>
-        <translation type="unfinished"></translation>
+        <translation>Idiomas que hablas</translation>
     </message>
     <message>
         <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para cada fennik, Orvanta elige el más probable de estos idiomas. Elige uno para usarlo siempre.</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar</translation>
     </message>
     <message>
         <source>Add a language</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir un idioma</translation>
     </message>
     <message>
         <source>Dictate in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dictar en:</translation>
     </message>
     <message>
         <source>Detect automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Detectar automáticamente</translation>
     </message>
     <message>
         <source>Speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo de voz</translation>
     </message>
     <message>
         <source>A model downloads once the first time you pick it. After that, everything runs on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un modelo se descarga una sola vez, la primera vez que lo eliges. Después, todo funciona en este ordenador.</translation>
     </message>
     <message>
         <source>Model:</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo:</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>Removes filler words, fixes punctuation, and adds a title, all on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quita las muletillas, corrige la puntuación y añade un título, todo en este ordenador.</translation>
     </message>
     <message>
         <source>Format with a local language model</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatear con un modelo de lenguaje local</translation>
     </message>
     <message>
         <source>Server:</source>
-        <translation type="unfinished"></translation>
+        <translation>Servidor:</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre del modelo:</translation>
     </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
     <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Escribe una dirección http o https de este ordenador, por ejemplo http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
         <source>System default (</source>
-        <translation type="unfinished"></translation>
+        <translation>Predeterminado del sistema (</translation>
     </message>
     <message>
         <source>System default</source>
-        <translation type="unfinished"></translation>
+        <translation>Predeterminado del sistema</translation>
     </message>
     <message>
         <source>Selected microphone (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>Micrófono seleccionado (no conectado)</translation>
     </message>
     <message>
         <source>Detect automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Detectar automáticamente</translation>
     </message>
 </context>
 <context>
     <name>GeneralSettings</name>
     <message>
         <source>Open Orvanta at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir Orvanta al iniciar sesión</translation>
     </message>
     <message>
         <source>Show welcome guide…</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar la guía de bienvenida…</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma:</translation>
     </message>
     <message>
         <source>Same as system</source>
-        <translation type="unfinished"></translation>
+        <translation>Igual que el sistema</translation>
     </message>
     <message>
         <source>Restart to apply the new language.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinicia para aplicar el nuevo idioma.</translation>
     </message>
     <message>
         <source>Restart now</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar ahora</translation>
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>Atajos</translation>
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation type="unfinished"></translation>
+        <translation>Capturar un fennik (mantener):</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir tus fenniks:</translation>
     </message>
     <message>
         <source>Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizaciones</translation>
     </message>
     <message>
         <source>Check for updates automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar actualizaciones automáticamente</translation>
     </message>
     <message>
         <source>Download and install updates automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargar e instalar actualizaciones automáticamente</translation>
     </message>
     <message>
         <source>Version </source>
-        <translation type="unfinished"></translation>
+        <translation>Versión </translation>
     </message>
     <message>
         <source>Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprobar ahora</translation>
     </message>
     <message>
         <source> was added to your dictation languages.</source>
-        <translation type="unfinished"></translation>
+        <translation> se ha añadido a tus idiomas de dictado.</translation>
     </message>
     <message>
         <source>just now</source>
-        <translation type="unfinished"></translation>
+        <translation>ahora mismo</translation>
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 minuto</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 minutos</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 hora</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 horas</translation>
     </message>
     <message>
         <source>yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>ayer</translation>
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 día</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation type="unfinished"></translation>
+        <translation>hace %1 días</translation>
     </message>
     <message>
         <source>Last checked %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Última comprobación: %1</translation>
     </message>
 </context>
 <context>
     <name>SettingsView</name>
     <message>
         <source>Orvanta Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes de Orvanta</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Dictation</source>
-        <translation type="unfinished"></translation>
+        <translation>Dictado</translation>
     </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
     <message>
         <source>Type a shortcut…</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulsa un atajo…</translation>
     </message>
     <message>
         <source>Record Shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Grabar atajo</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recomendado, 630 MB)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (más ligero, 220 MB)</translation>
     </message>
 </context>
 </TS>

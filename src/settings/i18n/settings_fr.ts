@@ -5,215 +5,230 @@
     <name>DictationSettings</name>
     <message>
         <source>Dictation</source>
-        <translation type="unfinished"></translation>
+        <translation>Dictée</translation>
     </message>
     <message>
         <source>Hold the shortcut while you speak, then let go. Press Esc to cancel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez le raccourci pendant que vous parlez, puis relâchez. Appuyez sur Échap pour annuler.</translation>
     </message>
     <message>
         <source>Microphone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Microphone :</translation>
     </message>
     <message>
         <source>Languages you speak</source>
-        <translation type="unfinished"></translation>
+        <translation>Langues que vous parlez</translation>
     </message>
     <message>
         <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour chaque fennik, Orvanta choisit la plus probable de ces langues. Choisissez-en une pour toujours l’utiliser.</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Add a language</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une langue</translation>
     </message>
     <message>
         <source>Dictate in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dicter en :</translation>
     </message>
     <message>
         <source>Detect automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Détecter automatiquement</translation>
     </message>
     <message>
         <source>Speech model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle vocal</translation>
     </message>
     <message>
         <source>A model downloads once the first time you pick it. After that, everything runs on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un modèle est téléchargé une seule fois, la première fois que vous le choisissez. Ensuite, tout se fait sur cet ordinateur.</translation>
     </message>
     <message>
         <source>Model:</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle :</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise en forme</translation>
     </message>
     <message>
         <source>Removes filler words, fixes punctuation, and adds a title, all on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprime les mots de remplissage, corrige la ponctuation et ajoute un titre, le tout sur cet ordinateur.</translation>
     </message>
     <message>
         <source>Format with a local language model</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre en forme avec un modèle de langage local</translation>
     </message>
     <message>
         <source>Server:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur :</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du modèle :</translation>
     </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
     <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Saisissez une adresse http ou https de cet ordinateur, par exemple http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
         <source>System default (</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du système (</translation>
     </message>
     <message>
         <source>System default</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du système</translation>
     </message>
     <message>
         <source>Selected microphone (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>Microphone choisi (non connecté)</translation>
     </message>
     <message>
         <source>Detect automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Détecter automatiquement</translation>
     </message>
 </context>
 <context>
     <name>GeneralSettings</name>
     <message>
         <source>Open Orvanta at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir Orvanta à la connexion</translation>
     </message>
     <message>
         <source>Show welcome guide…</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le guide de bienvenue…</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue :</translation>
     </message>
     <message>
         <source>Same as system</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme le système</translation>
     </message>
     <message>
         <source>Restart to apply the new language.</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrez pour appliquer la nouvelle langue.</translation>
     </message>
     <message>
         <source>Restart now</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrer maintenant</translation>
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>Raccourcis</translation>
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation type="unfinished"></translation>
+        <translation>Capturer un fennik (maintenir) :</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir vos fenniks :</translation>
     </message>
     <message>
         <source>Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Mises à jour</translation>
     </message>
     <message>
         <source>Check for updates automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher automatiquement les mises à jour</translation>
     </message>
     <message>
         <source>Download and install updates automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Télécharger et installer automatiquement les mises à jour</translation>
     </message>
     <message>
         <source>Version </source>
-        <translation type="unfinished"></translation>
+        <translation>Version </translation>
     </message>
     <message>
         <source>Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher</translation>
     </message>
     <message>
         <source> was added to your dictation languages.</source>
-        <translation type="unfinished"></translation>
+        <translation> a été ajouté à vos langues de dictée.</translation>
     </message>
     <message>
         <source>just now</source>
-        <translation type="unfinished"></translation>
+        <translation>à l’instant</translation>
     </message>
     <message>
         <source>%1 minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 minute</translation>
     </message>
     <message>
         <source>%1 minutes ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 minutes</translation>
     </message>
     <message>
         <source>%1 hour ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 heure</translation>
     </message>
     <message>
         <source>%1 hours ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 heures</translation>
     </message>
     <message>
         <source>yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>hier</translation>
     </message>
     <message>
         <source>%1 day ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 jour</translation>
     </message>
     <message>
         <source>%1 days ago</source>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1 jours</translation>
     </message>
     <message>
         <source>Last checked %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernière vérification : %1</translation>
     </message>
 </context>
 <context>
     <name>SettingsView</name>
     <message>
         <source>Orvanta Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages d’Orvanta</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>Dictation</source>
-        <translation type="unfinished"></translation>
+        <translation>Dictée</translation>
     </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
     <message>
         <source>Type a shortcut…</source>
-        <translation type="unfinished"></translation>
+        <translation>Tapez un raccourci…</translation>
     </message>
     <message>
         <source>Record Shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer un raccourci</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recommandé, 630 Mo)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (plus léger, 220 Mo)</translation>
     </message>
 </context>
 </TS>

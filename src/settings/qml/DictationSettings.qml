@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 ColumnLayout {
     id: page
@@ -38,8 +39,9 @@ ColumnLayout {
                 ToolButton {
                     objectName: "remove-" + modelData.code
                     visible: page.spoken.rows.length >= 2
-                    text: "\u2296"
                     flat: true
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Remove")
                     onClicked: page.spoken.remove(modelData.code)
@@ -91,6 +93,7 @@ ColumnLayout {
         ModelStatusSlot {
             transcription: page.settings.transcription
             selected: page.model.model
+            installed: page.model.modelInstalled
         }
     }
 
@@ -110,11 +113,24 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Server:")
             TextField {
+                id: endpointField
                 objectName: "formattingEndpoint"
                 text: page.model.formattingEndpoint
                 implicitWidth: 220
+                // The typed text stays in the field while it is refused, so it can be corrected.
                 onEditingFinished: page.model.formattingEndpoint = text
+                Accessible.description: page.model.formattingEndpointError
             }
+        }
+        Label {
+            objectName: "formattingEndpointError"
+            visible: page.model.formattingEndpointError.length > 0
+            text: page.model.formattingEndpointError
+            color: "#c62828"
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignRight
+            Layout.fillWidth: true
         }
         SettingsRow {
             label: qsTr("Model name:")

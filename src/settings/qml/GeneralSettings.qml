@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 ColumnLayout {
     id: page
@@ -39,13 +40,18 @@ ColumnLayout {
                 onPicked: value => page.model.language = value
             }
         }
-        Label {
+        RowLayout {
             objectName: "addedToDictation"
             visible: page.model.addedToDictationText.length > 0
-            text: "\u{1F3A4} " + page.model.addedToDictationText
-            color: palette.placeholderText
-            wrapMode: Text.Wrap
+            spacing: 6
             Layout.fillWidth: true
+            SymbolIcon { name: "mic.badge.plus"; size: 14; color: Theme.secondaryText; Layout.alignment: Qt.AlignTop }
+            Label {
+                text: page.model.addedToDictationText
+                color: palette.placeholderText
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
         }
         SettingsRow {
             objectName: "restartRow"
@@ -94,13 +100,15 @@ ColumnLayout {
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
-                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?") }
+                // A layout grows only as far as a child that may fill.
+                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?"); Layout.fillWidth: true }
                 Label {
                     readonly property string lastText: page.updates ? page.model.lastCheckedText(page.updates.lastCheck) : ""
                     visible: lastText.length > 0
                     text: lastText
                     color: palette.placeholderText
                     font.pixelSize: 12
+                    Layout.fillWidth: true
                 }
             }
             Button {

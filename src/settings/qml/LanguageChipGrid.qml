@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 // One chip per supported dictation language; tapping toggles it (the last one stays).
 GridLayout {
@@ -30,10 +31,10 @@ GridLayout {
             }
             contentItem: RowLayout {
                 spacing: 6
-                Label {
-                    text: chip.checked ? "\u25c9" : "\u25cb"
-                    color: chip.checked ? palette.highlight : palette.placeholderText
-                    font.pixelSize: 14
+                SymbolIcon {
+                    name: chip.checked ? "checkmark.circle.fill" : "circle"
+                    color: chip.checked ? Theme.accent : Theme.tertiaryText
+                    size: 14
                 }
                 Label {
                     text: chip.modelData.name

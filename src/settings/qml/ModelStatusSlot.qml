@@ -1,11 +1,16 @@
 import QtQuick
+import Orvanta.Components
 
-// Shows the shared ModelStatusView when the components module provides it.
-Loader {
+// The shared ModelStatusView bound to the transcription service (null in tests: idle).
+ModelStatusView {
     id: slot
     property var transcription: null
     property string selected: ""
-    Component.onCompleted: setSource("qrc:/qt/qml/Orvanta/Components/qml/ModelStatusView.qml",
-                                     { transcription: slot.transcription, selected: slot.selected })
-    onSelectedChanged: if (item) item.selected = selected
+    // TranscriptionService::StateKind in declaration order.
+    readonly property var stateNames: ["idle", "downloading", "loading", "ready", "failed"]
+
+    state: transcription ? (stateNames[transcription.stateKind] ?? "idle") : "idle"
+    progress: transcription ? transcription.progress : 0
+    message: transcription ? transcription.message : ""
+    onPrepareRequested: if (transcription) transcription.prepare(selected)
 }

@@ -13,6 +13,7 @@ RowLayout {
         text: row.label
         wrapMode: Text.Wrap
         Layout.fillWidth: true
+        Layout.minimumWidth: Math.min(implicitWidth, 150)
     }
     RowLayout {
         id: holder

@@ -5,94 +5,94 @@
     <name>UpdateDialog</name>
     <message>
         <source>Software Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización de software</translation>
     </message>
     <message>
         <source>A new version of Orvanta is available</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay una nueva versión de Orvanta</translation>
     </message>
     <message>
         <source>Skip this version</source>
-        <translation type="unfinished"></translation>
+        <translation>Omitir esta versión</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Más tarde</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Restart now</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar ahora</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar</translation>
     </message>
 </context>
 <context>
     <name>UpdateService</name>
     <message>
         <source>Orvanta %1 is available. You have %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvanta %1 está disponible. Tienes la versión %2.</translation>
     </message>
     <message>
         <source>You&apos;re up to date. Orvanta %1 is the newest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Estás al día. Orvanta %1 es la versión más reciente.</translation>
     </message>
     <message>
         <source>Downloading Orvanta %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando Orvanta %1…</translation>
     </message>
     <message>
         <source>Orvanta %1 is installed. Restart to use it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvanta %1 está instalado. Reinicia para usarlo.</translation>
     </message>
     <message>
         <source>The update was opened. Follow its installer to finish.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se ha abierto la actualización. Sigue su instalador para terminar.</translation>
     </message>
     <message>
         <source>The update&apos;s signature could not be verified. Nothing was installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se ha podido verificar la firma de la actualización. No se ha instalado nada.</translation>
     </message>
     <message>
         <source>The update could not be installed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No se ha podido instalar la actualización: %1</translation>
     </message>
     <message>
         <source>the download is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>la descarga es demasiado grande.</translation>
     </message>
     <message>
         <source>the download folder cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede crear la carpeta de descargas.</translation>
     </message>
     <message>
         <source>the download cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede guardar la descarga.</translation>
     </message>
     <message>
         <source>the download does not have the announced size.</source>
-        <translation type="unfinished"></translation>
+        <translation>la descarga no tiene el tamaño anunciado.</translation>
     </message>
     <message>
         <source>no program opens the download.</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún programa abre la descarga.</translation>
     </message>
     <message>
         <source>the running AppImage was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se encuentra la AppImage en ejecución.</translation>
     </message>
     <message>
         <source>the AppImage&apos;s folder is not writable.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede escribir en la carpeta de la AppImage.</translation>
     </message>
     <message>
         <source>the AppImage&apos;s permissions cannot be kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se pueden conservar los permisos de la AppImage.</translation>
     </message>
 </context>
 </TS>

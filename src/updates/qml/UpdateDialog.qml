@@ -65,17 +65,20 @@ Window {
             Layout.fillWidth: true
             spacing: 8
             Button {
+                objectName: "skipButton"
                 visible: dialog.found
                 text: qsTr("Skip this version")
                 onClicked: updates.skipThisVersion()
             }
             Item { Layout.fillWidth: true }
             Button {
+                objectName: "laterButton"
                 visible: !dialog.downloading
                 text: dialog.found || dialog.installed ? qsTr("Later") : qsTr("Close")
                 onClicked: updates.later()
             }
             Button {
+                objectName: "installButton"
                 visible: dialog.found || dialog.installed
                 highlighted: true
                 text: dialog.installed ? qsTr("Restart now") : qsTr("Install")
