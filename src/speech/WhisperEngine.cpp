@@ -119,7 +119,7 @@ public:
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
         if (auto bad = WhisperEngine::checkSamples(samples))
             return *bad;
-        if (samples.empty())
+        if (samples.empty() || !WhisperEngine::hasVoiceActivity(samples))
             return RawTranscript{QString(), language};
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
@@ -148,7 +148,7 @@ public:
         p.initial_prompt = nullptr;
         p.prompt_tokens = nullptr;
         p.prompt_n_tokens = 0;
-        p.vad = false; // native 30-second windows; no separate VAD model to fetch
+        p.vad = false; // the energy gate above, then native 30-second windows: no VAD model to fetch
         p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
         p.abort_callback_user_data = &m_abort;
 
@@ -214,6 +214,21 @@ std::optional<TranscriptionError> WhisperEngine::checkSamples(const std::vector<
     if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }))
         return TranscriptionError::engine(trEngine("The recording holds invalid samples"));
     return std::nullopt;
+}
+
+bool WhisperEngine::hasVoiceActivity(const std::vector<float> &samples)
+{
+    constexpr size_t frame = sampleRate / 10;
+    constexpr double threshold = 0.01; // RMS, about -40 dBFS
+    for (size_t start = 0; start < samples.size(); start += frame) {
+        const size_t end = std::min(samples.size(), start + frame);
+        double sum = 0;
+        for (size_t i = start; i < end; ++i)
+            sum += double(samples[i]) * double(samples[i]);
+        if (std::sqrt(sum / double(end - start)) > threshold)
+            return true;
+    }
+    return false;
 }
 
 template<typename T, typename F>

@@ -218,13 +218,42 @@ private Q_SLOTS:
     void transcribeKeepsTheGivenLanguage()
     {
         WhisperEngine engine(2);
-        QVERIFY(await(engine.load(m_silent, 1)));
+        QVERIFY(await(engine.load(m_model, 1)));
         const auto t = await(engine.transcribe(tone(3), "de"));
         QVERIFY(t);
         QCOMPARE(t->languageCode, QStringLiteral("de"));
         QCOMPARE(t->text, QString());
         const auto bad = await(engine.transcribe(tone(1), "xx"));
         QVERIFY(!bad);
+    }
+
+    void voiceActivity_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("voiced");
+        QTest::newRow("digital silence") << 0 << false;
+        QTest::newRow("faint noise") << 1 << false;
+        QTest::newRow("a tone") << 2 << true;
+        QTest::newRow("one loud tenth of a second in silence") << 3 << true;
+        QTest::newRow("one loud click") << 4 << false;
+    }
+    void voiceActivity()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, voiced);
+        std::vector<float> s(size_t(3 * 16000), 0.0f);
+        QRandomGenerator rng(7);
+        if (kind == 1)
+            for (float &v : s)
+                v = float(rng.generateDouble() * 0.004 - 0.002);
+        if (kind == 2)
+            s = tone(3);
+        if (kind == 3)
+            for (size_t i = 16000; i < 17600; ++i)
+                s[i] = 0.05f * float(std::sin(double(i)));
+        if (kind == 4)
+            s[20000] = 1.0f;
+        QCOMPARE(WhisperEngine::hasVoiceActivity(s), voiced);
     }
 
     void checkSamplesLimits()
