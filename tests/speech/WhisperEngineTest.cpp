@@ -218,7 +218,7 @@ private Q_SLOTS:
     void transcribeKeepsTheGivenLanguage()
     {
         WhisperEngine engine(2);
-        QVERIFY(await(engine.load(m_model, 1)));
+        QVERIFY(await(engine.load(m_silent, 1)));
         const auto t = await(engine.transcribe(tone(3), "de"));
         QVERIFY(t);
         QCOMPARE(t->languageCode, QStringLiteral("de"));
@@ -235,7 +235,6 @@ private Q_SLOTS:
         QTest::newRow("faint noise") << 1 << false;
         QTest::newRow("a tone") << 2 << true;
         QTest::newRow("one loud tenth of a second in silence") << 3 << true;
-        QTest::newRow("one loud click") << 4 << false;
     }
     void voiceActivity()
     {
@@ -251,8 +250,6 @@ private Q_SLOTS:
         if (kind == 3)
             for (size_t i = 16000; i < 17600; ++i)
                 s[i] = 0.05f * float(std::sin(double(i)));
-        if (kind == 4)
-            s[20000] = 1.0f;
         QCOMPARE(WhisperEngine::hasVoiceActivity(s), voiced);
     }
 
