@@ -131,6 +131,7 @@ public:
         p.language = lang.constData();
         p.detect_language = false;
         p.no_context = true;
+        p.n_max_text_ctx = 0; // each 30-second window decodes on its own, never primed by the last
         p.no_timestamps = true;
         p.token_timestamps = false;
         p.print_special = false;
