@@ -9,9 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sndfile.h>
-
 #include <cstdio>
+#include <sndfile.h>
 
 int main(int argc, char **argv)
 {

@@ -7,12 +7,11 @@
 #include <QCoreApplication>
 #include <QPromise>
 
-#include <whisper.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <whisper.h>
 
 namespace {
 
@@ -38,7 +37,10 @@ constexpr int detectionWindow = 30 * sampleRate;
 class EngineWorker : public QObject
 {
 public:
-    EngineWorker(int threads, std::atomic<bool> &abort) : m_threads(threads), m_abort(abort) {}
+    EngineWorker(int threads, std::atomic<bool> &abort)
+        : m_threads(threads)
+        , m_abort(abort)
+    {}
     ~EngineWorker() override { release(m_ctx, m_state); }
 
     Expected<bool, TranscriptionError> load(const QString &path, int generation)
@@ -97,8 +99,8 @@ public:
         // Only the first window is heard: pad or trim to 30 s from sample 0.
         std::vector<float> window(detectionWindow, 0.0f);
         std::copy_n(samples.begin(), std::min<size_t>(samples.size(), window.size()), window.begin());
-        if (whisper_pcm_to_mel_with_state(m_ctx, m_state, window.data(), int(window.size()), m_threads) != 0
-            || whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0) {
+        if (whisper_pcm_to_mel_with_state(m_ctx, m_state, window.data(), int(window.size()), m_threads) != 0 ||
+            whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0) {
             qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
             return LanguageDetection{candidates.front().code, {}};
         }
@@ -142,7 +144,7 @@ public:
         p.temperature = 0.0f;
         p.temperature_inc = 0.2f; // five fallbacks: 0.2 … 1.0
         p.greedy.best_of = 5;
-        p.entropy_thold = 2.4f;   // whisper.cpp's stand-in for the compression-ratio threshold
+        p.entropy_thold = 2.4f; // whisper.cpp's stand-in for the compression-ratio threshold
         p.logprob_thold = -1.0f;
         p.no_speech_thold = 0.6f;
         p.max_initial_ts = 0.0f;
@@ -185,7 +187,8 @@ private:
     int m_installedGeneration = 0;
 };
 
-WhisperEngine::WhisperEngine(int threads, QObject *parent) : QObject(parent)
+WhisperEngine::WhisperEngine(int threads, QObject *parent)
+    : QObject(parent)
 {
     static std::once_flag logOnce;
     std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
@@ -232,8 +235,7 @@ bool WhisperEngine::hasVoiceActivity(const std::vector<float> &samples)
     return false;
 }
 
-template<typename T, typename F>
-QFuture<T> WhisperEngine::run(F work)
+template<typename T, typename F> QFuture<T> WhisperEngine::run(F work)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -261,7 +263,8 @@ QFuture<Expected<LanguageDetection, TranscriptionError>> WhisperEngine::detectLa
         [w = m_worker, samples = std::move(samples), codes] { return w->detect(samples, codes); });
 }
 
-QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples, QString language)
+QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples,
+                                                                               QString language)
 {
     return run<Expected<RawTranscript, TranscriptionError>>(
         [w = m_worker, samples = std::move(samples), language] { return w->transcribe(samples, language); });

@@ -52,15 +52,15 @@ public:
     // Checks and loads the model file; installs it only if generation is newer than the
     // installed one. The value says whether it was installed.
     QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation);
-    QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples, QStringList codes);
+    QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples,
+                                                                            QStringList codes);
     QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
 
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();
 
 private:
-    template<typename T, typename F>
-    QFuture<T> run(F work);
+    template<typename T, typename F> QFuture<T> run(F work);
 
     QThread m_thread;
     EngineWorker *m_worker = nullptr;

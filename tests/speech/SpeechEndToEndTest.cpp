@@ -60,7 +60,8 @@ class SpeechEndToEndTest : public QObject
         if (!m_audio.contains(code))
             for (const Sentence &s : sentences)
                 if (code == QLatin1String(s.code))
-                    m_audio.insert(code, speak(QString::fromLatin1(s.voice), QString::fromUtf8(s.text), {}, s.speed).value_or(std::vector<float>{}));
+                    m_audio.insert(code, speak(QString::fromLatin1(s.voice), QString::fromUtf8(s.text), {}, s.speed)
+                                             .value_or(std::vector<float>{}));
         return m_audio.value(code);
     }
 
@@ -73,8 +74,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!QFile::exists(testModel()))
-            QSKIP(qPrintable("no real Whisper model at " + testModel()
-                             + " (run tools/provision-models, or set ORVANTA_TEST_MODEL)"));
+            QSKIP(qPrintable("no real Whisper model at " + testModel() +
+                             " (run tools/provision-models, or set ORVANTA_TEST_MODEL)"));
         if (!speechToolsPresent())
             QSKIP("espeak-ng and sox are needed to make the test speech");
         Settings::open()->clear();
@@ -126,8 +127,9 @@ private Q_SLOTS:
         const auto r = run(voice, LanguageChoice::detect({"fr", "en"}));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(r->languageCode, voice);
-        QCOMPARE(g_log.filter(QRegularExpression("^Langue détectée parmi fr/en : " + voice + " \\(" + voice
-                                                 + " \\d+ %, \\w\\w \\d+ %\\)$"))
+        QCOMPARE(g_log
+                     .filter(QRegularExpression("^Langue détectée parmi fr/en : " + voice + " \\(" + voice +
+                                                " \\d+ %, \\w\\w \\d+ %\\)$"))
                      .size(),
                  1);
     }

@@ -1,5 +1,6 @@
-#include "speech/ModelFileCheck.h"
 #include "speech/WhisperEngine.h"
+
+#include "speech/ModelFileCheck.h"
 #include "speech/TinyModel.h"
 
 #include <QTemporaryDir>
@@ -21,8 +22,7 @@ const QByteArray &silentTiny()
     return b;
 }
 
-template<typename T>
-T await(QFuture<T> f)
+template<typename T> T await(QFuture<T> f)
 {
     f.waitForFinished();
     return f.result();
@@ -80,7 +80,8 @@ private Q_SLOTS:
         QTest::newRow("cut in the vocabulary") << t.left(100000);
         QTest::newRow("cut in a tensor") << t.left(t.size() / 2);
         QTest::newRow("last byte missing") << t.left(t.size() - 1);
-        QTest::newRow("header and vocabulary, no tensors") << t.left(4 + 44 + 8 + 80 * 201 * 4 + 4 + 50257 * 4 + 26 + (50257 - 26) * 0); // approximate cut, still no full tensor
+        QTest::newRow("header and vocabulary, no tensors") << t.left(
+            4 + 44 + 8 + 80 * 201 * 4 + 4 + 50257 * 4 + 26 + (50257 - 26) * 0); // approximate cut, still no full tensor
         QTest::newRow("small vocabulary") << patched(4, 1000);
         QTest::newRow("mismatched text state") << patched(4 + 4 * 6, 128);
         QTest::newRow("unknown file type") << patched(4 + 4 * 10, 77);
