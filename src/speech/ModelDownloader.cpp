@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr(const char *s)
-{
-    return QCoreApplication::translate("ModelDownloader", s);
-}
-
 DownloadError failure(QString message)
 {
     return DownloadError{false, std::move(message)};
@@ -37,9 +32,11 @@ QString networkMessage(QNetworkReply *reply)
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-        return tr("The model repository cannot be reached (%1)").arg(reply->errorString());
+        return QCoreApplication::translate("ModelDownloader", "The model repository cannot be reached (%1)")
+            .arg(reply->errorString());
     default:
-        return tr("The model download failed (%1)").arg(reply->errorString());
+        return QCoreApplication::translate("ModelDownloader", "The model download failed (%1)")
+            .arg(reply->errorString());
     }
 }
 

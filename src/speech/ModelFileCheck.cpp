@@ -9,11 +9,6 @@
 
 namespace {
 
-QString tr(const char *s)
-{
-    return QCoreApplication::translate("ModelFileCheck", s);
-}
-
 class Reader
 {
 public:
@@ -91,10 +86,12 @@ Expected<ModelFileInfo, QString> checkModelFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return tr("The model file cannot be read: %1").arg(file.errorString());
+        return QCoreApplication::translate("ModelFileCheck", "The model file cannot be read: %1")
+            .arg(file.errorString());
     Reader in(file);
-    const QString notModel = tr("The file is not a Whisper model in ggml format");
-    const QString damaged = tr("The model file is damaged or incomplete");
+    const QString notModel =
+        QCoreApplication::translate("ModelFileCheck", "The file is not a Whisper model in ggml format");
+    const QString damaged = QCoreApplication::translate("ModelFileCheck", "The model file is damaged or incomplete");
 
     uint32_t magic = 0;
     if (!in.u32(magic) || magic != GGML_FILE_MAGIC)

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString trEngine(const char *s)
-{
-    return QCoreApplication::translate("WhisperEngine", s);
-}
-
 void routeWhisperLog(ggml_log_level, const char *text, void *)
 {
     // whisper.cpp logs line by line, often in pieces; only whole, non-empty lines are kept.
@@ -52,11 +47,13 @@ public:
         cparams.use_gpu = false;
         whisper_context *ctx = whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams);
         if (!ctx)
-            return TranscriptionError::engine(trEngine("The speech model could not be loaded"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "The speech model could not be loaded"));
         whisper_state *state = whisper_init_state(ctx);
         if (!state) {
             whisper_free(ctx);
-            return TranscriptionError::engine(trEngine("Not enough memory to load the speech model"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Not enough memory to load the speech model"));
         }
         if (m_installedGeneration >= generation) {
             // A newer preparation installed its engine meanwhile.
@@ -106,7 +103,8 @@ public:
         }
         const whisper_token sot = whisper_token_sot(m_ctx);
         if (whisper_decode_with_state(m_ctx, m_state, &sot, 1, 0, m_threads) != 0)
-            return TranscriptionError::engine(trEngine("Language detection failed"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Language detection failed"));
         const float *logits = whisper_get_logits_from_state(m_state);
         const int nVocab = whisper_n_vocab(m_ctx);
 
@@ -125,7 +123,8 @@ public:
             return RawTranscript{QString(), language};
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
-            return TranscriptionError::engine(trEngine("Unsupported language: %1").arg(language));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Unsupported language: %1").arg(language));
 
         whisper_full_params p = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         p.n_threads = m_threads;
@@ -156,7 +155,7 @@ public:
         p.abort_callback_user_data = &m_abort;
 
         if (whisper_full_with_state(m_ctx, m_state, p, samples.data(), int(samples.size())) != 0)
-            return TranscriptionError::engine(trEngine("The transcription failed"));
+            return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
         QStringList parts;
         const int n = whisper_full_n_segments_from_state(m_state);
         for (int i = 0; i < n; ++i) {
@@ -214,9 +213,11 @@ int WhisperEngine::defaultThreadCount()
 std::optional<TranscriptionError> WhisperEngine::checkSamples(const std::vector<float> &samples)
 {
     if (double(samples.size()) / sampleRate > maximumSeconds)
-        return TranscriptionError::engine(trEngine("The recording is longer than 120 seconds"));
+        return TranscriptionError::engine(
+            QCoreApplication::translate("WhisperEngine", "The recording is longer than 120 seconds"));
     if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }))
-        return TranscriptionError::engine(trEngine("The recording holds invalid samples"));
+        return TranscriptionError::engine(
+            QCoreApplication::translate("WhisperEngine", "The recording holds invalid samples"));
     return std::nullopt;
 }
 
