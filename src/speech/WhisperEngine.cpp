@@ -200,7 +200,9 @@ WhisperEngine::WhisperEngine(int threads, QObject *parent)
 WhisperEngine::~WhisperEngine()
 {
     m_abort = true; // stops a running inference at its next step
-    m_thread.quit();
+    // Queued behind any pending call, so that every future handed out gets its result.
+    QMetaObject::invokeMethod(
+        m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
     m_thread.wait();
     delete m_worker;
 }

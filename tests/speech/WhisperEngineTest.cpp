@@ -254,6 +254,18 @@ private Q_SLOTS:
         QCOMPARE(WhisperEngine::hasVoiceActivity(s), voiced);
     }
 
+    void destroyedWithCallsPending()
+    {
+        QFuture<Expected<RawTranscript, TranscriptionError>> pending;
+        {
+            WhisperEngine engine(1);
+            (void)engine.load(m_model, 1);
+            pending = engine.transcribe(tone(20), "en");
+        }
+        QVERIFY(pending.isFinished());
+        QCOMPARE(pending.resultCount(), 1);
+    }
+
     void checkSamplesLimits()
     {
         QVERIFY(!WhisperEngine::checkSamples(std::vector<float>(size_t(120 * 16000))));
