@@ -1,7 +1,11 @@
+#include "app/shell/CommandLine.h"
 #include "app/shell/OrvantaApp.h"
 
 int main(int argc, char **argv)
 {
+    // `orvanta transcribe …`, `orvanta notes …`: no display, no tray, no second instance.
+    if (CommandLine::isCommand(argc, argv))
+        return CommandLine::run(argc, argv);
     OrvantaApp app;
     return app.run(argc, argv);
 }

@@ -2,9 +2,9 @@
 
 #include "app/Logging.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,11 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-QString tr(const char *s)
-{
-    return QCoreApplication::translate("ModelDownloader", s);
-}
 
 DownloadError failure(QString message)
 {
@@ -37,9 +32,11 @@ QString networkMessage(QNetworkReply *reply)
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-        return tr("The model repository cannot be reached (%1)").arg(reply->errorString());
+        return QCoreApplication::translate("ModelDownloader", "The model repository cannot be reached (%1)")
+            .arg(reply->errorString());
     default:
-        return tr("The model download failed (%1)").arg(reply->errorString());
+        return QCoreApplication::translate("ModelDownloader", "The model download failed (%1)")
+            .arg(reply->errorString());
     }
 }
 
@@ -67,7 +64,8 @@ QString sha1Of(const QString &path)
 
 } // namespace
 
-ModelDownloader::ModelDownloader(QObject *parent) : QObject(parent)
+ModelDownloader::ModelDownloader(QObject *parent)
+    : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -86,9 +84,8 @@ QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::download(Request 
     co_return result;
 }
 
-QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::attempt(Request request,
-                                                                       std::function<void(double)> progress,
-                                                                       bool allowResume)
+QCoro::Task<Expected<QString, DownloadError>>
+ModelDownloader::attempt(Request request, std::function<void(double)> progress, bool allowResume)
 {
     if (m_aborted)
         co_return DownloadError{true, {}};
@@ -107,8 +104,8 @@ QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::attempt(Request r
 
     QNetworkReply *reply = m_network.get(netRequest);
     m_reply = reply;
-    qint64 offset = 0;  // bytes kept from the partial file
-    qint64 total = -1;  // the whole file's length, as the server tells it
+    qint64 offset = 0; // bytes kept from the partial file
+    qint64 total = -1; // the whole file's length, as the server tells it
     bool started = false;
     QString writeError;
 
@@ -124,8 +121,8 @@ QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::attempt(Request r
                 return false;
         } else if (status == 200) {
             total = reply->header(QNetworkRequest::ContentLengthHeader).isValid()
-                ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
-                : -1;
+                        ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
+                        : -1;
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return false;
         } else {
@@ -152,8 +149,8 @@ QCoro::Task<Expected<QString, DownloadError>> ModelDownloader::attempt(Request r
         const QByteArray chunk = reply->readAll();
         if (out.write(chunk) != chunk.size()) {
             writeError = out.error() == QFileDevice::ResizeError || out.error() == QFileDevice::WriteError
-                ? tr("The speech model cannot be saved: %1 (is the disk full?)").arg(out.errorString())
-                : tr("The speech model cannot be saved: %1").arg(out.errorString());
+                             ? tr("The speech model cannot be saved: %1 (is the disk full?)").arg(out.errorString())
+                             : tr("The speech model cannot be saved: %1").arg(out.errorString());
             reply->abort();
         }
     });

@@ -31,9 +31,9 @@ public:
     struct Request
     {
         QUrl url;
-        QString folder;   // destination folder, created if needed
+        QString folder; // destination folder, created if needed
         QString fileName;
-        QString sha1;     // lower-case hex, or empty
+        QString sha1; // lower-case hex, or empty
     };
 
     explicit ModelDownloader(QObject *parent = nullptr);
@@ -46,7 +46,7 @@ public Q_SLOTS:
 
 private:
     QCoro::Task<Expected<QString, DownloadError>> attempt(Request request, std::function<void(double)> progress,
-                                                           bool allowResume);
+                                                          bool allowResume);
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;

@@ -3,22 +3,19 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <ggml.h>
-
 #include <array>
 #include <cstdint>
+#include <ggml.h>
 
 namespace {
-
-QString tr(const char *s)
-{
-    return QCoreApplication::translate("ModelFileCheck", s);
-}
 
 class Reader
 {
 public:
-    explicit Reader(QFile &f) : m_file(f), m_size(f.size()) {}
+    explicit Reader(QFile &f)
+        : m_file(f)
+        , m_size(f.size())
+    {}
     bool i32(int32_t &v) { return raw(&v, sizeof v); }
     bool u32(uint32_t &v) { return raw(&v, sizeof v); }
     bool skip(qint64 n)
@@ -89,10 +86,12 @@ Expected<ModelFileInfo, QString> checkModelFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return tr("The model file cannot be read: %1").arg(file.errorString());
+        return QCoreApplication::translate("ModelFileCheck", "The model file cannot be read: %1")
+            .arg(file.errorString());
     Reader in(file);
-    const QString notModel = tr("The file is not a Whisper model in ggml format");
-    const QString damaged = tr("The model file is damaged or incomplete");
+    const QString notModel =
+        QCoreApplication::translate("ModelFileCheck", "The file is not a Whisper model in ggml format");
+    const QString damaged = QCoreApplication::translate("ModelFileCheck", "The model file is damaged or incomplete");
 
     uint32_t magic = 0;
     if (!in.u32(magic) || magic != GGML_FILE_MAGIC)
@@ -102,15 +101,15 @@ Expected<ModelFileInfo, QString> checkModelFile(const QString &path)
     for (int32_t &v : h)
         if (!in.i32(v))
             return damaged;
-    const auto [nVocab, nAudioCtx, nAudioState, nAudioHead, nAudioLayer, nTextCtx, nTextState, nTextHead,
-                nTextLayer, nMels, ftype] = h;
+    const auto [nVocab, nAudioCtx, nAudioState, nAudioHead, nAudioLayer, nTextCtx, nTextState, nTextHead, nTextLayer,
+                nMels, ftype] = h;
     // Whisper's special tokens sit at fixed places past 50256, its encoder expects 1500 frames
     // and its decoder 448 positions; other values are not a Whisper model whisper.cpp can run.
-    const bool sane = within(nVocab, 51864, 51866) && nAudioCtx == 1500 && nTextCtx == 448
-        && within(nAudioState, 64, 4096) && nTextState == nAudioState && within(nAudioHead, 1, 64)
-        && within(nTextHead, 1, 64) && nAudioState % nAudioHead == 0 && nTextState % nTextHead == 0
-        && within(nAudioLayer, 1, 64) && within(nTextLayer, 1, 64) && (nMels == 80 || nMels == 128)
-        && ftype >= 0 && knownFileType(ftype);
+    const bool sane = within(nVocab, 51864, 51866) && nAudioCtx == 1500 && nTextCtx == 448 &&
+                      within(nAudioState, 64, 4096) && nTextState == nAudioState && within(nAudioHead, 1, 64) &&
+                      within(nTextHead, 1, 64) && nAudioState % nAudioHead == 0 && nTextState % nTextHead == 0 &&
+                      within(nAudioLayer, 1, 64) && within(nTextLayer, 1, 64) && (nMels == 80 || nMels == 128) &&
+                      ftype >= 0 && knownFileType(ftype);
     if (!sane)
         return notModel;
 

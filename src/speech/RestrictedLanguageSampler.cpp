@@ -5,10 +5,10 @@
 
 RestrictedLanguageSampler::RestrictedLanguageSampler(std::vector<Candidate> candidates)
     : m_candidates(std::move(candidates))
-{
-}
+{}
 
-RestrictedLanguageSampler::Step RestrictedLanguageSampler::update(std::vector<int> tokens, std::span<const float> logits,
+RestrictedLanguageSampler::Step RestrictedLanguageSampler::update(std::vector<int> tokens,
+                                                                  std::span<const float> logits,
                                                                   std::vector<float> logProbabilities)
 {
     if (m_candidates.empty())

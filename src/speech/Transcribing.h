@@ -2,8 +2,8 @@
 
 #include "app/Expected.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +14,8 @@ struct LanguageChoice
 {
     enum class Kind { Fixed, Detect };
     Kind kind = Kind::Fixed;
-    QString code;          // Fixed
-    QStringList among;     // Detect, in the user's order
+    QString code;      // Fixed
+    QStringList among; // Detect, in the user's order
 
     static LanguageChoice fixed(QString c) { return {Kind::Fixed, std::move(c), {}}; }
     static LanguageChoice detect(QStringList codes) { return {Kind::Detect, {}, std::move(codes)}; }
@@ -52,15 +52,18 @@ public:
     bool operator==(const TranscriptionError &) const = default;
 
 private:
-    TranscriptionError(Kind k, QString m) : m_kind(k), m_message(std::move(m)) {}
+    TranscriptionError(Kind k, QString m)
+        : m_kind(k)
+        , m_message(std::move(m))
+    {}
     Kind m_kind;
     QString m_message;
 };
 
 struct TranscriptionResult
 {
-    QString text;          // cleaned, never empty
-    QString languageCode;  // the fixed or the detected code
+    QString text;         // cleaned, never empty
+    QString languageCode; // the fixed or the detected code
     bool operator==(const TranscriptionResult &) const = default;
 };
 

@@ -4,7 +4,6 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-
 #include <vector>
 
 namespace {
@@ -130,8 +129,7 @@ bool isPunctuation(UChar32 c)
     return (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0;
 }
 
-template<typename Pred>
-icu::UnicodeString trim(const icu::UnicodeString &s, Pred drop)
+template<typename Pred> icu::UnicodeString trim(const icu::UnicodeString &s, Pred drop)
 {
     int32_t b = 0;
     int32_t e = s.length();

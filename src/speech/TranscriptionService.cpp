@@ -22,7 +22,15 @@ class ModelPreparation : public QObject
     Q_OBJECT
 
 public:
-    explicit ModelPreparation(int g) : generation(g) {}
+    explicit ModelPreparation(int g)
+        : generation(g)
+    {}
+    void finish(std::optional<QString> failure)
+    {
+        done = true;
+        error = std::move(failure);
+        Q_EMIT finished();
+    }
     void cancel()
     {
         cancelled = true;
@@ -54,9 +62,10 @@ struct Failure
 
 } // namespace
 
-TranscriptionService::TranscriptionService(QObject *parent) : QObject(parent), m_model(WhisperModel::current())
-{
-}
+TranscriptionService::TranscriptionService(QObject *parent)
+    : QObject(parent)
+    , m_model(WhisperModel::current())
+{}
 
 TranscriptionService::~TranscriptionService()
 {
@@ -104,11 +113,6 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
 {
     QPointer<TranscriptionService> self(this);
     const int g = preparation->generation;
-    auto finish = [preparation](std::optional<QString> error) {
-        preparation->done = true;
-        preparation->error = std::move(error);
-        Q_EMIT preparation->finished();
-    };
 
     Failure failure;
     QElapsedTimer clock;
@@ -179,20 +183,21 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
     } while (false);
 
     if (ok) {
-        finish(std::nullopt);
+        preparation->finish(std::nullopt);
         co_return;
     }
     // A real error of a superseded preparation is still logged; only its state changes are dropped.
     if (failure.cancelled) {
-        finish(QStringLiteral("cancelled"));
+        preparation->finish(QStringLiteral("cancelled"));
         co_return;
     }
-    qCWarning(lcTranscription).noquote() << QStringLiteral("Échec de préparation du modèle : %1").arg(failure.description);
+    qCWarning(lcTranscription).noquote()
+        << QStringLiteral("Échec de préparation du modèle : %1").arg(failure.description);
     if (m_generation == g) {
         setState(State::failed(failure.description));
         m_loadTask.reset();
     }
-    finish(failure.description);
+    preparation->finish(failure.description);
 }
 
 QString TranscriptionService::describeProbabilities(const QMap<QString, float> &probabilities)

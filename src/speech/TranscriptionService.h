@@ -30,8 +30,8 @@ public:
     struct State
     {
         StateKind kind = StateKind::Idle;
-        double progress = 0;  // Downloading
-        QString message;      // Failed
+        double progress = 0; // Downloading
+        QString message;     // Failed
         static State idle() { return {}; }
         static State downloading(double p) { return {StateKind::Downloading, p, {}}; }
         static State loading() { return {StateKind::Loading, 0, {}}; }

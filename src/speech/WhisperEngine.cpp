@@ -9,19 +9,13 @@
 #include <QCoreApplication>
 #include <QPromise>
 
-#include <whisper.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <whisper.h>
 
 namespace {
-
-QString trEngine(const char *s)
-{
-    return QCoreApplication::translate("WhisperEngine", s);
-}
 
 void routeWhisperLog(ggml_log_level, const char *text, void *)
 {
@@ -40,7 +34,10 @@ constexpr int detectionWindow = 30 * sampleRate;
 class EngineWorker : public QObject
 {
 public:
-    EngineWorker(int threads, std::atomic<bool> &abort) : m_threads(threads), m_abort(abort) {}
+    EngineWorker(int threads, std::atomic<bool> &abort)
+        : m_threads(threads)
+        , m_abort(abort)
+    {}
     ~EngineWorker() override
     {
         m_onePass.reset();
@@ -56,11 +53,13 @@ public:
         cparams.use_gpu = false;
         whisper_context *ctx = whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams);
         if (!ctx)
-            return TranscriptionError::engine(trEngine("The speech model could not be loaded"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "The speech model could not be loaded"));
         whisper_state *state = whisper_init_state(ctx);
         if (!state) {
             whisper_free(ctx);
-            return TranscriptionError::engine(trEngine("Not enough memory to load the speech model"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Not enough memory to load the speech model"));
         }
         if (m_installedGeneration >= generation) {
             // A newer preparation installed its engine meanwhile.
@@ -110,7 +109,7 @@ public:
             }
             const auto logits = m_onePass->languageLogits();
             if (!logits)
-                return TranscriptionError::engine(trEngine("Language detection failed"));
+                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "Language detection failed"));
             RestrictedLanguageSampler sampler(std::move(candidates));
             sampler.update({whisper_token_sot(m_ctx)}, *logits, {});
             return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code),
@@ -121,14 +120,15 @@ public:
         // Only the first window is heard: pad or trim to 30 s from sample 0.
         std::vector<float> window(detectionWindow, 0.0f);
         std::copy_n(samples.begin(), std::min<size_t>(samples.size(), window.size()), window.begin());
-        if (whisper_pcm_to_mel_with_state(m_ctx, m_state, window.data(), int(window.size()), m_threads) != 0
-            || whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0) {
+        if (whisper_pcm_to_mel_with_state(m_ctx, m_state, window.data(), int(window.size()), m_threads) != 0 ||
+            whisper_encode_with_state(m_ctx, m_state, 0, m_threads) != 0) {
             qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
             return LanguageDetection{candidates.front().code, {}};
         }
         const whisper_token sot = whisper_token_sot(m_ctx);
         if (whisper_decode_with_state(m_ctx, m_state, &sot, 1, 0, m_threads) != 0)
-            return TranscriptionError::engine(trEngine("Language detection failed"));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Language detection failed"));
         const float *logits = whisper_get_logits_from_state(m_state);
         const int nVocab = whisper_n_vocab(m_ctx);
 
@@ -143,18 +143,19 @@ public:
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
         if (auto bad = WhisperEngine::checkSamples(samples))
             return *bad;
-        if (samples.empty())
+        if (samples.empty() || !WhisperEngine::hasVoiceActivity(samples))
             return RawTranscript{QString(), language};
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
-            return TranscriptionError::engine(trEngine("Unsupported language: %1").arg(language));
+            return TranscriptionError::engine(
+                QCoreApplication::translate("WhisperEngine", "Unsupported language: %1").arg(language));
 
         if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
             const auto text = m_onePass->encodeOnce(samples)
                                   ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
                                   : std::nullopt;
             if (!text)
-                return TranscriptionError::engine(trEngine("The transcription failed"));
+                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
             return RawTranscript{QString::fromUtf8(text->text).trimmed(), language};
         }
         m_onePass->forget();
@@ -165,6 +166,7 @@ public:
         p.language = lang.constData();
         p.detect_language = false;
         p.no_context = true;
+        p.n_max_text_ctx = 0; // each 30-second window decodes on its own, never primed by the last
         p.no_timestamps = true;
         p.token_timestamps = false;
         p.print_special = false;
@@ -175,19 +177,19 @@ public:
         p.temperature = 0.0f;
         p.temperature_inc = 0.2f; // five fallbacks: 0.2 … 1.0
         p.greedy.best_of = 5;
-        p.entropy_thold = 2.4f;   // whisper.cpp's stand-in for the compression-ratio threshold
+        p.entropy_thold = 2.4f; // whisper.cpp's stand-in for the compression-ratio threshold
         p.logprob_thold = -1.0f;
         p.no_speech_thold = 0.6f;
         p.max_initial_ts = 0.0f;
         p.initial_prompt = nullptr;
         p.prompt_tokens = nullptr;
         p.prompt_n_tokens = 0;
-        p.vad = false; // native 30-second windows; no separate VAD model to fetch
+        p.vad = false; // the energy gate above, then native 30-second windows: no VAD model to fetch
         p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
         p.abort_callback_user_data = &m_abort;
 
         if (whisper_full_with_state(m_ctx, m_state, p, samples.data(), int(samples.size())) != 0)
-            return TranscriptionError::engine(trEngine("The transcription failed"));
+            return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
         QStringList parts;
         const int n = whisper_full_n_segments_from_state(m_state);
         for (int i = 0; i < n; ++i) {
@@ -219,7 +221,8 @@ private:
     int m_installedGeneration = 0;
 };
 
-WhisperEngine::WhisperEngine(int threads, QObject *parent) : QObject(parent)
+WhisperEngine::WhisperEngine(int threads, QObject *parent)
+    : QObject(parent)
 {
     static std::once_flag logOnce;
     std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
@@ -232,7 +235,9 @@ WhisperEngine::WhisperEngine(int threads, QObject *parent) : QObject(parent)
 WhisperEngine::~WhisperEngine()
 {
     m_abort = true; // stops a running inference at its next step
-    m_thread.quit();
+    // Queued behind any pending call, so that every future handed out gets its result.
+    QMetaObject::invokeMethod(
+        m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
     m_thread.wait();
     delete m_worker;
 }
@@ -246,14 +251,30 @@ int WhisperEngine::defaultThreadCount()
 std::optional<TranscriptionError> WhisperEngine::checkSamples(const std::vector<float> &samples)
 {
     if (double(samples.size()) / sampleRate > maximumSeconds)
-        return TranscriptionError::engine(trEngine("The recording is longer than 120 seconds"));
+        return TranscriptionError::engine(
+            QCoreApplication::translate("WhisperEngine", "The recording is longer than 120 seconds"));
     if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }))
-        return TranscriptionError::engine(trEngine("The recording holds invalid samples"));
+        return TranscriptionError::engine(
+            QCoreApplication::translate("WhisperEngine", "The recording holds invalid samples"));
     return std::nullopt;
 }
 
-template<typename T, typename F>
-QFuture<T> WhisperEngine::run(F work)
+bool WhisperEngine::hasVoiceActivity(const std::vector<float> &samples)
+{
+    constexpr size_t frame = sampleRate / 10;
+    constexpr double threshold = 0.01; // RMS, about -40 dBFS
+    for (size_t start = 0; start < samples.size(); start += frame) {
+        const size_t end = std::min(samples.size(), start + frame);
+        double sum = 0;
+        for (size_t i = start; i < end; ++i)
+            sum += double(samples[i]) * double(samples[i]);
+        if (std::sqrt(sum / double(end - start)) > threshold)
+            return true;
+    }
+    return false;
+}
+
+template<typename T, typename F> QFuture<T> WhisperEngine::run(F work)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -281,7 +302,8 @@ QFuture<Expected<LanguageDetection, TranscriptionError>> WhisperEngine::detectLa
         [w = m_worker, samples = std::move(samples), codes] { return w->detect(samples, codes); });
 }
 
-QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples, QString language)
+QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples,
+                                                                               QString language)
 {
     return run<Expected<RawTranscript, TranscriptionError>>(
         [w = m_worker, samples = std::move(samples), language] { return w->transcribe(samples, language); });

@@ -45,18 +45,22 @@ public:
     // Bad samples (NaN or infinite values, more than maximumSeconds) as a typed error.
     static std::optional<TranscriptionError> checkSamples(const std::vector<float> &samples);
 
+    // Energy-based voice-activity test: some 100 ms frame louder than -40 dBFS RMS. Audio with
+    // none is not decoded at all, which is what keeps silence from turning into "you".
+    static bool hasVoiceActivity(const std::vector<float> &samples);
+
     // Checks and loads the model file; installs it only if generation is newer than the
     // installed one. The value says whether it was installed.
     QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation);
-    QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples, QStringList codes);
+    QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples,
+                                                                            QStringList codes);
     QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
 
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();
 
 private:
-    template<typename T, typename F>
-    QFuture<T> run(F work);
+    template<typename T, typename F> QFuture<T> run(F work);
 
     QThread m_thread;
     EngineWorker *m_worker = nullptr;

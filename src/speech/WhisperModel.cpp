@@ -58,7 +58,8 @@ QString WhisperModel::label() const
 
 QString WhisperModel::fileName() const
 {
-    return m_case == Case::small ? QStringLiteral("ggml-small-q5_1.bin") : QStringLiteral("ggml-large-v3-turbo-q5_0.bin");
+    return m_case == Case::small ? QStringLiteral("ggml-small-q5_1.bin")
+                                 : QStringLiteral("ggml-large-v3-turbo-q5_0.bin");
 }
 
 QString WhisperModel::sha1() const

@@ -11,7 +11,9 @@ class WhisperModel
 public:
     enum class Case { largeV3Turbo, small };
 
-    constexpr WhisperModel(Case c = Case::largeV3Turbo) : m_case(c) {}
+    constexpr WhisperModel(Case c = Case::largeV3Turbo)
+        : m_case(c)
+    {}
 
     // Succeeds only for the two exact raw values (case-sensitive, whole string).
     static std::optional<WhisperModel> fromRawValue(const QString &raw);

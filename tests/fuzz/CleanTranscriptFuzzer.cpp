@@ -1,5 +1,5 @@
 // libFuzzer harness for cleanTranscript. Build (clang only):
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DORVANTA_FUZZ=ON
+//   CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DORVANTA_FUZZ=ON
 //   cmake --build build-fuzz --target CleanTranscriptFuzzer
 //   build-fuzz/tests/fuzz/CleanTranscriptFuzzer -max_total_time=180 -max_len=4096
 // Checks, besides not crashing under the sanitizers: the result is never longer than the input.

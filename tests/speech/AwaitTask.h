@@ -7,8 +7,7 @@
 
 #include <optional>
 
-template<typename T>
-T awaitTask(QCoro::Task<T> task)
+template<typename T> T awaitTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
     QEventLoop loop;

@@ -68,12 +68,15 @@ private:
         rangeHeaders << range;
 
         if (!routes.contains(path)) {
-            send(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found", {}, -1, 0);
+            send(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found", {}, -1,
+                 0);
             return;
         }
         const Route r = routes.value(path);
         if (r.status != 200) {
-            send(socket, "HTTP/1.1 " + QByteArray::number(r.status) + " Error\r\nContent-Length: 5\r\nConnection: close\r\n\r\nerror",
+            send(socket,
+                 "HTTP/1.1 " + QByteArray::number(r.status) +
+                     " Error\r\nContent-Length: 5\r\nConnection: close\r\n\r\nerror",
                  {}, -1, 0);
             return;
         }
@@ -83,15 +86,17 @@ private:
         if (r.honourRange && m.hasMatch()) {
             from = m.captured(1).toLongLong();
             if (from >= r.body.size()) {
-                send(socket, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(r.body.size())
-                                 + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                send(socket,
+                     "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" +
+                         QByteArray::number(r.body.size()) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
                      {}, -1, 0);
                 return;
             }
         }
         const QByteArray body = r.body.mid(from);
-        QByteArray header = from > 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(from) + "-"
-                + QByteArray::number(r.body.size() - 1) + "/" + QByteArray::number(r.body.size()) + "\r\n"
+        QByteArray header = from > 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                                           QByteArray::number(from) + "-" + QByteArray::number(r.body.size() - 1) +
+                                           "/" + QByteArray::number(r.body.size()) + "\r\n"
                                      : QByteArray("HTTP/1.1 200 OK\r\n");
         header += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         send(socket, header, body, r.cutAfter, r.chunk);

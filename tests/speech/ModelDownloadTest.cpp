@@ -66,7 +66,8 @@ private Q_SLOTS:
 
     void fullDownload()
     {
-        const auto r = run(request(QString::fromLatin1(QCryptographicHash::hash(m_data, QCryptographicHash::Sha1).toHex())));
+        const auto r =
+            run(request(QString::fromLatin1(QCryptographicHash::hash(m_data, QCryptographicHash::Sha1).toHex())));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().message));
         QCOMPARE(r.value(), m_dir->filePath("m"));
         QCOMPARE(readAll(finalPath()), m_data);

@@ -14,19 +14,19 @@ class RestrictedLanguageSamplerTest : public QObject
 private Q_SLOTS:
     void languageStep_data()
     {
-        QTest::addColumn<QList<float>>("logits");     // whole row; candidates are tokens 2, 4, 6
+        QTest::addColumn<QList<float>>("logits"); // whole row; candidates are tokens 2, 4, 6
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QList<float>>("probabilities"); // fr, en, de
         const float nan = std::numeric_limits<float>::quiet_NaN();
         const float inf = std::numeric_limits<float>::infinity();
-        QTest::newRow("largest candidate wins") << QList<float>{0, 0, 1, 0, 3, 0, 2} << "en"
-                                                << QList<float>{0.0900306f, 0.665241f, 0.244728f};
-        QTest::newRow("other tokens ignored") << QList<float>{99, 99, 1, 99, 0, 99, 0} << "fr"
-                                              << QList<float>{0.576117f, 0.211942f, 0.211942f};
-        QTest::newRow("tie: earliest wins") << QList<float>{0, 0, 5, 0, 5, 0, 1} << "fr"
-                                            << QList<float>{0.49546f, 0.49546f, 0.00907f};
-        QTest::newRow("large logits do not overflow") << QList<float>{0, 0, 1000, 0, 999, 0, 0} << "fr"
-                                                      << QList<float>{0.731059f, 0.268941f, 0.0f};
+        QTest::newRow("largest candidate wins")
+            << QList<float>{0, 0, 1, 0, 3, 0, 2} << "en" << QList<float>{0.0900306f, 0.665241f, 0.244728f};
+        QTest::newRow("other tokens ignored")
+            << QList<float>{99, 99, 1, 99, 0, 99, 0} << "fr" << QList<float>{0.576117f, 0.211942f, 0.211942f};
+        QTest::newRow("tie: earliest wins")
+            << QList<float>{0, 0, 5, 0, 5, 0, 1} << "fr" << QList<float>{0.49546f, 0.49546f, 0.00907f};
+        QTest::newRow("large logits do not overflow")
+            << QList<float>{0, 0, 1000, 0, 999, 0, 0} << "fr" << QList<float>{0.731059f, 0.268941f, 0.0f};
         QTest::newRow("NaN never wins") << QList<float>{0, 0, nan, 0, -1, 0, -2} << "en"
                                         << QList<float>{0.0f, 0.731059f, 0.268941f};
         QTest::newRow("all minus infinity: even share, first wins")

@@ -4,9 +4,9 @@
 // layers and random weights: it loads and runs in milliseconds, so the engine's mechanics can
 // be tested without a real model. Its output is gibberish.
 #include <QByteArray>
-#include <QFloat16>
 #include <QDataStream>
 #include <QFile>
+#include <QFloat16>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -25,7 +25,9 @@ struct Writer
 {
     QByteArray out;
     QRandomGenerator rng;
-    explicit Writer(quint32 seed) : rng(seed) {}
+    explicit Writer(quint32 seed)
+        : rng(seed)
+    {}
     void i32(int32_t v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
     void f32(float v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
     void f16(float v)

@@ -11,44 +11,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("phrase 6 capitalised with full stop") << "Thank you for watching." << "";
-        QTest::newRow("phrase 4 whole, before phrase 5") << "Merci d'avoir regardé cette vidéo !" << "";
-        QTest::newRow("phrase 4 without space before !") << "Merci d'avoir regardé cette vidéo!" << "";
-        QTest::newRow("phrase 9 before phrase 10") << "Gracias por ver el video." << "";
-        QTest::newRow("phrase 5 in capitals without accent") << "MERCI D'AVOIR REGARDE" << "";
-        QTest::newRow("phrase 13 with umlaut folded") << "Vielen Dank FURS Zuschauen!" << "";
-        QTest::newRow("phrase 1 subtitle credit")
-            << "Sous-titres réalisés par la communauté d'Amara.org" << "";
-        QTest::newRow("phrase 8 subtitle credit") << "Subtitulos realizados por la comunidad de amara.org" << "";
-        QTest::newRow("phrase 11 subtitle credit") << "Untertitel der Amara.org-Community" << "";
-        QTest::newRow("phrase 2") << "Sous-titrage ST' 501" << "";
-        QTest::newRow("phrase 12") << "Untertitel im Auftrag des ZDF, 2021" << ", 2021";
-        QTest::newRow("only a bracketed annotation") << "[Musique]" << "";
-        QTest::newRow("annotation between words") << "Bonjour [rires] à tous" << "Bonjour à tous";
-        QTest::newRow("parentheses are kept") << "Bonjour (rires)" << "Bonjour (rires)";
-        QTest::newRow("unclosed bracket kept") << "a [b c" << "a [b c";
-        QTest::newRow("nested brackets") << "a [[b] c] d" << "a c] d";
-        QTest::newRow("phrase 7 mid-sentence") << "Well thanks for watching and goodbye" << "Well and goodbye";
-        QTest::newRow("phrase inside a word") << "xthanks for watchingy" << "xy";
-        QTest::newRow("every occurrence") << "thanks for watching a thanks for watching b" << "a b";
-        QTest::newRow("single newline stays") << "One.\nTwo." << "One.\nTwo.";
-        QTest::newRow("two newlines become a space") << "One.\n\nTwo." << "One. Two.";
-        QTest::newRow("tabs and spaces collapse") << "a \t b" << "a b";
-        QTest::newRow("only full stops") << "..." << "";
-        QTest::newRow("commas and spaces") << " , , ," << "";
-        QTest::newRow("unicode punctuation only") << "« … » ¿¡ —" << "";
-        QTest::newRow("music notes kept") << "♪♪" << "♪♪";
-        QTest::newRow("typographic apostrophe does not match") << "Merci d’avoir regardé" << "Merci d’avoir regardé";
-        QTest::newRow("inner and final punctuation kept") << "  Hello, world!  " << "Hello, world!";
-        QTest::newRow("case kept") << "Bonjour Paris" << "Bonjour Paris";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("phrase 6 capitalised with full stop") << "Thank you for watching."
+                                                             << "";
+        QTest::newRow("phrase 4 whole, before phrase 5") << "Merci d'avoir regardé cette vidéo !"
+                                                         << "";
+        QTest::newRow("phrase 4 without space before !") << "Merci d'avoir regardé cette vidéo!"
+                                                         << "";
+        QTest::newRow("phrase 9 before phrase 10") << "Gracias por ver el video."
+                                                   << "";
+        QTest::newRow("phrase 5 in capitals without accent") << "MERCI D'AVOIR REGARDE"
+                                                             << "";
+        QTest::newRow("phrase 13 with umlaut folded") << "Vielen Dank FURS Zuschauen!"
+                                                      << "";
+        QTest::newRow("phrase 1 subtitle credit") << "Sous-titres réalisés par la communauté d'Amara.org"
+                                                  << "";
+        QTest::newRow("phrase 8 subtitle credit") << "Subtitulos realizados por la comunidad de amara.org"
+                                                  << "";
+        QTest::newRow("phrase 11 subtitle credit") << "Untertitel der Amara.org-Community"
+                                                   << "";
+        QTest::newRow("phrase 2") << "Sous-titrage ST' 501"
+                                  << "";
+        QTest::newRow("phrase 12") << "Untertitel im Auftrag des ZDF, 2021"
+                                   << ", 2021";
+        QTest::newRow("only a bracketed annotation") << "[Musique]"
+                                                     << "";
+        QTest::newRow("annotation between words") << "Bonjour [rires] à tous"
+                                                  << "Bonjour à tous";
+        QTest::newRow("parentheses are kept") << "Bonjour (rires)"
+                                              << "Bonjour (rires)";
+        QTest::newRow("unclosed bracket kept") << "a [b c"
+                                               << "a [b c";
+        QTest::newRow("nested brackets") << "a [[b] c] d"
+                                         << "a c] d";
+        QTest::newRow("phrase 7 mid-sentence") << "Well thanks for watching and goodbye"
+                                               << "Well and goodbye";
+        QTest::newRow("phrase inside a word") << "xthanks for watchingy"
+                                              << "xy";
+        QTest::newRow("every occurrence") << "thanks for watching a thanks for watching b"
+                                          << "a b";
+        QTest::newRow("single newline stays") << "One.\nTwo."
+                                              << "One.\nTwo.";
+        QTest::newRow("two newlines become a space") << "One.\n\nTwo."
+                                                     << "One. Two.";
+        QTest::newRow("tabs and spaces collapse") << "a \t b"
+                                                  << "a b";
+        QTest::newRow("only full stops") << "..."
+                                         << "";
+        QTest::newRow("commas and spaces") << " , , ,"
+                                           << "";
+        QTest::newRow("unicode punctuation only") << "« … » ¿¡ —"
+                                                  << "";
+        QTest::newRow("music notes kept") << "♪♪"
+                                          << "♪♪";
+        QTest::newRow("typographic apostrophe does not match") << "Merci d’avoir regardé"
+                                                               << "Merci d’avoir regardé";
+        QTest::newRow("inner and final punctuation kept") << "  Hello, world!  "
+                                                          << "Hello, world!";
+        QTest::newRow("case kept") << "Bonjour Paris"
+                                   << "Bonjour Paris";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("no-break space trimmed") << QString::fromUtf8("\u00a0Salut\u00a0") << "Salut";
         QTest::newRow("decomposed accent matches") << QString::fromUtf8("merci d'avoir regarde\u0301") << "";
         QTest::newRow("accented letter after phrase stays whole")
             << QString::fromUtf8("thanks for watchinge\u0301") << QString::fromUtf8("e\u0301");
-        QTest::newRow("sharp s not split") << "straße" << "straße";
+        QTest::newRow("sharp s not split") << "straße"
+                                           << "straße";
         QTest::newRow("lone surrogate survives") << QString(QChar(0xD800)) + "abc" << QString(QChar(0xD800)) + "abc";
-        QTest::newRow("emoji kept") << "👍 ok" << "👍 ok";
+        QTest::newRow("emoji kept") << "👍 ok"
+                                    << "👍 ok";
     }
     void clean()
     {

@@ -1,8 +1,9 @@
+#include "speech/TranscriptionService.h"
+
 #include "app/Settings.h"
 #include "speech/AwaitTask.h"
 #include "speech/LoopbackHttpServer.h"
 #include "speech/TinyModel.h"
-#include "speech/TranscriptionService.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(s.state(), State::ready());
         const QString partial =
             QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName() + ".partial");
-        QVERIFY(QFileInfo(partial).size() > 0); // kept for a later resume
+        QVERIFY(QFileInfo(partial).size() > 0);   // kept for a later resume
         QVERIFY(g_log.filter("Échec").isEmpty()); // a superseded preparation logs nothing
     }
 
@@ -272,8 +273,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("single code: no table") << QStringList{"fr"} << "^Langue détectée parmi fr : fr \\(\\)$";
-        QTest::newRow("two codes")
-            << QStringList{"fr", "en"} << "^Langue détectée parmi fr/en : (fr|en) \\((fr|en) \\d+ %, (fr|en) \\d+ %\\)$";
+        QTest::newRow("two codes") << QStringList{"fr", "en"}
+                                   << "^Langue détectée parmi fr/en : (fr|en) \\((fr|en) \\d+ %, (fr|en) \\d+ %\\)$";
     }
     void detectionIsLogged()
     {
@@ -347,7 +348,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<float>>("p");
         QTest::addColumn<QString>("text");
         QTest::newRow("example") << QStringList{"en", "fr"} << QList<float>{0.09f, 0.91f} << "fr 91 %, en 9 %";
-        QTest::newRow("half away from zero") << QStringList{"a", "b"} << QList<float>{0.125f, 0.875f} << "b 88 %, a 13 %";
+        QTest::newRow("half away from zero")
+            << QStringList{"a", "b"} << QList<float>{0.125f, 0.875f} << "b 88 %, a 13 %";
         QTest::newRow("empty") << QStringList{} << QList<float>{} << "";
     }
     void probabilityTable()

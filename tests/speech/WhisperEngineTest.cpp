@@ -1,5 +1,6 @@
-#include "speech/ModelFileCheck.h"
 #include "speech/WhisperEngine.h"
+
+#include "speech/ModelFileCheck.h"
 #include "speech/TinyModel.h"
 
 #include <QTemporaryDir>
@@ -21,8 +22,7 @@ const QByteArray &silentTiny()
     return b;
 }
 
-template<typename T>
-T await(QFuture<T> f)
+template<typename T> T await(QFuture<T> f)
 {
     f.waitForFinished();
     return f.result();
@@ -80,7 +80,8 @@ private Q_SLOTS:
         QTest::newRow("cut in the vocabulary") << t.left(100000);
         QTest::newRow("cut in a tensor") << t.left(t.size() / 2);
         QTest::newRow("last byte missing") << t.left(t.size() - 1);
-        QTest::newRow("header and vocabulary, no tensors") << t.left(4 + 44 + 8 + 80 * 201 * 4 + 4 + 50257 * 4 + 26 + (50257 - 26) * 0); // approximate cut, still no full tensor
+        QTest::newRow("header and vocabulary, no tensors") << t.left(
+            4 + 44 + 8 + 80 * 201 * 4 + 4 + 50257 * 4 + 26 + (50257 - 26) * 0); // approximate cut, still no full tensor
         QTest::newRow("small vocabulary") << patched(4, 1000);
         QTest::newRow("mismatched text state") << patched(4 + 4 * 6, 128);
         QTest::newRow("unknown file type") << patched(4 + 4 * 10, 77);
@@ -225,6 +226,44 @@ private Q_SLOTS:
         QCOMPARE(t->text, QString());
         const auto bad = await(engine.transcribe(tone(1), "xx"));
         QVERIFY(!bad);
+    }
+
+    void voiceActivity_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("voiced");
+        QTest::newRow("digital silence") << 0 << false;
+        QTest::newRow("faint noise") << 1 << false;
+        QTest::newRow("a tone") << 2 << true;
+        QTest::newRow("one loud tenth of a second in silence") << 3 << true;
+    }
+    void voiceActivity()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, voiced);
+        std::vector<float> s(size_t(3 * 16000), 0.0f);
+        QRandomGenerator rng(7);
+        if (kind == 1)
+            for (float &v : s)
+                v = float(rng.generateDouble() * 0.004 - 0.002);
+        if (kind == 2)
+            s = tone(3);
+        if (kind == 3)
+            for (size_t i = 16000; i < 17600; ++i)
+                s[i] = 0.05f * float(std::sin(double(i)));
+        QCOMPARE(WhisperEngine::hasVoiceActivity(s), voiced);
+    }
+
+    void destroyedWithCallsPending()
+    {
+        QFuture<Expected<RawTranscript, TranscriptionError>> pending;
+        {
+            WhisperEngine engine(1);
+            (void)engine.load(m_model, 1);
+            pending = engine.transcribe(tone(20), "en");
+        }
+        QVERIFY(pending.isFinished());
+        QCOMPARE(pending.resultCount(), 1);
     }
 
     void checkSamplesLimits()

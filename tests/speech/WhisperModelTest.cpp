@@ -1,5 +1,6 @@
-#include "app/Settings.h"
 #include "speech/WhisperModel.h"
+
+#include "app/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,7 @@ class WhisperModelTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        Settings::open()->clear();
-    }
+    void init() { Settings::open()->clear(); }
 
     void current_data()
     {
@@ -123,9 +121,11 @@ private Q_SLOTS:
         const WhisperModel small(WhisperModel::Case::small);
         small.setInstalledFolder(QStringLiteral("/a"));
         large.setInstalledFolder(QStringLiteral("/b"));
-        QCOMPARE(Settings::value(SettingsKey::whisperModelFolderPrefix + small.rawValue()).toString(), QStringLiteral("/a"));
+        QCOMPARE(Settings::value(SettingsKey::whisperModelFolderPrefix + small.rawValue()).toString(),
+                 QStringLiteral("/a"));
         small.setInstalledFolder(QStringLiteral("/c"));
-        QCOMPARE(Settings::value(SettingsKey::whisperModelFolderPrefix + large.rawValue()).toString(), QStringLiteral("/b"));
+        QCOMPARE(Settings::value(SettingsKey::whisperModelFolderPrefix + large.rawValue()).toString(),
+                 QStringLiteral("/b"));
     }
 };
 

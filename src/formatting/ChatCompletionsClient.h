@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/Expected.h"
+#include "formatting/Formatting.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+// A failed exchange with the language model server, with a description for logs and people.
+struct ChatError
+{
+    enum class Kind {
+        notLoopback, // the endpoint is not on this computer
+        invalidEndpoint,
+        unreachable, // nothing answers
+        timeout,
+        tooLarge,
+        httpStatus,
+        badReply, // an answer that is not the expected JSON
+    };
+    Kind kind;
+    QString detail;
+    QString description() const;
+};
+
+// One chat-completions request: the system instructions and the user prompt.
+struct ChatRequest
+{
+    QString model;
+    QString instructions;
+    QString prompt;
+    bool structured = true; // ask for a FormattedNote through a JSON schema
+};
+
+// The client of a local OpenAI-compatible server (Ollama, llama.cpp's llama-server, LM Studio…).
+// Only loopback endpoints are used; every exchange is bounded in time and in size.
+class ChatCompletionsClient
+{
+public:
+    static constexpr std::chrono::milliseconds defaultFirstByteTimeout{60'000};
+    // Listing the models is instant on every server; a longer wait means nothing useful answers.
+    static constexpr std::chrono::milliseconds modelListTimeout{5'000};
+    static constexpr qint64 maxReplyBytes = 1 << 20;
+
+    explicit ChatCompletionsClient(std::chrono::milliseconds firstByteTimeout = defaultFirstByteTimeout);
+
+    // The endpoint with its host made a loopback address, or notLoopback / invalidEndpoint.
+    // "localhost" is accepted only when every address it resolves to is a loopback one.
+    QCoro::Task<Expected<QUrl, ChatError>> loopbackEndpoint(QUrl endpoint);
+
+    // GET {endpoint}/models: the ids the server lists.
+    QCoro::Task<Expected<QStringList, ChatError>> listModels(QUrl endpoint);
+    // POST {endpoint}/chat/completions: the content of the first choice's message.
+    QCoro::Task<Expected<QString, ChatError>> complete(QUrl endpoint, ChatRequest request);
+
+    static QByteArray requestBody(const ChatRequest &request);
+    static Expected<QStringList, ChatError> parseModels(const QByteArray &reply);
+    static Expected<QString, ChatError> parseContent(const QByteArray &reply);
+    // A FormattedNote from the message content: code fences, extra and missing fields tolerated.
+    static Expected<FormattedNote, ChatError> parseNote(const QString &content);
+
+    // The listed model to use: the configured one (Ollama's ":latest" implied), or the first listed.
+    static std::optional<QString> chooseModel(const QStringList &listed, const QString &configured);
+
+    std::chrono::milliseconds firstByteTimeout() const { return m_firstByteTimeout; }
+
+private:
+    QCoro::Task<Expected<QByteArray, ChatError>> exchange(QUrl url, std::optional<QByteArray> body,
+                                                          std::chrono::milliseconds timeout);
+
+    std::chrono::milliseconds m_firstByteTimeout;
+    QNetworkAccessManager m_network;
+};

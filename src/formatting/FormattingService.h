@@ -1,0 +1,70 @@
+#pragma once
+
+#include "formatting/ChatCompletionsClient.h"
+#include "formatting/Formatting.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// Cleans a transcript up and titles it with a local language model, in the dictation's language;
+// returns nothing (and the note keeps its raw text) whenever the model is missing or its answer
+// does not look like the dictation. Stateless between calls; main thread.
+class FormattingService : public QObject, public Formatting
+{
+    Q_OBJECT
+    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY availabilityTextChanged)
+
+public:
+    enum class Availability { available, deviceNotEligible, notEnabled, modelNotReady, other };
+
+    // The instructions, the prompt lead and the reply-only line of one language.
+    struct InstructionSet
+    {
+        QString instructions;
+        QString promptLead;
+        QString replyOnly;
+    };
+
+    // The title rule of notes (first words of a text); it lives with the note pipeline.
+    using TitleWords = std::function<QString(const QString &text, int limit)>;
+
+    explicit FormattingService(TitleWords firstWords, QObject *parent = nullptr);
+    FormattingService(TitleWords firstWords, std::chrono::milliseconds firstByteTimeout, QObject *parent = nullptr);
+
+    QCoro::Task<std::optional<FormattedNote>> format(QString text, std::optional<QString> languageCode) override;
+
+    // Asks the server at the configured endpoint each time.
+    QCoro::Task<Availability> availability();
+    // The sentence of the last refresh (the "unavailable" one until a refresh has finished).
+    QString availabilityText() const { return m_availabilityText; }
+    Q_INVOKABLE void refreshAvailability();
+    static QString availabilityText(Availability availability);
+
+    static InstructionSet instructionSet(const QString &code);
+    static QString prompt(const QString &promptLead, const QString &dictation);
+    static bool supportsLanguage(const QString &code);
+    static QString englishName(const QString &code);
+    static QString trimQuotes(const QString &text);
+    // Logs the rejection and returns false when the output does not look like the dictation.
+    static bool accepts(const QString &output, const QString &dictation, const QString &code);
+    static QString elapsedText(std::chrono::nanoseconds elapsed);
+
+Q_SIGNALS:
+    void availabilityTextChanged();
+
+private:
+    struct Target
+    {
+        QUrl endpoint;
+        QString model;
+    };
+    QCoro::Task<Expected<Target, Availability>> target();
+
+    TitleWords m_firstWords;
+    ChatCompletionsClient m_client;
+    QString m_availabilityText;
+};

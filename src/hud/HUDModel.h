@@ -1,0 +1,70 @@
+#pragma once
+
+#include "hud/HUDContent.h"
+#include "hud/WaveformHistory.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+
+// The view model the capsule draws. Main thread only; setters notify only on a real change.
+class HUDModel : public QObject
+{
+    Q_OBJECT
+    // 0 recording, 1 progress, 2 saved, 3 message (HUDContent::Kind)
+    Q_PROPERTY(int kind READ kind NOTIFY contentChanged)
+    Q_PROPERTY(QString text READ text NOTIFY contentChanged)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged)
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
+    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged)
+    // Bumped when a saved row's title changes while it is shown: the view bounces its symbol.
+    Q_PROPERTY(int savedBounce READ savedBounce NOTIFY savedBounceChanged)
+
+public:
+    explicit HUDModel(QObject *parent = nullptr);
+
+    const HUDContent &content() const { return m_content; }
+    void setContent(const HUDContent &content);
+    int kind() const { return int(m_content.kind); }
+    QString text() const { return m_content.text; }
+    QString symbol() const { return m_content.symbol; }
+
+    bool isPresented() const { return m_isPresented; }
+    void setPresented(bool presented);
+
+    void setLevel(std::function<float()> level) { m_level = std::move(level); }
+    WaveformHistory &waveform() { return m_waveform; }
+    // Replaces the history by 30 zeros and tells the view.
+    void resetWaveform();
+
+    QVariantList levels() const;
+    QString elapsedText() const { return m_elapsedText; }
+    int savedBounce() const { return m_savedBounce; }
+
+    // One frame of the recording row: one call of the level function, one push, the clock.
+    Q_INVOKABLE void tick();
+    // The clock of the elapsed time; tests pin it.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    static QString elapsed(const QDateTime &startedAt, const QDateTime &now);
+
+Q_SIGNALS:
+    void contentChanged();
+    void isPresentedChanged();
+    void levelsChanged();
+    void elapsedTextChanged();
+    void savedBounceChanged();
+
+private:
+    void updateElapsed();
+
+    HUDContent m_content = HUDContent::progress(QString());
+    bool m_isPresented = false;
+    std::function<float()> m_level = [] { return 0.0f; };
+    WaveformHistory m_waveform;
+    QString m_elapsedText;
+    int m_savedBounce = 0;
+    std::function<QDateTime()> m_now;
+};

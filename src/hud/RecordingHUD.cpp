@@ -1,0 +1,105 @@
+#include "hud/RecordingHUD.h"
+
+#include "hud/ScreenUnderMouse.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+// Sleeps on the monotonic clock, then acts unless cancelled or the HUD is gone.
+QCoro::Task<> afterDelay(std::chrono::milliseconds delay, CancellationToken token, QPointer<RecordingHUD> hud,
+                         std::function<void(RecordingHUD *)> action)
+{
+    co_await QCoro::sleepFor(delay);
+    if (token.isCancelled() || !hud)
+        co_return;
+    action(hud.data());
+}
+} // namespace
+
+RecordingHUD::RecordingHUD(HudWindowFactory factory, QObject *parent)
+    : QObject(parent), m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
+{
+}
+
+RecordingHUD::~RecordingHUD()
+{
+    cancelHideTask();
+    if (m_presentTask)
+        m_presentTask->cancel();
+}
+
+HudWindow *RecordingHUD::panel()
+{
+    if (!m_panel)
+        m_panel = m_factory(&m_model);
+    return m_panel.get();
+}
+
+void RecordingHUD::cancelHideTask()
+{
+    if (m_hideTask) {
+        m_hideTask->cancel();
+        m_hideTask.reset();
+    }
+}
+
+void RecordingHUD::show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter)
+{
+    cancelHideTask();
+    HudWindow *window = panel();
+    if (!window->isShown()) {
+        if (QScreen *screen = screenUnderMouse()) {
+            const QRect frame = screen->availableGeometry();
+            window->moveTo(QPoint(frame.left() + frame.width() / 2 - panelSize.width() / 2, frame.top()));
+        }
+    }
+    window->orderFront();
+    const bool wasPresented = m_model.isPresented();
+    m_model.setContent(content);
+    if (!wasPresented) {
+        // A later turn of the event loop, so the capsule animates in from its hidden pose.
+        if (m_presentTask)
+            m_presentTask->cancel();
+        m_presentTask.emplace();
+        QTimer::singleShot(0, this, [this, token = m_presentTask->token()] {
+            if (!token.isCancelled())
+                m_model.setPresented(true);
+        });
+    }
+    if (hideAfter)
+        startHideTask(*hideAfter, false);
+}
+
+void RecordingHUD::showRecording(const QDateTime &startedAt, std::function<float()> level)
+{
+    m_model.setLevel(std::move(level));
+    m_model.resetWaveform();
+    show(HUDContent::recording(startedAt), std::nullopt);
+}
+
+void RecordingHUD::hide()
+{
+    cancelHideTask();
+    if (m_presentTask)
+        m_presentTask->cancel(); // a present still queued must not undo this hide
+    m_model.setPresented(false);
+    startHideTask(orderOutDelay, true);
+}
+
+void RecordingHUD::startHideTask(std::chrono::milliseconds delay, bool orderOutOnly)
+{
+    m_hideTask.emplace();
+    const CancellationToken token = m_hideTask->token();
+    afterDelay(delay, token, QPointer<RecordingHUD>(this), [orderOutOnly](RecordingHUD *hud) {
+        if (!orderOutOnly) {
+            hud->hide();
+            return;
+        }
+        hud->m_hideTask.reset();
+        if (hud->m_panel)
+            hud->m_panel->orderOut();
+    });
+}

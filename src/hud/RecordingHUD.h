@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/CancellationToken.h"
+#include "hud/HUDModel.h"
+#include "hud/HudPresenting.h"
+#include "hud/HudWindow.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <chrono>
+#include <memory>
+
+// The one heads-up display: shows a content now, optionally hides it after a delay, and
+// orders its window out 0.22 s after the capsule started to fade. Whoever shows last wins.
+class RecordingHUD : public QObject, public HudPresenting
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds orderOutDelay{220};
+    static constexpr QSize panelSize{480, 80};
+
+    // The factory builds the window on first use; by default the real floating panel.
+    explicit RecordingHUD(HudWindowFactory factory = {}, QObject *parent = nullptr);
+    ~RecordingHUD() override;
+
+    void show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter = std::nullopt) override;
+    void showRecording(const QDateTime &startedAt, std::function<float()> level) override;
+    void hide() override;
+
+    HUDModel *model() { return &m_model; }
+    // Whether a window exists yet, and whether it is on screen.
+    bool hasWindow() const { return bool(m_panel); }
+    bool isWindowShown() const { return m_panel && m_panel->isShown(); }
+    // Whether an auto-hide or an order-out is pending.
+    bool hasPendingHide() const { return m_hideTask.has_value(); }
+
+private:
+    HudWindow *panel();
+    void cancelHideTask();
+    void startHideTask(std::chrono::milliseconds delay, bool orderOutOnly);
+
+    HUDModel m_model;
+    std::optional<CancellationSource> m_hideTask;
+    std::optional<CancellationSource> m_presentTask;
+    HudWindowFactory m_factory;
+    std::unique_ptr<HudWindow> m_panel;
+};
+
+// The real window: a FloatingPanel that never takes focus or clicks, showing HUDView.qml.
+std::unique_ptr<HudWindow> makeHudPanel(HUDModel *model);

@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvanta.Components
+
+// The heads-up capsule: one row for the current content, drawn at the top centre of its
+// 480 × 80 panel. Poses, springs and the 30-per-second recording row follow the HUD model.
+Item {
+    id: root
+    required property QtObject hud
+    width: 480
+    height: 80
+
+    readonly property int kind: hud.kind // 0 recording, 1 progress, 2 saved, 3 message
+    readonly property real maxRowWidth: width - 32
+
+    // 0: hidden pose, 1: presented pose.
+    property real pose: 0
+    Connections {
+        target: root.hud
+        function onIsPresentedChanged() {
+            if (root.hud.isPresented) {
+                hideAnim.stop()
+                appear.target = 1
+            } else {
+                appear.snap()
+                hideAnim.from = root.pose
+                hideAnim.restart()
+            }
+        }
+    }
+    SpringCurve {
+        id: appear
+        response: 0.4
+        dampingFraction: 0.7
+        target: 0
+        onValueChanged: if (!hideAnim.running) root.pose = value
+    }
+    NumberAnimation {
+        id: hideAnim
+        target: root
+        property: "pose"
+        to: 0
+        duration: 200
+        easing.type: Easing.InQuad
+        onStopped: appear.snap()
+    }
+
+    // The capsule's width follows its row with the content-change spring.
+    SpringCurve {
+        id: widthSpring
+        response: 0.35
+        dampingFraction: 0.8
+        target: Math.min(root.width, row.width + 32)
+        Component.onCompleted: snap()
+    }
+
+    Item {
+        id: capsule
+        objectName: "capsule"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        width: Math.min(root.width, root.pose > 0.001 && widthSpring.value > 0 ? widthSpring.value : row.width + 32)
+        height: Math.max(42, row.height + 20)
+        opacity: Math.max(0, Math.min(1, root.pose))
+        transform: [
+            Scale {
+                origin.x: capsule.width / 2
+                origin.y: 0
+                xScale: 0.5 + 0.5 * root.pose
+                yScale: 0.5 + 0.5 * root.pose
+            },
+            Translate { y: -16 * (1 - root.pose) }
+        ]
+
+        GlassBackground {
+            anchors.fill: parent
+            radius: height / 2
+        }
+
+        Item {
+            id: row
+            anchors.centerIn: parent
+            width: current.item ? current.item.width : 0
+            height: current.item ? current.item.height : 0
+            clip: false
+            Loader {
+                id: current
+                sourceComponent: [recordingRow, progressRow, savedRow, messageRow][root.kind]
+            }
+        }
+    }
+
+    Component {
+        id: recordingRow
+        Row {
+            spacing: 12
+            Timer {
+                // At most one frame every 1/30 s, only while the row is on screen.
+                interval: 33
+                repeat: true
+                triggeredOnStart: true
+                running: root.kind === 0 && root.visible && root.Window.window && root.Window.window.visible
+                onTriggered: root.hud.tick()
+            }
+            Row {
+                id: wave
+                objectName: "waveform"
+                // Read once per frame; each bar indexes this copy.
+                readonly property var levels: root.hud.levels
+                anchors.verticalCenter: parent.verticalCenter
+                height: 24
+                spacing: 2
+                Repeater {
+                    model: 30
+                    Rectangle {
+                        required property int index
+                        readonly property real level: wave.levels[index] || 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 3
+                        height: 3 + 21 * Math.min(1.3 * Math.max(level, 0), 1)
+                        radius: 1.5
+                        color: Theme.red
+                        opacity: 0.35 + 0.65 * index / 30
+                    }
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.hud.elapsedText
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.primaryText
+                // Same width for every digit so the row does not jitter.
+                width: Math.max(implicitWidth, metrics.width)
+                TextMetrics { id: metrics; font.pixelSize: 13; font.weight: Font.Medium; text: "00:00" }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("esc to cancel")
+                font.pixelSize: 11
+                color: Theme.secondaryText
+            }
+        }
+    }
+
+    Component {
+        id: progressRow
+        Row {
+            spacing: 10
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                running: true
+                implicitWidth: 16
+                implicitHeight: 16
+                padding: 0
+            }
+            Text {
+                id: progressText
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.hud.text
+                width: Math.min(implicitWidth, root.maxRowWidth - 26)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.primaryText
+                Behavior on text {
+                    SequentialAnimation {
+                        NumberAnimation { target: progressText; property: "opacity"; to: 0; duration: 90 }
+                        PropertyAction {}
+                        NumberAnimation { target: progressText; property: "opacity"; to: 1; duration: 120 }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: savedRow
+        Row {
+            spacing: 8
+            SymbolIcon {
+                id: check
+                anchors.verticalCenter: parent.verticalCenter
+                name: "checkmark.circle.fill"
+                color: Theme.green
+                size: 16
+                Connections {
+                    target: root.hud
+                    function onSavedBounceChanged() { bounce.restart() }
+                }
+                SequentialAnimation {
+                    id: bounce
+                    NumberAnimation { target: check; property: "scale"; to: 1.3; duration: 120; easing.type: Easing.OutQuad }
+                    NumberAnimation { target: check; property: "scale"; to: 1.0; duration: 260; easing.type: Easing.OutBack }
+                }
+            }
+            Text {
+                id: savedLabel
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Fennik saved")
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.primaryText
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u201c" + root.hud.text + "\u201d"
+                width: Math.min(implicitWidth, 260, root.maxRowWidth - 24 - savedLabel.width)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.secondaryText
+            }
+        }
+    }
+
+    Component {
+        id: messageRow
+        Row {
+            spacing: 8
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: root.hud.symbol
+                color: Theme.secondaryText
+                size: 16
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.hud.text
+                width: Math.min(implicitWidth, root.maxRowWidth - 24)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.primaryText
+            }
+        }
+    }
+}

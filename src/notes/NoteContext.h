@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/Expected.h"
+#include "notes/StoreError.h"
+#include "notes/VoiceNote.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// What to fetch: an optional statusRaw equality, an optional newest-first order and limit.
+struct NoteFetch
+{
+    std::optional<QString> statusRaw;
+    bool newestFirst = false;
+    std::optional<int> limit;
+};
+
+// The store's main context, a unit of work over one SQLite connection (main thread only).
+// Inserts, changes and deletes stay pending until save() commits them all in one transaction;
+// a failed save rolls back and keeps them for the next one. Fetches see the pending state.
+//
+// The first fetch reads every note into the context; later fetches are answered from memory.
+// Before each one the context asks SQLite whether another connection (the command line, a
+// second process) committed since; if so it re-reads only the rows whose revision changed and
+// forgets the rows that are gone. Lists are newest first; notes created at the same
+// millisecond come in reverse insertion order (the later insert first).
+class NoteContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~NoteContext() override;
+
+    // Opens (creating when absent) the store file and brings its schema up to date.
+    static Expected<std::unique_ptr<NoteContext>, StoreError> open(const QString &path);
+
+    QString path() const { return m_path; }
+    // The schema version this program writes.
+    static int schemaVersion();
+
+    // The context takes the note over.
+    void insert(VoiceNote *note);
+    // The note object stays valid until the save that deletes it has succeeded.
+    void remove(VoiceNote *note);
+    bool hasChanges() const;
+    Expected<Done, StoreError> save();
+
+    Expected<QList<VoiceNote *>, StoreError> fetch(const NoteFetch &request);
+    // nullptr when no note has that id.
+    Expected<VoiceNote *, StoreError> find(const QUuid &id);
+
+Q_SIGNALS:
+    // After every successful save that wrote something.
+    void didSave();
+
+private:
+    friend class VoiceNote;
+    struct Statements;
+    NoteContext(QString path, sqlite3 *db);
+    void noteChanged(VoiceNote *note);
+    StoreError lastError() const;
+    // Brings the in-memory rows up to date with the file.
+    Expected<Done, StoreError> sync();
+    Expected<Done, StoreError> loadAll();
+    void registerRow(qint64 rowid, qint64 revision, VoiceNote::Fields fields);
+    // A row that another connection deleted.
+    void forgetRemoved(VoiceNote *note);
+    void ensureOrdered();
+    struct Written;
+    Expected<Done, StoreError> writeChanges(Written &written);
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<Statements> m_stmts;
+    // Every stored note (once loaded) and every unsaved insert, one object per id.
+    QHash<QUuid, VoiceNote *> m_notes;
+    QHash<qint64, VoiceNote *> m_byRow;
+    bool m_loaded = false;
+    qint64 m_dataVersion = 0;
+    // m_notes newest first; rebuilt after the set of notes or a creation date changed.
+    QList<VoiceNote *> m_ordered;
+    bool m_orderDirty = true;
+    QList<VoiceNote *> m_inserted;
+    QSet<VoiceNote *> m_changed;
+    QList<VoiceNote *> m_deleted;
+};

@@ -1,0 +1,209 @@
+#include "notes/NotePipeline.h"
+
+#include "app/AppState.h"
+#include "app/DictationLanguages.h"
+#include "app/Logging.h"
+#include "app/Settings.h"
+#include "formatting/Formatting.h"
+#include "formatting/RecipientPrefix.h"
+#include "hud/HudPresenting.h"
+#include "notes/FirstWords.h"
+
+#include <QTextBoundaryFinder>
+
+#include <exception>
+
+using namespace std::chrono_literals;
+
+namespace {
+// Characters as a reader counts them: "é" written as e + accent is one.
+qsizetype graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString titleFromWords(const QString &text)
+{
+    if (const auto split = RecipientPrefix::split(text))
+        return RecipientPrefix::combine(split->recipient, firstWords(split->remainder, 5));
+    return firstWords(text, 6);
+}
+} // namespace
+
+LanguagePreferences LanguagePreferences::fromSettings()
+{
+    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
+}
+
+NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
+                           HudPresenting *hud, LanguagePreferences languages, QObject *parent)
+    : QObject(parent), m_context(context), m_transcriber(transcriber), m_formatter(formatter),
+      m_appState(appState), m_hud(hud), m_languages(std::move(languages))
+{
+}
+
+QUuid NotePipeline::enqueue(RecordedAudio audio)
+{
+    auto *note = new VoiceNote(tr("Transcribing…"), QString(), NoteStatus::Processing, audio.duration());
+    const QUuid id = note->id();
+    m_context->insert(note);
+    saveContext();
+    m_queue.push_back(Job{note, id, std::move(audio)});
+    m_appState->setPendingJobs(m_appState->pendingJobs() + 1);
+    showProgress();
+    startWorkerIfIdle();
+    return id;
+}
+
+void NotePipeline::startWorkerIfIdle()
+{
+    if (m_working)
+        return;
+    m_working = true;
+    // A new task, started from the event loop: enqueue() returns before any work, even when the
+    // transcriber answers without suspending, so its caller can watch for the job's end.
+    QMetaObject::invokeMethod(this, [this] { work(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> NotePipeline::work()
+{
+    QPointer<NotePipeline> self(this);
+    while (self && !m_queue.empty()) {
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        co_await process(std::move(job));
+    }
+    // The queue check above and this line run without a suspension in between.
+    if (self)
+        m_working = false;
+}
+
+LanguageChoice NotePipeline::chooseLanguage() const
+{
+    const QString lock = m_languages.lock ? m_languages.lock() : QString();
+    if (!lock.isEmpty())
+        return LanguageChoice::fixed(lock);
+    const QStringList spoken = m_languages.spoken ? m_languages.spoken() : QStringList();
+    if (spoken.size() == 1)
+        return LanguageChoice::fixed(spoken.first());
+    return LanguageChoice::detect(spoken);
+}
+
+QCoro::Task<> NotePipeline::process(Job job)
+{
+    QPointer<NotePipeline> self(this);
+    const LanguageChoice languages = chooseLanguage();
+    std::optional<TranscriptionOutcome> outcome;
+    try {
+        outcome = co_await m_transcriber->transcribe(std::move(job.audio.samples), languages);
+    } catch (const std::exception &e) {
+        outcome = TranscriptionOutcome(TranscriptionError::engine(QString::fromUtf8(e.what())));
+    }
+    if (!self)
+        co_return;
+    // The audio is no longer needed; a long queue should not keep every recording.
+    job.audio.samples = {};
+    if (!job.note || job.note->isDeleted()) {
+        // Deleted by someone else while it was being transcribed.
+        finishJob(job.id, JobOutcome::Lost, QString());
+        co_return;
+    }
+
+    if (!outcome->hasValue()) {
+        const TranscriptionError error = outcome->error();
+        if (error.kind() == TranscriptionError::Kind::NoSpeech) {
+            m_context->remove(job.note);
+            saveContext();
+            const QString text = tr("No speech detected");
+            showMessage(text, QStringLiteral("waveform.slash"), 1500ms);
+            finishJob(job.id, JobOutcome::NoSpeech, text);
+        } else {
+            qCWarning(lcPipeline).noquote() << QStringLiteral("Échec de transcription : %1").arg(error.description());
+            job.note->setStatus(NoteStatus::Failed);
+            job.note->setTitle(tr("Transcription failed"));
+            saveContext();
+            showMessage(error.description(), QStringLiteral("exclamationmark.triangle"), 4000ms);
+            finishJob(job.id, JobOutcome::Failed, error.description());
+        }
+        co_return;
+    }
+
+    const TranscriptionResult result = outcome->value();
+    job.note->setRawText(result.text);
+    job.note->setLanguageCode(result.languageCode);
+    job.note->setTitle(titleFromWords(result.text));
+
+    if (Settings::formattingEnabled()) {
+        if (!m_appState->isRecording())
+            m_hud->show(HUDContent::progress(tr("Formatting…")));
+        const std::optional<FormattedNote> formatted = co_await m_formatter->format(result.text, result.languageCode);
+        if (!self)
+            co_return;
+        if (!job.note || job.note->isDeleted()) {
+            finishJob(job.id, JobOutcome::Lost, QString());
+            co_return;
+        }
+        if (formatted) {
+            job.note->setFormattedText(formatted->body);
+            job.note->setTitle(formatted->title);
+        }
+    }
+
+    job.note->setStatus(NoteStatus::Pending);
+    saveContext();
+    qCInfo(lcPipeline).noquote() << QStringLiteral("Note ajoutée (%1 caractères, mise en forme : %2)")
+                                        .arg(graphemeCount(result.text))
+                                        .arg(job.note->formattedText() ? QStringLiteral("true") : QStringLiteral("false"));
+    showSaved(job.note->title());
+    finishJob(job.id, JobOutcome::Saved, QString());
+}
+
+void NotePipeline::finishJob(const QUuid &id, JobOutcome outcome, const QString &message)
+{
+    m_appState->setPendingJobs(m_appState->pendingJobs() - 1);
+    Q_EMIT jobFinished(id, outcome, message);
+}
+
+void NotePipeline::showProgress()
+{
+    if (m_appState->isRecording())
+        return;
+    const auto waiting = qsizetype(m_queue.size());
+    const QString text = waiting < 2 ? tr("Transcribing…") : tr("Transcribing %n fenniks…", nullptr, int(waiting));
+    m_hud->show(HUDContent::progress(text));
+}
+
+void NotePipeline::showSaved(const QString &title)
+{
+    if (m_appState->isRecording())
+        return;
+    if (!m_queue.empty()) {
+        showProgress();
+        return;
+    }
+    m_hud->show(HUDContent::saved(title), 1800ms);
+}
+
+void NotePipeline::showMessage(const QString &text, const QString &symbol, std::chrono::milliseconds delay)
+{
+    if (m_appState->isRecording())
+        return;
+    if (!m_queue.empty()) {
+        showProgress();
+        return;
+    }
+    m_hud->show(HUDContent::message(symbol, text), delay);
+}
+
+void NotePipeline::saveContext()
+{
+    if (!m_context)
+        return;
+    if (auto saved = m_context->save(); !saved)
+        qCWarning(lcPipeline).noquote() << QStringLiteral("Échec d'enregistrement de la base : %1")
+                                               .arg(saved.error().description);
+}

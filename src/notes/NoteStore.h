@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/CancellationToken.h"
+#include "notes/NoteContext.h"
+
+#include <QCoroTask>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+
+// The store-level operations around VoiceNote: opening, start-up repair, the views' queries and
+// the hourly removal of used notes. Main thread only.
+class NoteStore
+{
+    Q_DECLARE_TR_FUNCTIONS(NoteStore)
+
+public:
+    // $XDG_DATA_HOME/Orvanta/Notes.store
+    static QString storePath();
+    // Creates the folder and opens the store at storePath().
+    static Expected<std::unique_ptr<NoteContext>, StoreError> open();
+    // As open(), but a store that cannot be opened ends the process in an orderly way, after
+    // logging "Impossible d'ouvrir la base de notes : " and the reason.
+    static std::unique_ptr<NoteContext> makeContainer();
+
+    static void recoverInterruptedNotes(NoteContext *context);
+    // Purges once per interval until the token is cancelled or the context is gone.
+    static QCoro::Task<> runRetentionLoop(QPointer<NoteContext> context, CancellationToken token,
+                                          std::chrono::milliseconds interval = std::chrono::hours(1));
+    static void purgeUsedNotes(NoteContext *context, int days);
+
+    static Expected<QList<VoiceNote *>, StoreError> allPending(NoteContext *context);
+    static Expected<QList<VoiceNote *>, StoreError> recentPending(NoteContext *context);
+    static Expected<QList<VoiceNote *>, StoreError> processing(NoteContext *context);
+    static Expected<QList<VoiceNote *>, StoreError> used(NoteContext *context);
+};

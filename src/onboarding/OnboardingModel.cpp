@@ -1,0 +1,155 @@
+#include "onboarding/OnboardingModel.h"
+
+#include "app/Settings.h"
+
+#include <QCoreApplication>
+
+
+OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, NoteSource notes, QObject *parent)
+    : QObject(parent), m_services(services), m_notes(std::move(notes)),
+      m_dictationShortcut(services, QStringLiteral("dictation")), m_openPanelShortcut(services, QStringLiteral("openPanel")),
+      m_testStartedAt(QDateTime::currentDateTimeUtc()), m_microphoneAccess(services->microphoneAccess()),
+      m_launchAtLogin(services->launchAtLoginEnabled())
+{
+    // Access granted in the system's settings shows within a minute.
+    m_accessTimer.setInterval(std::chrono::minutes(1));
+    connect(&m_accessTimer, &QTimer::timeout, this, &OnboardingModel::refreshMicrophoneAccess);
+    connect(&m_dictationShortcut, &ShortcutRecorderModel::changed, this, &OnboardingModel::shortcutsChanged);
+}
+
+QStringList OnboardingModel::stepTitles() const
+{
+    return {tr("Welcome"), tr("Permissions"), tr("Languages"), tr("Speech model"), tr("Try it")};
+}
+
+QList<int> OnboardingModel::visited() const
+{
+    return m_visited;
+}
+
+void OnboardingModel::setStep(int step)
+{
+    if (step < welcome || step > tryIt)
+        return;
+    if (step == tryIt)
+        m_testStartedAt = QDateTime::currentDateTimeUtc(); // also when re-entering the step
+    if (!m_visited.contains(step))
+        m_visited.append(step);
+    if (step == permissions) {
+        refreshMicrophoneAccess();
+        m_accessTimer.start();
+    } else {
+        m_accessTimer.stop();
+    }
+    const bool changed = step != m_step;
+    m_step = step;
+    if (step == tryIt)
+        refreshTryIt();
+    if (changed)
+        Q_EMIT stepChanged();
+}
+
+QString OnboardingModel::primaryTitle() const
+{
+    switch (m_step) {
+    case welcome:
+        return tr("Get started");
+    case tryIt:
+        return tr("Done");
+    default:
+        return tr("Continue");
+    }
+}
+
+void OnboardingModel::back()
+{
+    if (m_step > welcome)
+        setStep(m_step - 1);
+}
+
+void OnboardingModel::primary()
+{
+    if (m_step == tryIt)
+        Q_EMIT finishRequested();
+    else
+        setStep(m_step + 1);
+}
+
+void OnboardingModel::refreshMicrophoneAccess()
+{
+    const auto access = m_services->microphoneAccess();
+    if (access == m_microphoneAccess)
+        return;
+    m_microphoneAccess = access;
+    Q_EMIT microphoneAccessChanged();
+}
+
+void OnboardingModel::allowMicrophone()
+{
+    m_services->requestMicrophoneAccess();
+    refreshMicrophoneAccess();
+}
+
+QString OnboardingModel::selectedModel() const
+{
+    return WhisperModel::current().rawValue();
+}
+
+void OnboardingModel::setSelectedModel(const QString &rawValue)
+{
+    const auto chosen = WhisperModel::fromRawValue(rawValue);
+    if (!chosen || rawValue == selectedModel())
+        return;
+    Settings::setValue(SettingsKey::whisperModel, rawValue);
+    Q_EMIT selectedModelChanged();
+    if (m_services->hasModelPreparation())
+        m_services->prepareModel(*chosen);
+}
+
+bool OnboardingModel::selectedModelInstalled() const
+{
+    const auto chosen = WhisperModel::fromRawValue(selectedModel());
+    return chosen && chosen->installedFolder().has_value();
+}
+
+QString OnboardingModel::tryItSubtitle() const
+{
+    QString keys = m_services->shortcutText(QStringLiteral("dictation"));
+    if (keys.isEmpty())
+        keys = QStringLiteral("Ctrl+Alt+S");
+    return tr("Hold ") + keys + tr(", say something, then let go.");
+}
+
+void OnboardingModel::refreshTryIt()
+{
+    const std::optional<Note> note = m_notes ? m_notes(m_testStartedAt) : std::nullopt;
+    TryItState state = TryItState::waiting;
+    QString title;
+    QString text;
+    if (note) {
+        title = note->title;
+        if (note->status == u"processing")
+            state = TryItState::processing;
+        else if (note->status == u"failed")
+            state = TryItState::failed;
+        else {
+            state = TryItState::saved;
+            text = note->text;
+        }
+    }
+    if (state == m_tryItState && title == m_tryItTitle && text == m_tryItText)
+        return;
+    m_tryItState = state;
+    m_tryItTitle = title;
+    m_tryItText = text;
+    Q_EMIT tryItChanged();
+}
+
+void OnboardingModel::setLaunchAtLogin(bool on)
+{
+    const bool before = m_launchAtLogin;
+    m_services->setLaunchAtLogin(on);
+    m_launchAtLogin = m_services->launchAtLoginEnabled();
+    if (m_launchAtLogin != before || m_launchAtLogin != on)
+        Q_EMIT launchAtLoginChanged();
+}

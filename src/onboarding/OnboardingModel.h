@@ -1,0 +1,119 @@
+#pragma once
+
+#include "settings/ShortcutRecorderModel.h"
+#include "settings/SettingsServices.h"
+#include "settings/SpokenLanguages.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The state of the first-run guide: the step shown, the steps visited, and what each step reads
+// (microphone access, the model choice, the try-it note). Nothing here is stored except the
+// settings the steps change.
+class OnboardingModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int step READ step WRITE setStep NOTIFY stepChanged)
+    Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT) // fixed order of the five steps
+    Q_PROPERTY(QList<int> visited READ visited NOTIFY stepChanged)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged)
+    Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged)
+    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT)
+    Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged)
+    // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
+    Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged)
+    Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged)
+    Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged)
+    Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged)
+    Q_PROPERTY(QString tryItText READ tryItText NOTIFY tryItChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT)
+    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT)
+
+public:
+    enum Step { welcome, permissions, languages, model, tryIt };
+    Q_ENUM(Step)
+    enum class TryItState { waiting, processing, saved, failed };
+    Q_ENUM(TryItState)
+
+    // The newest note created at or after a time: its status ("processing", "pending", "used",
+    // "failed"), title and display text.
+    struct Note
+    {
+        QString status;
+        QString title;
+        QString text;
+    };
+    using NoteSource = std::function<std::optional<Note>(const QDateTime &since)>;
+
+    OnboardingModel(std::shared_ptr<SettingsServices> services, NoteSource notes, QObject *parent = nullptr);
+
+    int step() const { return m_step; }
+    void setStep(int step);
+    QStringList stepTitles() const;
+    QList<int> visited() const;
+    Q_INVOKABLE bool isVisited(int step) const { return m_visited.contains(step); }
+    QString primaryTitle() const;
+    QDateTime testStartedAt() const { return m_testStartedAt; }
+
+    // "Back", and the primary button ("Get started", "Continue"); on the last step the primary
+    // button finishes the guide.
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void primary();
+
+    int microphoneAccess() const { return int(m_microphoneAccess); }
+    Q_INVOKABLE void refreshMicrophoneAccess();
+    Q_INVOKABLE void allowMicrophone();
+    Q_INVOKABLE void openMicrophoneSettings() { m_services->openMicrophoneSettings(); }
+
+    SpokenLanguages *spoken() { return &m_spoken; }
+
+    QString selectedModel() const;
+    // Stores the choice; starts it only when a preparation already exists.
+    void setSelectedModel(const QString &rawValue);
+    bool selectedModelInstalled() const;
+
+    QString tryItSubtitle() const;
+    TryItState tryItState() const { return m_tryItState; }
+    QString tryItTitle() const { return m_tryItTitle; }
+    QString tryItText() const { return m_tryItText; }
+    // The note store saved: look for the user's try again.
+    Q_INVOKABLE void refreshTryIt();
+
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    void setLaunchAtLogin(bool on);
+
+    ShortcutRecorderModel *dictationShortcut() { return &m_dictationShortcut; }
+    ShortcutRecorderModel *openPanelShortcut() { return &m_openPanelShortcut; }
+
+Q_SIGNALS:
+    void stepChanged();
+    void microphoneAccessChanged();
+    void selectedModelChanged();
+    void shortcutsChanged();
+    void tryItChanged();
+    void launchAtLoginChanged();
+    void finishRequested();
+
+private:
+    std::shared_ptr<SettingsServices> m_services;
+    NoteSource m_notes;
+    SpokenLanguages m_spoken;
+    ShortcutRecorderModel m_dictationShortcut;
+    ShortcutRecorderModel m_openPanelShortcut;
+    int m_step = welcome;
+    QList<int> m_visited{welcome};
+    QDateTime m_testStartedAt;
+    SettingsServices::MicrophoneAccess m_microphoneAccess;
+    QTimer m_accessTimer;
+    TryItState m_tryItState = TryItState::waiting;
+    QString m_tryItTitle;
+    QString m_tryItText;
+    bool m_launchAtLogin = false;
+};

@@ -1,0 +1,374 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvanta.Settings
+import Orvanta.Components
+
+// The first-run guide: a sidebar of five steps and the step's content with its navigation row.
+Window {
+    id: window
+    required property var guide
+    property var transcription: null
+    width: 700
+    height: 500
+    color: palette.window
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Sidebar
+        Rectangle {
+            Layout.preferredWidth: 200
+            Layout.fillHeight: true
+            color: Qt.alpha(palette.text, 0.04)
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12; anchors.rightMargin: 12
+                anchors.topMargin: 52; anchors.bottomMargin: 22
+                spacing: 4
+                RowLayout {
+                    spacing: 8
+                    Layout.leftMargin: 10
+                    Layout.bottomMargin: 8
+                    AppBadge { size: 22 }
+                    Label { text: "Orvanta"; font.pixelSize: 12; font.weight: Font.Medium; color: palette.placeholderText }
+                }
+                Repeater {
+                    model: window.guide.stepTitles
+                    delegate: AbstractButton {
+                        id: row
+                        required property int index
+                        required property string modelData
+                        objectName: "sidebar-" + index
+                        readonly property bool current: window.guide.step === index
+                        readonly property bool visited: window.guide.visited.indexOf(index) >= 0
+                        readonly property string mark: current ? "current" : (visited ? "visited" : "plain")
+                        Layout.fillWidth: true
+                        leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
+                        onClicked: window.guide.step = index
+                        background: Rectangle {
+                            radius: 8
+                            color: row.current ? Qt.alpha(palette.text, 0.08) : "transparent"
+                        }
+                        contentItem: RowLayout {
+                            spacing: 9
+                            Item {
+                                implicitWidth: 16
+                                implicitHeight: 16
+                                SymbolIcon {
+                                    anchors.centerIn: parent
+                                    size: 14
+                                    name: row.current ? "circle.inset.filled" : (row.visited ? "checkmark.circle.fill" : "circle")
+                                    color: row.current ? Theme.accent : (row.visited ? Theme.green : Theme.tertiaryText)
+                                }
+                            }
+                            Label {
+                                text: row.modelData
+                                font.pixelSize: 13
+                                font.weight: row.current ? Font.DemiBold : Font.Normal
+                                color: row.current || row.visited ? palette.text : palette.placeholderText
+                                Layout.fillWidth: true
+                            }
+                        }
+                    }
+                }
+                Item { Layout.fillHeight: true }
+            }
+        }
+
+        // Step area
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 36; Layout.rightMargin: 36
+            Layout.topMargin: 48; Layout.bottomMargin: 24
+            spacing: 0
+
+            Item {
+                id: stepArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                Loader {
+                    id: content
+                    width: parent.width
+                    height: parent.height
+                    sourceComponent: [welcomeStep, permissionsStep, languagesStep, modelStep, tryItStep][window.guide.step]
+                    onLoaded: { x = 16; opacity = 0; slideIn.restart() }
+                }
+                ParallelAnimation {
+                    id: slideIn
+                    SpringAnimation { target: content; property: "x"; to: 0; spring: 3; damping: 0.85 }
+                    NumberAnimation { target: content; property: "opacity"; to: 1; duration: 250 }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "back"
+                    visible: window.guide.step !== 0
+                    text: qsTr("Back")
+                    onClicked: window.guide.back()
+                }
+                Button {
+                    objectName: "primary"
+                    highlighted: true
+                    text: window.guide.primaryTitle
+                    onClicked: window.guide.primary()
+                }
+            }
+        }
+    }
+    Shortcut { sequences: ["Return", "Enter"]; onActivated: window.guide.primary() }
+
+    component StepHeader: ColumnLayout {
+        property string title
+        property string subtitle
+        spacing: 6
+        Layout.fillWidth: true
+        Layout.bottomMargin: 22
+        Label { text: parent.title; font.pixelSize: 24; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { text: parent.subtitle; font.pixelSize: 14; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+    }
+
+    Component {
+        id: welcomeStep
+        ColumnLayout {
+            spacing: 0
+            SymbolIcon { name: "sparkles"; size: 42; color: Theme.accent; Layout.bottomMargin: 10 }
+            StepHeader {
+                title: qsTr("Capture ideas the moment they fennik")
+                subtitle: qsTr("Speak a thought without leaving what you're doing, then paste it later wherever you type.")
+            }
+            Repeater {
+                model: [
+                    { symbol: "mic", text: qsTr("Hold a shortcut and speak, from any app") },
+                    { symbol: "text.badge.checkmark", text: qsTr("Get a clean note with a title, formatted on this computer") },
+                    { symbol: "doc.on.clipboard", text: qsTr("Copy it in one keystroke, then paste it wherever you type") },
+                    { symbol: "lock", text: qsTr("Private by design: your voice never leaves this computer") }
+                ]
+                delegate: RowLayout {
+                    required property var modelData
+                    spacing: 0
+                    Layout.bottomMargin: 12
+                    Item {
+                        implicitWidth: 22
+                        implicitHeight: 18
+                        Layout.alignment: Qt.AlignTop
+                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.symbol; size: 15; color: Theme.accent }
+                    }
+                    Label { text: modelData.text; font.pixelSize: 14; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: permissionsStep
+        ColumnLayout {
+            StepHeader {
+                title: qsTr("One quick permission")
+                subtitle: qsTr("Your voice and your fenniks stay on this computer.")
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: micRow.implicitHeight + 28
+                radius: 14
+                color: Qt.alpha(palette.text, 0.03)
+                border.color: Qt.alpha(palette.text, 0.15)
+                border.width: 0.5
+                RowLayout {
+                    id: micRow
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 10
+                    Item {
+                        implicitWidth: 26
+                        implicitHeight: 18
+                        SymbolIcon { anchors.centerIn: parent; name: "mic"; size: 18; color: Theme.accent }
+                    }
+                    ColumnLayout {
+                        spacing: 2
+                        Layout.fillWidth: true
+                        Label { text: qsTr("Microphone"); font.pixelSize: 13; font.weight: Font.DemiBold }
+                        Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: 12; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    }
+                    // SettingsServices::MicrophoneAccess: notDetermined, authorized, denied, restricted
+                    RowLayout {
+                        objectName: "microphoneAllowed"
+                        visible: window.guide.microphoneAccess === 1
+                        spacing: 4
+                        SymbolIcon { name: "checkmark.circle.fill"; size: 12; color: Theme.green }
+                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: 12; font.weight: Font.Medium }
+                    }
+                    Button {
+                        objectName: "microphoneAllow"
+                        visible: window.guide.microphoneAccess === 0
+                        text: qsTr("Allow")
+                        onClicked: window.guide.allowMicrophone()
+                    }
+                    Button {
+                        objectName: "microphoneOpenSettings"
+                        visible: window.guide.microphoneAccess >= 2
+                        text: qsTr("Open Settings")
+                        onClicked: window.guide.openMicrophoneSettings()
+                    }
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: languagesStep
+        ColumnLayout {
+            StepHeader {
+                title: qsTr("Which languages do you speak?")
+                subtitle: qsTr("Pick every language you might dictate in. Each fennik is written in the language you speak, among these.")
+            }
+            LanguageChipGrid { spoken: window.guide.spoken; Layout.fillWidth: true }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: modelStep
+        ColumnLayout {
+            spacing: 10
+            StepHeader {
+                title: qsTr("Download the speech model")
+                subtitle: qsTr("Transcription runs on this computer with Whisper. The model downloads once.")
+            }
+            Repeater {
+                model: [
+                    { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
+                    { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
+                ]
+                delegate: AbstractButton {
+                    id: card
+                    required property var modelData
+                    objectName: "modelCard-" + modelData.value
+                    readonly property bool selected: window.guide.selectedModel === modelData.value
+                    Layout.fillWidth: true
+                    padding: 14
+                    onClicked: window.guide.selectedModel = modelData.value
+                    background: Rectangle {
+                        radius: 12
+                        color: Qt.alpha(palette.text, 0.03)
+                        border.color: card.selected ? palette.highlight : Qt.alpha(palette.text, 0.15)
+                        border.width: card.selected ? 1.5 : 0.5
+                    }
+                    contentItem: RowLayout {
+                        spacing: 10
+                        SymbolIcon {
+                            name: card.selected ? "checkmark.circle.fill" : "circle"
+                            size: 16
+                            color: card.selected ? Theme.accent : Theme.tertiaryText
+                        }
+                        ColumnLayout {
+                            spacing: 2
+                            RowLayout {
+                                Label { text: card.modelData.title; font.pixelSize: 14; font.weight: Font.DemiBold }
+                                Label {
+                                    visible: card.modelData.badge.length > 0
+                                    text: card.modelData.badge
+                                    font.pixelSize: 10; font.weight: Font.DemiBold
+                                    color: palette.highlight
+                                    leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
+                                    background: Rectangle { radius: height / 2; color: Qt.alpha(palette.highlight, 0.15) }
+                                }
+                            }
+                            Label { text: card.modelData.detail; font.pixelSize: 12; color: palette.placeholderText }
+                        }
+                    }
+                }
+            }
+            ModelStatusSlot {
+                Layout.maximumWidth: 380
+                Layout.fillWidth: true
+                transcription: window.transcription
+                selected: window.guide.selectedModel
+                installed: window.guide.selectedModelInstalled
+            }
+            Label {
+                visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
+                text: qsTr("You can continue. The download keeps going in the background.")
+                font.pixelSize: 12
+                color: palette.placeholderText
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Component {
+        id: tryItStep
+        ColumnLayout {
+            spacing: 10
+            StepHeader { title: qsTr("Try it"); subtitle: window.guide.tryItSubtitle }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.minimumHeight: 84
+                implicitHeight: Math.max(84, status.implicitHeight + 24)
+                radius: 12
+                color: Qt.alpha(palette.text, 0.03)
+                border.color: Qt.alpha(palette.text, 0.15)
+                border.width: 0.5
+                // OnboardingModel::TryItState: waiting, processing, saved, failed
+                ColumnLayout {
+                    id: status
+                    objectName: "tryItStatus"
+                    property int state: window.guide.tryItState
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 4
+                    RowLayout {
+                        visible: status.state === 0
+                        SymbolIcon { name: "waveform"; size: 16; color: Theme.accent }
+                        Label { text: qsTr("Waiting for your voice…") }
+                    }
+                    RowLayout {
+                        visible: status.state === 1
+                        BusyIndicator { running: visible; implicitWidth: 18; implicitHeight: 18 }
+                        Label { text: window.guide.tryItTitle }
+                    }
+                    RowLayout {
+                        visible: status.state === 2
+                        spacing: 4
+                        SymbolIcon { name: "sparkles"; size: 12; color: palette.text }
+                        Label { text: qsTr("Your first fennik"); font.pixelSize: 11; font.weight: Font.DemiBold }
+                    }
+                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: 15; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { visible: status.state === 2; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
+                    RowLayout {
+                        visible: status.state === 3
+                        spacing: 6
+                        SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange }
+                        Label { text: qsTr("That didn't work. Try again."); color: Theme.orange }
+                    }
+                }
+            }
+            RowLayout {
+                Label { text: qsTr("Capture a fennik (hold):"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.dictationShortcut }
+            }
+            RowLayout {
+                Label { text: qsTr("Open your fenniks:"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.openPanelShortcut }
+            }
+            RowLayout {
+                Label { text: qsTr("Open Orvanta at login"); Layout.fillWidth: true }
+                Switch {
+                    objectName: "guideLaunchAtLogin"
+                    checked: window.guide.launchAtLogin
+                    onToggled: window.guide.launchAtLogin = checked
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+}

@@ -1,0 +1,235 @@
+#include "retrieval/RetrievalPanelController.h"
+
+#include "app/Logging.h"
+#include "app/Settings.h"
+#include "hud/FloatingPanel.h"
+#include "hud/ScreenUnderMouse.h"
+
+#include <QClipboard>
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QScreen>
+
+namespace {
+QString defaultCaptureShortcut()
+{
+    const QString stored = Settings::value(SettingsKey::shortcutDictation).toString();
+    const QKeySequence seq = QKeySequence::fromString(stored, QKeySequence::PortableText);
+    return seq.isEmpty() ? QStringLiteral("Ctrl+Alt+S") : seq.toString(QKeySequence::NativeText);
+}
+
+// The character a key typed, ignoring modifiers: Ctrl turns letters into control codes,
+// which are mapped back, so the rule follows the keyboard layout, not the key position.
+QString typedCharacter(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).unicode() >= 1 && text.at(0).unicode() <= 26)
+        return QString(QChar(u'a' + text.at(0).unicode() - 1));
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return text.toLower();
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return QString(QChar(u'a' + (event->key() - Qt::Key_A)));
+    return QString();
+}
+
+QCoro::Task<> minuteTicker(CancellationToken token, QPointer<RetrievalPanelController> owner)
+{
+    while (true) {
+        const QTime now = QTime::currentTime();
+        const int toNextMinute = 60000 - (now.second() * 1000 + now.msec());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(toNextMinute + 50));
+        if (token.isCancelled() || !owner)
+            co_return;
+        owner->model()->refreshRelativeTimes();
+    }
+}
+} // namespace
+
+RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, AppState *appState,
+                                                   HudPresenting *hud, QObject *parent)
+    : QObject(parent), m_model(source), m_appState(appState), m_hud(hud),
+      m_captureShortcutText(defaultCaptureShortcut())
+{
+}
+
+RetrievalPanelController::~RetrievalPanelController()
+{
+    if (m_minuteTicker)
+        m_minuteTicker->cancel();
+    if (m_panel)
+        m_panel->removeEventFilter(this);
+}
+
+void RetrievalPanelController::setCaptureShortcutText(const QString &text)
+{
+    if (text == m_captureShortcutText)
+        return;
+    m_captureShortcutText = text;
+    Q_EMIT captureShortcutTextChanged();
+}
+
+FloatingPanel *RetrievalPanelController::panel()
+{
+    if (!m_panel) {
+        m_panel = std::make_unique<FloatingPanel>(QRect(QPoint(0, 0), panelSize), true);
+        m_panel->setTitle(QStringLiteral("Orvanta"));
+        m_panel->setContent(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Retrieval/RetrievalView.qml")),
+                            {{QStringLiteral("notes"), QVariant::fromValue<QObject *>(&m_model)},
+                             {QStringLiteral("panel"), QVariant::fromValue<QObject *>(this)}});
+        connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
+            if (m_panel->isActive())
+                m_wasActive = true;
+            else if (m_wasActive && m_panel->isVisible())
+                hide(); // another window took the keyboard
+        });
+    }
+    return m_panel.get();
+}
+
+bool RetrievalPanelController::isVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+QPoint RetrievalPanelController::placement(const QRect &available)
+{
+    return {available.left() + available.width() / 2 - panelSize.width() / 2,
+            available.top() + int(0.2 * available.height())};
+}
+
+void RetrievalPanelController::show()
+{
+    FloatingPanel *window = panel();
+    if (window->isVisible())
+        return;
+    m_model.prepareForOpen();
+    if (QScreen *screen = screenUnderMouse()) {
+        window->setScreen(screen);
+        window->setPosition(placement(screen->availableGeometry()));
+    }
+    m_wasActive = false;
+    window->show();
+    window->raise();
+    window->requestActivate();
+    installKeyMonitor();
+    startMinuteTicker();
+    qCDebug(lcPanel).noquote() << QStringLiteral("Panneau ouvert (%1 note(s))").arg(m_model.pendingCount());
+}
+
+void RetrievalPanelController::hide()
+{
+    removeKeyMonitor();
+    if (m_minuteTicker) {
+        m_minuteTicker->cancel();
+        m_minuteTicker.reset();
+    }
+    m_model.setVisible(false);
+    m_wasActive = false;
+    if (m_panel && m_panel->isVisible())
+        m_panel->hide();
+}
+
+void RetrievalPanelController::toggle()
+{
+    if (isVisible())
+        hide();
+    else
+        show();
+}
+
+void RetrievalPanelController::use(const RetrievalNote &note)
+{
+    // Before hiding: a Wayland compositor stops serving a clipboard owner that is not shown.
+    QGuiApplication::clipboard()->setText(note.displayText(), QClipboard::Clipboard);
+    hide();
+    if (m_hud && !(m_appState && m_appState->isRecording()))
+        m_hud->show(HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
+                    std::chrono::seconds(2));
+}
+
+void RetrievalPanelController::useNote(const QString &noteId)
+{
+    const QUuid id(noteId);
+    for (const RetrievalNote &n : m_model.filteredNotes()) {
+        if (n.id == id) {
+            use(n);
+            return;
+        }
+    }
+}
+
+void RetrievalPanelController::installKeyMonitor()
+{
+    if (m_keyMonitor)
+        return;
+    m_panel->installEventFilter(this);
+    m_keyMonitor = true;
+}
+
+void RetrievalPanelController::removeKeyMonitor()
+{
+    if (!m_keyMonitor)
+        return;
+    if (m_panel)
+        m_panel->removeEventFilter(this);
+    m_keyMonitor = false;
+}
+
+void RetrievalPanelController::startMinuteTicker()
+{
+    if (m_minuteTicker)
+        m_minuteTicker->cancel();
+    m_minuteTicker.emplace();
+    minuteTicker(m_minuteTicker->token(), QPointer<RetrievalPanelController>(this));
+}
+
+bool RetrievalPanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel.get() && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent *>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+bool RetrievalPanelController::handleKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const int key = event->key();
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Down:
+            m_model.moveSelection(1);
+            return true;
+        case Qt::Key_Up:
+            m_model.moveSelection(-1);
+            return true;
+        case Qt::Key_Escape:
+            if (!m_model.query().isEmpty())
+                m_model.setQuery(QString());
+            else
+                hide();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (mods == Qt::ControlModifier) {
+        if (key == Qt::Key_Backspace) {
+            if (const auto note = m_model.selectedNote()) {
+                m_model.deleteNote(*note);
+                return true;
+            }
+            return false;
+        }
+        if (typedCharacter(event) == QLatin1String("c")) {
+            if (const auto note = m_model.selectedNote()) {
+                use(*note);
+                return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/CancellationToken.h"
+#include "hud/HudPresenting.h"
+#include "retrieval/RetrievalModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <optional>
+
+class FloatingPanel;
+class QKeyEvent;
+
+// Owns the floating retrieval panel: shows it on the screen under the mouse, takes the
+// navigation keys while it has the keyboard, copies ("uses") and deletes notes.
+class RetrievalPanelController : public QObject
+{
+    Q_OBJECT
+    // The capture shortcut as the empty list's hint names it.
+    Q_PROPERTY(QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY
+                   captureShortcutTextChanged)
+
+public:
+    static constexpr QSize panelSize{720, 440};
+
+    RetrievalPanelController(RetrievalNoteSource *source, AppState *appState, HudPresenting *hud,
+                             QObject *parent = nullptr);
+    ~RetrievalPanelController() override;
+
+    RetrievalModel *model() { return &m_model; }
+    // The window, built on first use.
+    FloatingPanel *panel();
+    // Builds the window ahead of the first opening (the shell may call it once the event loop
+    // is idle after launch), so that the first openPanel does not pay for loading the view.
+    void preload() { panel(); }
+    bool isVisible() const;
+
+    QString captureShortcutText() const { return m_captureShortcutText; }
+    void setCaptureShortcutText(const QString &text);
+
+    // Where the panel goes on a screen's available area: centred, top at one fifth down.
+    static QPoint placement(const QRect &available);
+
+public Q_SLOTS:
+    void show();
+    void hide();
+    void toggle();
+    // Copies a note's text to the clipboard, closes the panel, confirms on the HUD.
+    void use(const RetrievalNote &note);
+    // The view's double click, by note identifier.
+    void useNote(const QString &noteId);
+
+Q_SIGNALS:
+    void captureShortcutTextChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *event);
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    void startMinuteTicker();
+
+    RetrievalModel m_model;
+    QPointer<AppState> m_appState;
+    HudPresenting *m_hud;
+    bool m_keyMonitor = false;
+    bool m_wasActive = false;
+    std::unique_ptr<FloatingPanel> m_panel;
+    std::optional<CancellationSource> m_minuteTicker;
+    QString m_captureShortcutText;
+};

@@ -1,0 +1,60 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>RetrievalPanelController</name>
+    <message>
+        <source>Copied. The fennik stays in your list</source>
+        <translation>Kopiert. Der Fennik bleibt in deiner Liste</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievalView</name>
+    <message>
+        <source>Search fenniks</source>
+        <translation>Fenniks durchsuchen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting</source>
+        <translation>
+            <numerusform>%n wartet</numerusform>
+            <numerusform>%n warten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No fenniks waiting</source>
+        <translation>Keine wartenden Fenniks</translation>
+    </message>
+    <message>
+        <source>Hold %1 and speak to capture one.</source>
+        <translation>Halte %1 gedrückt und sprich, um einen aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Ergebnisse</translation>
+    </message>
+    <message>
+        <source>No fennik contains “%1”.</source>
+        <translation>Kein Fennik enthält „%1“.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n processing…</source>
+        <translation>
+            <numerusform>%n in Bearbeitung…</numerusform>
+            <numerusform>%n in Bearbeitung…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,60 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>RetrievalPanelController</name>
+    <message>
+        <source>Copied. The fennik stays in your list</source>
+        <translation>Copiado. El fennik sigue en tu lista</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievalView</name>
+    <message>
+        <source>Search fenniks</source>
+        <translation>Buscar fenniks</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting</source>
+        <translation>
+            <numerusform>%n en espera</numerusform>
+            <numerusform>%n en espera</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No fenniks waiting</source>
+        <translation>No hay fenniks en espera</translation>
+    </message>
+    <message>
+        <source>Hold %1 and speak to capture one.</source>
+        <translation>Mantén %1 y habla para capturar uno.</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Sin resultados</translation>
+    </message>
+    <message>
+        <source>No fennik contains “%1”.</source>
+        <translation>Ningún fennik contiene «%1».</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n processing…</source>
+        <translation>
+            <numerusform>%n procesando…</numerusform>
+            <numerusform>%n procesando…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+</TS>

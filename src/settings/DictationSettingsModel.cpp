@@ -1,0 +1,201 @@
+#include "settings/DictationSettingsModel.h"
+
+#include "app/Settings.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QUrl>
+
+namespace {
+QString endpointErrorText()
+{
+    return DictationSettingsModel::tr("Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.");
+}
+} // namespace
+
+
+DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    // The lock picker lists the spoken languages.
+    connect(&m_spoken, &SpokenLanguages::changed, this, &DictationSettingsModel::lockChanged);
+}
+
+void DictationSettingsModel::refresh()
+{
+    m_devices = m_services->inputDevices();
+    m_systemDefaultName = m_services->systemDefaultInputName();
+    Q_EMIT devicesChanged();
+    Q_EMIT formattingChanged(); // availability may have changed since the tab was last shown
+    // A hand-edited file may hold an endpoint the formatter will refuse: say so beside the field.
+    setEndpointError(isLoopbackEndpoint(formattingEndpoint()) ? QString() : endpointErrorText());
+    m_spoken.refresh();
+}
+
+QVariantList DictationSettingsModel::microphoneOptions() const
+{
+    QVariantList out;
+    const QString systemLabel = m_systemDefaultName && !m_systemDefaultName->isEmpty()
+                                    ? tr("System default (") + *m_systemDefaultName + u')'
+                                    : tr("System default");
+    out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), systemLabel}});
+    const QString uid = microphoneUID();
+    const bool connected =
+        std::any_of(m_devices.begin(), m_devices.end(), [&](const SettingsServices::Microphone &d) { return d.uid == uid; });
+    if (!uid.isEmpty() && !connected)
+        out.append(QVariantMap{{QStringLiteral("value"), uid},
+                               {QStringLiteral("label"), tr("Selected microphone (not connected)")}});
+    out.append(QVariantMap{{QStringLiteral("separator"), true}});
+    for (const auto &d : m_devices)
+        out.append(QVariantMap{{QStringLiteral("value"), d.uid}, {QStringLiteral("label"), d.name}});
+    return out;
+}
+
+QString DictationSettingsModel::microphoneUID() const
+{
+    return Settings::microphoneUID();
+}
+
+void DictationSettingsModel::setMicrophoneUID(const QString &uid)
+{
+    if (uid == microphoneUID() && Settings::contains(SettingsKey::microphoneUID))
+        return;
+    Settings::setValue(SettingsKey::microphoneUID, uid);
+    Q_EMIT microphoneChanged();
+    Q_EMIT devicesChanged(); // the not-connected entry goes away once another is chosen
+}
+
+QVariantList DictationSettingsModel::lockOptions() const
+{
+    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
+                                 {QStringLiteral("label"), tr("Detect automatically")}}};
+    for (const QVariant &row : m_spoken.rows()) {
+        const QVariantMap r = row.toMap();
+        out.append(QVariantMap{{QStringLiteral("value"), r.value(QStringLiteral("code"))},
+                               {QStringLiteral("label"), r.value(QStringLiteral("name"))}});
+    }
+    return out;
+}
+
+QString DictationSettingsModel::lock() const
+{
+    return Settings::stringValue(SettingsKey::dictationLanguageLock);
+}
+
+void DictationSettingsModel::setLock(const QString &code)
+{
+    if (code == lock())
+        return;
+    Settings::setValue(SettingsKey::dictationLanguageLock, code);
+    Q_EMIT lockChanged();
+}
+
+// The catalogue's labels, translated with this window's texts.
+[[maybe_unused]] constexpr const char *modelLabels[] = {
+    QT_TRANSLATE_NOOP("WhisperModel", "Large v3 Turbo (recommended, 630 MB)"),
+    QT_TRANSLATE_NOOP("WhisperModel", "Small (lighter, 220 MB)"),
+};
+
+QVariantList DictationSettingsModel::modelOptions() const
+{
+    QVariantList out;
+    for (const WhisperModel &m : WhisperModel::allCases())
+        out.append(QVariantMap{{QStringLiteral("value"), m.rawValue()}, {QStringLiteral("label"), m.label()}});
+    return out;
+}
+
+QString DictationSettingsModel::model() const
+{
+    return WhisperModel::current().rawValue();
+}
+
+void DictationSettingsModel::setModel(const QString &rawValue)
+{
+    const auto chosen = WhisperModel::fromRawValue(rawValue);
+    if (!chosen)
+        return;
+    const bool changed = rawValue != model();
+    Settings::setValue(SettingsKey::whisperModel, rawValue);
+    if (changed)
+        Q_EMIT modelChanged();
+    m_services->prepareModel(*chosen);
+}
+
+bool DictationSettingsModel::formattingEnabled() const
+{
+    return Settings::formattingEnabled();
+}
+
+void DictationSettingsModel::setFormattingEnabled(bool on)
+{
+    if (on == formattingEnabled() && Settings::contains(SettingsKey::formattingEnabled))
+        return;
+    Settings::setValue(SettingsKey::formattingEnabled, on);
+    Q_EMIT formattingChanged();
+}
+
+QString DictationSettingsModel::formattingEndpoint() const
+{
+    return Settings::formattingEndpoint();
+}
+
+bool DictationSettingsModel::isLoopbackEndpoint(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+        return false;
+    // Credentials would sit in the settings file in clear; a loopback server needs none.
+    if (!url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0 || host.compare(u"localhost.", Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    if (address.isLoopback())
+        return true;
+    bool mapped = false;
+    const QHostAddress v4(address.toIPv4Address(&mapped));
+    return mapped && v4.isLoopback();
+}
+
+void DictationSettingsModel::setEndpointError(const QString &error)
+{
+    if (error == m_endpointError)
+        return;
+    m_endpointError = error;
+    Q_EMIT formattingEndpointErrorChanged();
+}
+
+void DictationSettingsModel::setFormattingEndpoint(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (!trimmed.isEmpty() && !isLoopbackEndpoint(trimmed)) {
+        setEndpointError(endpointErrorText());
+        return;
+    }
+    setEndpointError(QString());
+    if (trimmed == formattingEndpoint())
+        return;
+    // Empty goes back to the default endpoint.
+    if (trimmed.isEmpty())
+        Settings::remove(SettingsKey::formattingEndpoint);
+    else
+        Settings::setValue(SettingsKey::formattingEndpoint, trimmed);
+    Q_EMIT formattingChanged();
+}
+
+QString DictationSettingsModel::formattingModel() const
+{
+    return Settings::formattingModel();
+}
+
+void DictationSettingsModel::setFormattingModel(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed == formattingModel())
+        return;
+    Settings::setValue(SettingsKey::formattingModel, trimmed);
+    Q_EMIT formattingChanged();
+}

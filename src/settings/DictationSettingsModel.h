@@ -1,0 +1,80 @@
+#pragma once
+
+#include "settings/SettingsServices.h"
+#include "settings/SpokenLanguages.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+
+// The Dictation tab: microphone, spoken languages and the lock, speech model, formatting.
+class DictationSettingsModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT)
+    // [{value, label, separator}]: system default, the not-connected entry, a separator, devices.
+    Q_PROPERTY(QVariantList microphoneOptions READ microphoneOptions NOTIFY devicesChanged)
+    Q_PROPERTY(QString microphoneUID READ microphoneUID WRITE setMicrophoneUID NOTIFY microphoneChanged)
+    // [{value, label}]: "Detect automatically" (""), then each spoken language.
+    Q_PROPERTY(QVariantList lockOptions READ lockOptions NOTIFY lockChanged)
+    Q_PROPERTY(QString lock READ lock WRITE setLock NOTIFY lockChanged)
+    Q_PROPERTY(QVariantList modelOptions READ modelOptions CONSTANT) // the catalogue is fixed
+    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
+    // Whether the chosen model has an installed folder (what "Load model" versus "Download model" reads).
+    Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged)
+    Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged)
+    Q_PROPERTY(QString formattingEndpoint READ formattingEndpoint WRITE setFormattingEndpoint NOTIFY formattingChanged)
+    // Why the last endpoint typed (or the one in the file) was not taken; empty when it was.
+    Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged)
+    Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged)
+    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged)
+
+public:
+    explicit DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);
+
+    SpokenLanguages *spoken() { return &m_spoken; }
+    QVariantList microphoneOptions() const;
+    QString microphoneUID() const;
+    void setMicrophoneUID(const QString &uid);
+    QVariantList lockOptions() const;
+    // The stored lock, as is (a lock on a language no longer spoken stays stored).
+    QString lock() const;
+    void setLock(const QString &code);
+    QVariantList modelOptions() const;
+    QString model() const;
+    // Stores the choice and prepares it (downloads or loads it).
+    void setModel(const QString &rawValue);
+    bool modelInstalled() const { return WhisperModel::current().installedFolder().has_value(); }
+    bool formattingEnabled() const;
+    void setFormattingEnabled(bool on);
+    QString formattingEndpoint() const;
+    // Stores an http(s) URL whose host is loopback ("localhost" or a loopback address); empty
+    // goes back to the default. Anything else is not stored and sets formattingEndpointError.
+    void setFormattingEndpoint(const QString &url);
+    QString formattingEndpointError() const { return m_endpointError; }
+    static bool isLoopbackEndpoint(const QString &url);
+    QString formattingModel() const;
+    void setFormattingModel(const QString &name);
+    QString availabilityText() const { return m_services->formattingAvailabilityText(); }
+
+    // Each time the tab is shown: the device list, the default device's name.
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void devicesChanged();
+    void microphoneChanged();
+    void lockChanged();
+    void modelChanged();
+    void formattingChanged();
+    void formattingEndpointErrorChanged();
+
+private:
+    std::shared_ptr<SettingsServices> m_services;
+    SpokenLanguages m_spoken;
+    std::vector<SettingsServices::Microphone> m_devices;
+    std::optional<QString> m_systemDefaultName;
+    QString m_endpointError;
+
+    void setEndpointError(const QString &error);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "settings/SettingsServices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+
+// The General tab: start at login, the welcome guide, the interface language with its restart
+// row, and the relative "Last checked" text of the updates section.
+class GeneralSettingsModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    // [{value, label}]: "Same as system" (value ""), then each interface language by native name.
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT) // names never change while running
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT) // read once, when the tab is built
+    Q_PROPERTY(bool showRestart READ showRestart NOTIFY languageChanged)
+    // "Français was added to your dictation languages."; empty when nothing was added.
+    Q_PROPERTY(QString addedToDictationText READ addedToDictationText NOTIFY languageChanged)
+
+public:
+    explicit GeneralSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);
+
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    void setLaunchAtLogin(bool on);
+    QVariantList languageOptions() const;
+    QString language() const { return m_language; }
+    void setLanguage(const QString &rawValue);
+    QString launchLanguage() const { return m_launchLanguage; }
+    bool showRestart() const { return m_language != m_launchLanguage; }
+    QString addedToDictationText() const;
+
+    // Each time the tab is shown.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void restart() { m_services->relaunch(); }
+    Q_INVOKABLE void showWelcomeGuide() { Q_EMIT showOnboarding(); }
+    // "Last checked yesterday"; empty when there was no check.
+    Q_INVOKABLE static QString lastCheckedText(const QDateTime &last, const QDateTime &now);
+    Q_INVOKABLE static QString lastCheckedText(const QDateTime &last)
+    {
+        return lastCheckedText(last, QDateTime::currentDateTime());
+    }
+
+Q_SIGNALS:
+    void launchAtLoginChanged();
+    void languageChanged();
+    void showOnboarding();
+
+private:
+    std::shared_ptr<SettingsServices> m_services;
+    bool m_launchAtLogin = false;
+    QString m_language;
+    QString m_launchLanguage;
+    QString m_addedToDictation; // raw value of AppLanguage
+};

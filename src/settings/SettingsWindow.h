@@ -1,0 +1,67 @@
+#pragma once
+
+#include "settings/DictationSettingsModel.h"
+#include "settings/GeneralSettingsModel.h"
+#include "settings/SettingsServices.h"
+#include "settings/ShortcutRecorderModel.h"
+#include "updates/UpdateService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+
+class QQmlEngine;
+
+// The settings window: an ordinary top-level window with the General and Dictation tabs. Built
+// on first use and reused; the selected tab lives in "settingsTab".
+class SettingsWindow : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(GeneralSettingsModel *general READ general CONSTANT)
+    Q_PROPERTY(DictationSettingsModel *dictation READ dictation CONSTANT)
+    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT)
+    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT)
+    Q_PROPERTY(UpdateService *updates READ updates CONSTANT)
+    // The transcription service for the model status view (may be null).
+    Q_PROPERTY(QObject *transcription READ transcription CONSTANT)
+
+public:
+    static inline const QStringList tabValues = {QStringLiteral("general"), QStringLiteral("dictation")};
+
+    SettingsWindow(std::shared_ptr<SettingsServices> services, UpdateService *updates, QObject *transcription,
+                   QQmlEngine *engine, QObject *parent = nullptr);
+    ~SettingsWindow() override;
+
+    QString tab() const;
+    void setTab(const QString &tab);
+    GeneralSettingsModel *general() { return &m_general; }
+    DictationSettingsModel *dictation() { return &m_dictation; }
+    ShortcutRecorderModel *dictationShortcut() { return &m_dictationShortcut; }
+    ShortcutRecorderModel *openPanelShortcut() { return &m_openPanelShortcut; }
+    UpdateService *updates() const { return m_updates; }
+    QObject *transcription() const { return m_transcription; }
+
+    // Builds the window the first time, puts a stored tab that is not a tab back to General,
+    // shows the stored tab and brings the window forward.
+    void show();
+    QQuickWindow *window() const { return m_window; }
+
+Q_SIGNALS:
+    void tabChanged();
+    void showOnboarding();
+
+private:
+    std::shared_ptr<SettingsServices> m_services;
+    UpdateService *m_updates;
+    QObject *m_transcription;
+    QQmlEngine *m_engine;
+    GeneralSettingsModel m_general;
+    DictationSettingsModel m_dictation;
+    ShortcutRecorderModel m_dictationShortcut;
+    ShortcutRecorderModel m_openPanelShortcut;
+    QPointer<QQuickWindow> m_window;
+    QString m_shownTab;
+};

@@ -1,0 +1,90 @@
+#include "settings/SpokenLanguages.h"
+
+#include "app/DictationLanguages.h"
+#include "app/Settings.h"
+
+#include "retrieval/LanguageNames.h"
+
+SpokenLanguages::SpokenLanguages(QObject *parent) : QObject(parent) {}
+
+QStringList SpokenLanguages::read()
+{
+    return spokenLanguages();
+}
+
+void SpokenLanguages::write(const QStringList &codes)
+{
+    Settings::setValue(SettingsKey::spokenLanguages, codes.join(u','));
+}
+
+void SpokenLanguages::setCodes(const QStringList &codes)
+{
+    const QStringList before = read();
+    write(codes);
+    if (read() != before)
+        Q_EMIT changed();
+}
+
+QVariantList SpokenLanguages::chips() const
+{
+    const QStringList spoken = read();
+    QVariantList out;
+    for (const QString &code : supportedDictationLanguages)
+        out.append(QVariantMap{{QStringLiteral("code"), code},
+                               {QStringLiteral("name"), LanguageNames::name(code)},
+                               {QStringLiteral("selected"), spoken.contains(code)}});
+    return out;
+}
+
+QVariantList SpokenLanguages::rows() const
+{
+    QVariantList out;
+    for (const QString &code : read())
+        out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
+    return out;
+}
+
+QVariantList SpokenLanguages::addable() const
+{
+    const QStringList spoken = read();
+    QVariantList out;
+    for (const QString &code : supportedDictationLanguages)
+        if (!spoken.contains(code))
+            out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
+    return out;
+}
+
+void SpokenLanguages::toggle(const QString &code)
+{
+    QStringList spoken = read();
+    if (spoken.contains(code)) {
+        if (spoken.size() <= 1)
+            return;
+        spoken.removeAll(code);
+    } else if (supportedDictationLanguages.contains(code)) {
+        spoken.append(code);
+    } else {
+        return;
+    }
+    setCodes(spoken);
+}
+
+void SpokenLanguages::add(const QString &code)
+{
+    QStringList spoken = read();
+    if (spoken.contains(code) || !supportedDictationLanguages.contains(code))
+        return;
+    spoken.append(code);
+    setCodes(spoken);
+}
+
+void SpokenLanguages::remove(const QString &code)
+{
+    QStringList spoken = read();
+    if (!spoken.contains(code))
+        return;
+    spoken.removeAll(code);
+    if (spoken.isEmpty())
+        return;
+    setCodes(spoken);
+}

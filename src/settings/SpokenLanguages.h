@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+// The binding to the "spokenLanguages" setting that the chip grid, the settings window and the
+// guide share: reading parses the stored string (falling back to the defaults, never empty);
+// writing stores the codes joined by ",". Nothing is cached, so every view sees a change at once.
+class SpokenLanguages : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList codes READ codes WRITE setCodes NOTIFY changed)
+    // One entry per supported code, in the offered order: {code, name, selected}.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    // The spoken languages, in order: {code, name}.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Supported codes not yet spoken: {code, name}.
+    Q_PROPERTY(QVariantList addable READ addable NOTIFY changed)
+
+public:
+    explicit SpokenLanguages(QObject *parent = nullptr);
+
+    static QStringList read();
+    static void write(const QStringList &codes);
+
+    QStringList codes() const { return read(); }
+    void setCodes(const QStringList &codes);
+    QVariantList chips() const;
+    QVariantList rows() const;
+    QVariantList addable() const;
+
+    // A chip: unselected codes are appended; a selected one is removed unless it is the last.
+    Q_INVOKABLE void toggle(const QString &code);
+    // Appends a supported code that is not spoken yet.
+    Q_INVOKABLE void add(const QString &code);
+    // Removes every occurrence; the last language is never removed.
+    Q_INVOKABLE void remove(const QString &code);
+    // Re-reads the setting (another window may have written it).
+    Q_INVOKABLE void refresh() { Q_EMIT changed(); }
+    // Names come from LanguageNames::name, in the current locale (the interface language).
+
+Q_SIGNALS:
+    void changed();
+};

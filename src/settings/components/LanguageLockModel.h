@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+// The logic of the "Dictate in" menu: the effective choice between the lock setting and the
+// spoken languages, the menu's options and title. Reads and writes the settings at each use.
+class LanguageLockModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList spoken READ spoken WRITE setSpoken NOTIFY changed)
+    Q_PROPERTY(QString effectiveChoice READ effectiveChoice WRITE setEffectiveChoice NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // [{value, label}]: "Automatic" (value "") when two or more languages are spoken, then each one.
+    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+
+public:
+    explicit LanguageLockModel(QObject *parent = nullptr);
+
+    QStringList spoken() const { return m_spoken; }
+    void setSpoken(const QStringList &spoken);
+    QString effectiveChoice() const;
+    void setEffectiveChoice(const QString &code);
+    QString title() const;
+    QVariantList options() const;
+
+    // The rule the pipeline applies too: a lock outside the spoken languages is ignored and a
+    // single spoken language is always the choice.
+    static QString effectiveChoice(const QString &lock, const QStringList &spoken);
+
+    // "Add a language…": shows the Dictation tab of the settings window.
+    Q_INVOKABLE void addLanguage();
+    // Re-reads the settings (another window may have changed them).
+    Q_INVOKABLE void refresh() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+    void openSettingsRequested();
+
+private:
+    QStringList m_spoken;
+};

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQml.Models
+import Orvanta.Native
+
+// "Dictate in [Automatic ▾]": locks dictation to one of the spoken languages. Reads and writes
+// "dictationLanguageLock"; "Add a language…" opens the Dictation tab of the settings.
+RowLayout {
+    id: root
+    property var spoken: []
+    signal openSettingsRequested()
+    spacing: 6
+
+    LanguageLockModel {
+        id: lock
+        spoken: root.spoken
+        onOpenSettingsRequested: root.openSettingsRequested()
+    }
+
+    Text {
+        text: qsTr("Dictate in")
+        color: Theme.secondaryText
+        font.pixelSize: 13
+    }
+
+    AbstractButton {
+        id: menuButton
+        objectName: "languageLockButton"
+        implicitWidth: titleRow.implicitWidth + 16
+        implicitHeight: 24
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Your dictation languages. Change them in Settings > Dictation.")
+        onClicked: { lock.refresh(); menu.open() }
+
+        background: Rectangle {
+            radius: 6
+            color: menuButton.hovered || menu.visible ? Theme.tertiaryFill : "transparent"
+        }
+        contentItem: Row {
+            id: titleRow
+            spacing: 4
+            leftPadding: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: lock.title
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Theme.primaryText
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u25be"
+                font.pixelSize: 10
+                color: Theme.secondaryText
+            }
+        }
+
+        Menu {
+            id: menu
+            y: menuButton.height
+            Instantiator {
+                model: lock.options
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData.label
+                    checkable: true
+                    checked: modelData.value === lock.effectiveChoice
+                    onTriggered: lock.effectiveChoice = modelData.value
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Add a language…")
+                onTriggered: lock.addLanguage()
+            }
+        }
+    }
+}

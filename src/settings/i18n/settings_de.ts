@@ -1,0 +1,234 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>DictationSettings</name>
+    <message>
+        <source>Dictation</source>
+        <translation>Diktat</translation>
+    </message>
+    <message>
+        <source>Hold the shortcut while you speak, then let go. Press Esc to cancel.</source>
+        <translation>Halten Sie das Tastenkürzel gedrückt, während Sie sprechen, und lassen Sie dann los. Mit Esc brechen Sie ab.</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Mikrofon:</translation>
+    </message>
+    <message>
+        <source>Languages you speak</source>
+        <translation>Sprachen, die Sie sprechen</translation>
+    </message>
+    <message>
+        <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
+        <translation>Für jeden fennik wählt Orvanta die wahrscheinlichste dieser Sprachen. Wählen Sie eine, um immer sie zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Add a language</source>
+        <translation>Sprache hinzufügen</translation>
+    </message>
+    <message>
+        <source>Dictate in:</source>
+        <translation>Diktieren auf:</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>Speech model</source>
+        <translation>Spracherkennung</translation>
+    </message>
+    <message>
+        <source>A model downloads once the first time you pick it. After that, everything runs on this computer.</source>
+        <translation>Ein Modell wird einmal geladen, wenn Sie es zum ersten Mal wählen. Danach läuft alles auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>Modell:</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>Formatierung</translation>
+    </message>
+    <message>
+        <source>Removes filler words, fixes punctuation, and adds a title, all on this computer.</source>
+        <translation>Entfernt Füllwörter, korrigiert die Zeichensetzung und fügt einen Titel hinzu, alles auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Format with a local language model</source>
+        <translation>Mit einem lokalen Sprachmodell formatieren</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Modellname:</translation>
+    </message>
+</context>
+<context>
+    <name>DictationSettingsModel</name>
+    <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Geben Sie eine http- oder https-Adresse auf diesem Computer ein, zum Beispiel http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
+        <source>System default (</source>
+        <translation>Systemstandard (</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>Selected microphone (not connected)</source>
+        <translation>Ausgewähltes Mikrofon (nicht verbunden)</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Automatisch erkennen</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Open Orvanta at login</source>
+        <translation>Orvanta bei der Anmeldung öffnen</translation>
+    </message>
+    <message>
+        <source>Show welcome guide…</source>
+        <translation>Willkommensanleitung anzeigen…</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Same as system</source>
+        <translation>Wie im System</translation>
+    </message>
+    <message>
+        <source>Restart to apply the new language.</source>
+        <translation>Starten Sie neu, um die neue Sprache zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Capture a fennik (hold):</source>
+        <translation>Einen fennik aufnehmen (halten):</translation>
+    </message>
+    <message>
+        <source>Open your fenniks:</source>
+        <translation>Ihre fenniks öffnen:</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Download and install updates automatically</source>
+        <translation>Updates automatisch laden und installieren</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt suchen</translation>
+    </message>
+    <message>
+        <source> was added to your dictation languages.</source>
+        <translation> wurde zu Ihren Diktiersprachen hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>gerade eben</translation>
+    </message>
+    <message>
+        <source>%1 minute ago</source>
+        <translation>vor %1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes ago</source>
+        <translation>vor %1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 hour ago</source>
+        <translation>vor %1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours ago</source>
+        <translation>vor %1 Stunden</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%1 day ago</source>
+        <translation>vor %1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>Last checked %1</source>
+        <translation>Zuletzt geprüft: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Orvanta Settings</source>
+        <translation>Orvanta-Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Dictation</source>
+        <translation>Diktat</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Type a shortcut…</source>
+        <translation>Tastenkürzel drücken…</translation>
+    </message>
+    <message>
+        <source>Record Shortcut</source>
+        <translation>Tastenkürzel aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (empfohlen, 630 MB)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (leichter, 220 MB)</translation>
+    </message>
+</context>
+</TS>

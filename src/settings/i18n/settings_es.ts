@@ -1,0 +1,234 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>DictationSettings</name>
+    <message>
+        <source>Dictation</source>
+        <translation>Dictado</translation>
+    </message>
+    <message>
+        <source>Hold the shortcut while you speak, then let go. Press Esc to cancel.</source>
+        <translation>Mantén pulsado el atajo mientras hablas y suéltalo. Pulsa Esc para cancelar.</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Micrófono:</translation>
+    </message>
+    <message>
+        <source>Languages you speak</source>
+        <translation>Idiomas que hablas</translation>
+    </message>
+    <message>
+        <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
+        <translation>Para cada fennik, Orvanta elige el más probable de estos idiomas. Elige uno para usarlo siempre.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Add a language</source>
+        <translation>Añadir un idioma</translation>
+    </message>
+    <message>
+        <source>Dictate in:</source>
+        <translation>Dictar en:</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Detectar automáticamente</translation>
+    </message>
+    <message>
+        <source>Speech model</source>
+        <translation>Modelo de voz</translation>
+    </message>
+    <message>
+        <source>A model downloads once the first time you pick it. After that, everything runs on this computer.</source>
+        <translation>Un modelo se descarga una sola vez, la primera vez que lo eliges. Después, todo funciona en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>Modelo:</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Removes filler words, fixes punctuation, and adds a title, all on this computer.</source>
+        <translation>Quita las muletillas, corrige la puntuación y añade un título, todo en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Format with a local language model</source>
+        <translation>Formatear con un modelo de lenguaje local</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Servidor:</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Nombre del modelo:</translation>
+    </message>
+</context>
+<context>
+    <name>DictationSettingsModel</name>
+    <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Escribe una dirección http o https de este ordenador, por ejemplo http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
+        <source>System default (</source>
+        <translation>Predeterminado del sistema (</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>Selected microphone (not connected)</source>
+        <translation>Micrófono seleccionado (no conectado)</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Detectar automáticamente</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Open Orvanta at login</source>
+        <translation>Abrir Orvanta al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Show welcome guide…</source>
+        <translation>Mostrar la guía de bienvenida…</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Idioma:</translation>
+    </message>
+    <message>
+        <source>Same as system</source>
+        <translation>Igual que el sistema</translation>
+    </message>
+    <message>
+        <source>Restart to apply the new language.</source>
+        <translation>Reinicia para aplicar el nuevo idioma.</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Atajos</translation>
+    </message>
+    <message>
+        <source>Capture a fennik (hold):</source>
+        <translation>Capturar un fennik (mantener):</translation>
+    </message>
+    <message>
+        <source>Open your fenniks:</source>
+        <translation>Abrir tus fenniks:</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Download and install updates automatically</source>
+        <translation>Descargar e instalar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Versión </translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source> was added to your dictation languages.</source>
+        <translation> se ha añadido a tus idiomas de dictado.</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>ahora mismo</translation>
+    </message>
+    <message>
+        <source>%1 minute ago</source>
+        <translation>hace %1 minuto</translation>
+    </message>
+    <message>
+        <source>%1 minutes ago</source>
+        <translation>hace %1 minutos</translation>
+    </message>
+    <message>
+        <source>%1 hour ago</source>
+        <translation>hace %1 hora</translation>
+    </message>
+    <message>
+        <source>%1 hours ago</source>
+        <translation>hace %1 horas</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ayer</translation>
+    </message>
+    <message>
+        <source>%1 day ago</source>
+        <translation>hace %1 día</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>hace %1 días</translation>
+    </message>
+    <message>
+        <source>Last checked %1</source>
+        <translation>Última comprobación: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Orvanta Settings</source>
+        <translation>Ajustes de Orvanta</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Dictation</source>
+        <translation>Dictado</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Type a shortcut…</source>
+        <translation>Pulsa un atajo…</translation>
+    </message>
+    <message>
+        <source>Record Shortcut</source>
+        <translation>Grabar atajo</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recomendado, 630 MB)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (más ligero, 220 MB)</translation>
+    </message>
+</context>
+</TS>

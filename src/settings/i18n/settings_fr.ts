@@ -1,0 +1,234 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>DictationSettings</name>
+    <message>
+        <source>Dictation</source>
+        <translation>Dictée</translation>
+    </message>
+    <message>
+        <source>Hold the shortcut while you speak, then let go. Press Esc to cancel.</source>
+        <translation>Maintenez le raccourci pendant que vous parlez, puis relâchez. Appuyez sur Échap pour annuler.</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Microphone :</translation>
+    </message>
+    <message>
+        <source>Languages you speak</source>
+        <translation>Langues que vous parlez</translation>
+    </message>
+    <message>
+        <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
+        <translation>Pour chaque fennik, Orvanta choisit la plus probable de ces langues. Choisissez-en une pour toujours l’utiliser.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Add a language</source>
+        <translation>Ajouter une langue</translation>
+    </message>
+    <message>
+        <source>Dictate in:</source>
+        <translation>Dicter en :</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Détecter automatiquement</translation>
+    </message>
+    <message>
+        <source>Speech model</source>
+        <translation>Modèle vocal</translation>
+    </message>
+    <message>
+        <source>A model downloads once the first time you pick it. After that, everything runs on this computer.</source>
+        <translation>Un modèle est téléchargé une seule fois, la première fois que vous le choisissez. Ensuite, tout se fait sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>Modèle :</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>Mise en forme</translation>
+    </message>
+    <message>
+        <source>Removes filler words, fixes punctuation, and adds a title, all on this computer.</source>
+        <translation>Supprime les mots de remplissage, corrige la ponctuation et ajoute un titre, le tout sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Format with a local language model</source>
+        <translation>Mettre en forme avec un modèle de langage local</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Serveur :</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Nom du modèle :</translation>
+    </message>
+</context>
+<context>
+    <name>DictationSettingsModel</name>
+    <message>
+        <source>Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.</source>
+        <translation>Saisissez une adresse http ou https de cet ordinateur, par exemple http://127.0.0.1:11434/v1.</translation>
+    </message>
+    <message>
+        <source>System default (</source>
+        <translation>Par défaut du système (</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Par défaut du système</translation>
+    </message>
+    <message>
+        <source>Selected microphone (not connected)</source>
+        <translation>Microphone choisi (non connecté)</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Détecter automatiquement</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralSettings</name>
+    <message>
+        <source>Open Orvanta at login</source>
+        <translation>Ouvrir Orvanta à la connexion</translation>
+    </message>
+    <message>
+        <source>Show welcome guide…</source>
+        <translation>Afficher le guide de bienvenue…</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Same as system</source>
+        <translation>Comme le système</translation>
+    </message>
+    <message>
+        <source>Restart to apply the new language.</source>
+        <translation>Redémarrez pour appliquer la nouvelle langue.</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Redémarrer maintenant</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Raccourcis</translation>
+    </message>
+    <message>
+        <source>Capture a fennik (hold):</source>
+        <translation>Capturer un fennik (maintenir) :</translation>
+    </message>
+    <message>
+        <source>Open your fenniks:</source>
+        <translation>Ouvrir vos fenniks :</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Mises à jour</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Download and install updates automatically</source>
+        <translation>Télécharger et installer automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source> was added to your dictation languages.</source>
+        <translation> a été ajouté à vos langues de dictée.</translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <translation>à l’instant</translation>
+    </message>
+    <message>
+        <source>%1 minute ago</source>
+        <translation>il y a %1 minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes ago</source>
+        <translation>il y a %1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 hour ago</source>
+        <translation>il y a %1 heure</translation>
+    </message>
+    <message>
+        <source>%1 hours ago</source>
+        <translation>il y a %1 heures</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>%1 day ago</source>
+        <translation>il y a %1 jour</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>il y a %1 jours</translation>
+    </message>
+    <message>
+        <source>Last checked %1</source>
+        <translation>Dernière vérification : %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Orvanta Settings</source>
+        <translation>Réglages d’Orvanta</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Dictation</source>
+        <translation>Dictée</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Type a shortcut…</source>
+        <translation>Tapez un raccourci…</translation>
+    </message>
+    <message>
+        <source>Record Shortcut</source>
+        <translation>Enregistrer un raccourci</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Large v3 Turbo (recommended, 630 MB)</source>
+        <translation>Large v3 Turbo (recommandé, 630 Mo)</translation>
+    </message>
+    <message>
+        <source>Small (lighter, 220 MB)</source>
+        <translation>Small (plus léger, 220 Mo)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvanta.Components
+
+ColumnLayout {
+    id: page
+    required property var settings
+    readonly property var model: settings.dictation
+    readonly property var spoken: model.spoken
+    spacing: 18
+
+    SettingsSection {
+        Layout.margins: 20
+        Layout.bottomMargin: 0
+        header: qsTr("Dictation")
+        footer: qsTr("Hold the shortcut while you speak, then let go. Press Esc to cancel.")
+        SettingsRow {
+            label: qsTr("Microphone:")
+            OptionPicker {
+                objectName: "microphone"
+                options: page.model.microphoneOptions
+                current: page.model.microphoneUID
+                onPicked: value => page.model.microphoneUID = value
+            }
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20
+        header: qsTr("Languages you speak")
+        footer: qsTr("For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.")
+        Repeater {
+            model: page.spoken.rows
+            delegate: RowLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                Label { text: modelData.name; Layout.fillWidth: true }
+                ToolButton {
+                    objectName: "remove-" + modelData.code
+                    visible: page.spoken.rows.length >= 2
+                    flat: true
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Remove")
+                    onClicked: page.spoken.remove(modelData.code)
+                }
+            }
+        }
+        Button {
+            id: addButton
+            objectName: "addLanguage"
+            visible: page.spoken.addable.length > 0
+            text: qsTr("Add a language")
+            onClicked: addMenu.open()
+            Menu {
+                id: addMenu
+                Repeater {
+                    model: page.spoken.addable
+                    delegate: MenuItem {
+                        required property var modelData
+                        text: modelData.name
+                        onTriggered: page.spoken.add(modelData.code)
+                    }
+                }
+            }
+        }
+        SettingsRow {
+            label: qsTr("Dictate in:")
+            OptionPicker {
+                objectName: "lock"
+                options: page.model.lockOptions.map(o => o.value === "" ? { value: "", label: qsTr("Detect automatically") } : o)
+                current: page.model.lock
+                onPicked: value => page.model.lock = value
+            }
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20
+        header: qsTr("Speech model")
+        footer: qsTr("A model downloads once the first time you pick it. After that, everything runs on this computer.")
+        SettingsRow {
+            label: qsTr("Model:")
+            OptionPicker {
+                objectName: "model"
+                options: page.model.modelOptions
+                current: page.model.model
+                onPicked: value => page.model.model = value
+            }
+        }
+        ModelStatusSlot {
+            transcription: page.settings.transcription
+            selected: page.model.model
+            installed: page.model.modelInstalled
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.bottomMargin: 20
+        header: qsTr("Formatting")
+        footer: qsTr("Removes filler words, fixes punctuation, and adds a title, all on this computer.")
+                + (page.model.availabilityText.length > 0 ? "\n" + page.model.availabilityText : "")
+        SettingsRow {
+            label: qsTr("Format with a local language model")
+            Switch {
+                objectName: "formattingEnabled"
+                checked: page.model.formattingEnabled
+                onToggled: page.model.formattingEnabled = checked
+            }
+        }
+        SettingsRow {
+            label: qsTr("Server:")
+            TextField {
+                id: endpointField
+                objectName: "formattingEndpoint"
+                text: page.model.formattingEndpoint
+                implicitWidth: 220
+                // The typed text stays in the field while it is refused, so it can be corrected.
+                onEditingFinished: page.model.formattingEndpoint = text
+                Accessible.description: page.model.formattingEndpointError
+            }
+        }
+        Label {
+            objectName: "formattingEndpointError"
+            visible: page.model.formattingEndpointError.length > 0
+            text: page.model.formattingEndpointError
+            color: "#c62828"
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignRight
+            Layout.fillWidth: true
+        }
+        SettingsRow {
+            label: qsTr("Model name:")
+            TextField {
+                objectName: "formattingModel"
+                text: page.model.formattingModel
+                implicitWidth: 220
+                onEditingFinished: page.model.formattingModel = text
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvanta.Components
+
+ColumnLayout {
+    id: page
+    required property var settings
+    readonly property var model: settings.general
+    readonly property var updates: settings.updates
+    spacing: 18
+    Layout.margins: 20
+
+    SettingsSection {
+        Layout.margins: 20
+        Layout.bottomMargin: 0
+        SettingsRow {
+            label: qsTr("Open Orvanta at login")
+            Switch {
+                objectName: "launchAtLogin"
+                checked: page.model.launchAtLogin
+                onToggled: page.model.launchAtLogin = checked
+            }
+        }
+        Button {
+            objectName: "showWelcomeGuide"
+            text: qsTr("Show welcome guide…")
+            onClicked: page.model.showWelcomeGuide()
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20
+        SettingsRow {
+            label: qsTr("Language:")
+            OptionPicker {
+                objectName: "interfaceLanguage"
+                options: page.model.languageOptions.map(o => o.value === "" ? { value: "", label: qsTr("Same as system") } : o)
+                current: page.model.language
+                onPicked: value => page.model.language = value
+            }
+        }
+        RowLayout {
+            objectName: "addedToDictation"
+            visible: page.model.addedToDictationText.length > 0
+            spacing: 6
+            Layout.fillWidth: true
+            SymbolIcon { name: "mic.badge.plus"; size: 14; color: Theme.secondaryText; Layout.alignment: Qt.AlignTop }
+            Label {
+                text: page.model.addedToDictationText
+                color: palette.placeholderText
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+        }
+        SettingsRow {
+            objectName: "restartRow"
+            visible: page.model.showRestart
+            label: qsTr("Restart to apply the new language.")
+            Button { text: qsTr("Restart now"); onClicked: page.model.restart() }
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20
+        header: qsTr("Shortcuts")
+        SettingsRow {
+            label: qsTr("Capture a fennik (hold):")
+            ShortcutRecorder { model: page.settings.dictationShortcut }
+        }
+        SettingsRow {
+            label: qsTr("Open your fenniks:")
+            ShortcutRecorder { model: page.settings.openPanelShortcut }
+        }
+    }
+
+    SettingsSection {
+        Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.bottomMargin: 20
+        header: qsTr("Updates")
+        SettingsRow {
+            label: qsTr("Check for updates automatically")
+            Switch {
+                objectName: "automaticChecks"
+                checked: page.updates ? page.updates.automaticChecks : false
+                enabled: page.updates && page.updates.hasUpdater
+                onToggled: page.updates.automaticChecks = checked
+            }
+        }
+        SettingsRow {
+            label: qsTr("Download and install updates automatically")
+            Switch {
+                objectName: "automaticDownloads"
+                checked: page.updates ? page.updates.automaticDownloads : false
+                enabled: page.updates ? page.updates.automaticChecks : false
+                onToggled: page.updates.automaticDownloads = checked
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                // A layout grows only as far as a child that may fill.
+                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?"); Layout.fillWidth: true }
+                Label {
+                    readonly property string lastText: page.updates ? page.model.lastCheckedText(page.updates.lastCheck) : ""
+                    visible: lastText.length > 0
+                    text: lastText
+                    color: palette.placeholderText
+                    font.pixelSize: 12
+                    Layout.fillWidth: true
+                }
+            }
+            Button {
+                objectName: "checkNow"
+                text: qsTr("Check Now")
+                enabled: page.updates ? page.updates.canCheckForUpdates : false
+                onClicked: page.updates.checkForUpdates()
+            }
+        }
+    }
+}

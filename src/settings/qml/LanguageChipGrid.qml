@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvanta.Components
+
+// One chip per supported dictation language; tapping toggles it (the last one stays).
+GridLayout {
+    id: grid
+    required property var spoken // SpokenLanguages
+    columns: Math.max(1, Math.floor((width + columnSpacing) / (128 + columnSpacing)))
+    columnSpacing: 8
+    rowSpacing: 8
+
+    Repeater {
+        model: grid.spoken.chips
+        delegate: AbstractButton {
+            id: chip
+            required property var modelData
+            objectName: "chip-" + modelData.code
+            checked: modelData.selected
+            Layout.fillWidth: true
+            Layout.minimumWidth: 128
+            leftPadding: 10; rightPadding: 10; topPadding: 8; bottomPadding: 8
+            onClicked: grid.spoken.toggle(modelData.code)
+            background: Rectangle {
+                radius: 10
+                color: chip.checked ? Qt.alpha(palette.highlight, 0.12) : Qt.alpha(palette.text, 0.05)
+                border.color: chip.checked ? palette.highlight : Qt.alpha(palette.text, 0.15)
+                border.width: chip.checked ? 1 : 0.5
+                Behavior on color { SpringAnimation { spring: 4; damping: 0.85 } }
+            }
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolIcon {
+                    name: chip.checked ? "checkmark.circle.fill" : "circle"
+                    color: chip.checked ? Theme.accent : Theme.tertiaryText
+                    size: 14
+                }
+                Label {
+                    text: chip.modelData.name
+                    font.pixelSize: 13
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

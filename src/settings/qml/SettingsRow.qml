@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A form row: the label on the left, the control on the right.
+RowLayout {
+    id: row
+    property string label: ""
+    default property alias control: holder.data
+    Layout.fillWidth: true
+    spacing: 12
+    Label {
+        text: row.label
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+        Layout.minimumWidth: Math.min(implicitWidth, 150)
+    }
+    RowLayout {
+        id: holder
+        spacing: 6
+    }
+}

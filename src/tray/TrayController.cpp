@@ -1,0 +1,314 @@
+#include "tray/TrayController.h"
+
+#include "app/Logging.h"
+#include "app/Settings.h"
+#include "hud/FloatingPanel.h"
+#include "hud/ScreenUnderMouse.h"
+#include "retrieval/TimeFormat.h"
+
+#include <QClipboard>
+#include <QCoroTimer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QScreen>
+
+#include <unicode/numfmt.h>
+
+#include <memory>
+
+namespace {
+QString shortcutText(const QString &key, const QString &fallback)
+{
+    const QKeySequence seq = QKeySequence::fromString(Settings::value(key).toString(), QKeySequence::PortableText);
+    return seq.isEmpty() ? fallback : seq.toString(QKeySequence::NativeText);
+}
+
+// One line of a note for the row's second line: long texts are cut before layout.
+QString oneLine(const QString &text)
+{
+    QString s = text.left(300);
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+QCoro::Task<> afterCopiedMark(CancellationToken lifetime, QPointer<TrayController> owner, QString noteId,
+                              std::function<void(TrayController *, const QString &)> clear)
+{
+    co_await QCoro::sleepFor(TrayController::copiedMarkDuration);
+    if (lifetime.isCancelled() || !owner)
+        co_return;
+    clear(owner.data(), noteId);
+}
+} // namespace
+
+TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent)
+    : QObject(parent), m_source(source), m_appState(appState),
+      m_captureShortcut(shortcutText(SettingsKey::shortcutDictation, QStringLiteral("Ctrl+Alt+S"))),
+      m_openPanelShortcut(shortcutText(SettingsKey::shortcutOpenPanel, QStringLiteral("Ctrl+Alt+V")))
+{
+    if (source)
+        connect(source, &RetrievalNoteSource::didSave, this, &TrayController::reload);
+    if (appState)
+        connect(appState, &AppState::isRecordingChanged, this, &TrayController::statusChanged);
+    reload();
+}
+
+TrayController::~TrayController()
+{
+    m_lifetime.cancel();
+}
+
+void TrayController::reload()
+{
+    if (!m_source)
+        return;
+    auto fetched = m_source->pendingNotes();
+    if (!fetched) {
+        qCWarning(lcPanel).noquote() << QStringLiteral("Lecture des notes impossible : %1").arg(fetched.error());
+        return;
+    }
+    const QList<RetrievalNote> &all = fetched.value();
+    const QList<RetrievalNote> recent = all.mid(0, recentLimit);
+    const QDateTime now = QDateTime::currentDateTime();
+    QVariantList rows;
+    for (const RetrievalNote &n : recent) {
+        rows.append(QVariantMap{
+            {QStringLiteral("noteId"), n.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("title"), n.title},
+            {QStringLiteral("line"), oneLine(n.displayText())},
+            {QStringLiteral("relativeTime"), TimeFormat::relative(n.createdAt, now)},
+        });
+    }
+    const bool changed = recent != m_recentNotes || int(all.size()) != m_pendingCount || rows != m_recent;
+    m_recentNotes = recent;
+    m_pendingCount = int(all.size());
+    m_recent = rows;
+    if (changed)
+        Q_EMIT notesChanged();
+}
+
+QString TrayController::statusText() const
+{
+    if (m_appState && m_appState->isRecording())
+        return tr("Recording");
+    if (m_modelState == QLatin1String("downloading"))
+        return tr("Downloading %1").arg(percentText(m_modelProgress));
+    if (m_modelState == QLatin1String("failed"))
+        return tr("Model unavailable");
+    if (m_modelState == QLatin1String("loading"))
+        return tr("Optimizing…");
+    if (m_modelState == QLatin1String("ready"))
+        return tr("Ready · offline");
+    return tr("Setting up");
+}
+
+QString TrayController::statusColor() const
+{
+    if (m_appState && m_appState->isRecording())
+        return QStringLiteral("red");
+    if (m_modelState == QLatin1String("downloading") || m_modelState == QLatin1String("loading"))
+        return QStringLiteral("blue");
+    if (m_modelState == QLatin1String("failed"))
+        return QStringLiteral("orange");
+    if (m_modelState == QLatin1String("ready"))
+        return QStringLiteral("green");
+    return QStringLiteral("secondary");
+}
+
+QString TrayController::percentText(double fraction)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> f(
+        icu::NumberFormat::createPercentInstance(icu::Locale(QLocale().name().toUtf8().constData()), status));
+    if (U_FAILURE(status) || !f)
+        return QStringLiteral("%1%").arg(qRound(fraction * 100));
+    f->setMaximumFractionDigits(0);
+    icu::UnicodeString out;
+    f->format(std::clamp(fraction, 0.0, 1.0), out);
+    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+}
+
+void TrayController::setModelState(const QString &state)
+{
+    if (state == m_modelState)
+        return;
+    m_modelState = state;
+    Q_EMIT statusChanged();
+}
+
+void TrayController::setModelProgress(double progress)
+{
+    if (qFuzzyCompare(progress + 1, m_modelProgress + 1))
+        return;
+    m_modelProgress = progress;
+    Q_EMIT statusChanged();
+}
+
+void TrayController::setPendingVersion(const QString &version)
+{
+    if (version == m_pendingVersion)
+        return;
+    m_pendingVersion = version;
+    Q_EMIT pendingVersionChanged();
+}
+
+void TrayController::setCaptureShortcutText(const QString &text)
+{
+    if (text == m_captureShortcut)
+        return;
+    m_captureShortcut = text;
+    Q_EMIT shortcutsChanged();
+}
+
+void TrayController::setOpenPanelShortcutText(const QString &text)
+{
+    if (text == m_openPanelShortcut)
+        return;
+    m_openPanelShortcut = text;
+    Q_EMIT shortcutsChanged();
+}
+
+void TrayController::setSpokenLanguages(const QStringList &codes)
+{
+    if (codes == m_spoken)
+        return;
+    m_spoken = codes;
+    Q_EMIT spokenLanguagesChanged();
+}
+
+void TrayController::copy(const QString &noteId)
+{
+    const QUuid id(noteId);
+    for (const RetrievalNote &n : m_recentNotes) {
+        if (n.id != id)
+            continue;
+        QGuiApplication::clipboard()->setText(n.displayText(), QClipboard::Clipboard);
+        if (!m_justCopied.contains(noteId)) {
+            m_justCopied.append(noteId);
+            Q_EMIT justCopiedChanged();
+        }
+        // Each click runs its own timer; the first to end clears the mark.
+        afterCopiedMark(m_lifetime.token(), QPointer<TrayController>(this), noteId,
+                        [](TrayController *owner, const QString &which) { owner->clearCopiedMark(which); });
+        return;
+    }
+}
+
+void TrayController::clearCopiedMark(const QString &noteId)
+{
+    if (m_justCopied.removeAll(noteId) > 0)
+        Q_EMIT justCopiedChanged();
+}
+
+FloatingPanel *TrayController::window()
+{
+    if (!m_window) {
+        m_window = std::make_unique<FloatingPanel>(QRect(0, 0, windowWidth, 400), true);
+        m_window->setTitle(QStringLiteral("Orvanta"));
+        m_window->setContent(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Tray/TrayView.qml")),
+                             {{QStringLiteral("tray"), QVariant::fromValue<QObject *>(this)}});
+        if (QQuickItem *root = m_window->contentRoot())
+            connect(root, &QQuickItem::implicitHeightChanged, this, &TrayController::fitWindowToContent);
+        fitWindowToContent();
+        connect(m_window.get(), &QWindow::activeChanged, this, [this] {
+            if (m_window->isActive())
+                m_wasActive = true;
+            else if (m_wasActive && m_window->isVisible())
+                hide(); // a click elsewhere closes it, as a drop-down does
+        });
+    }
+    return m_window.get();
+}
+
+void TrayController::fitWindowToContent()
+{
+    if (!m_window || !m_window->contentRoot())
+        return;
+    const int h = std::max(1, int(std::ceil(m_window->contentRoot()->implicitHeight())));
+    m_window->setFixedSize(QSize(windowWidth, h));
+    m_window->contentRoot()->setSize(QSizeF(windowWidth, h));
+}
+
+bool TrayController::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+QPoint TrayController::placement(const QRect &icon, const QPoint &pointer, const QRect &available, QSize size)
+{
+    const int margin = 6;
+    const int right = available.x() + available.width();
+    const int bottom = available.y() + available.height();
+    auto clampX = [&](int x) {
+        return std::clamp(x, available.x() + margin, std::max(available.x() + margin, right - size.width() - margin));
+    };
+    if (icon.isValid() && !icon.isEmpty()) {
+        const int x = clampX(icon.x() + icon.width() / 2 - size.width() / 2);
+        const bool below = icon.y() + icon.height() / 2 < available.y() + available.height() / 2;
+        const int y = below ? icon.y() + icon.height() + margin : icon.y() - size.height() - margin;
+        return {x, std::clamp(y, available.y(), std::max(available.y(), bottom - size.height()))};
+    }
+    return {clampX(pointer.x() - size.width() / 2), available.y() + margin};
+}
+
+void TrayController::show(const QRect &iconGeometry)
+{
+    FloatingPanel *w = window();
+    reload();
+    fitWindowToContent();
+    if (QScreen *screen = iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
+        w->setScreen(screen);
+        w->setPosition(placement(iconGeometry, QCursor::pos(), screen->availableGeometry(), w->size()));
+    } else if (QScreen *fallback = screenUnderMouse()) {
+        w->setPosition(placement(QRect(), QCursor::pos(), fallback->availableGeometry(), w->size()));
+    }
+    m_wasActive = false;
+    w->show();
+    w->raise();
+    w->requestActivate();
+}
+
+void TrayController::hide()
+{
+    m_wasActive = false;
+    if (m_window && m_window->isVisible())
+        m_window->hide();
+}
+
+void TrayController::toggle(const QRect &iconGeometry)
+{
+    if (isVisible())
+        hide();
+    else
+        show(iconGeometry);
+}
+
+void TrayController::openNotes()
+{
+    hide();
+    Q_EMIT openNotesRequested();
+}
+
+void TrayController::openSettings()
+{
+    hide();
+    Q_EMIT settingsRequested();
+}
+
+void TrayController::quit()
+{
+    Q_EMIT quitRequested();
+}
+
+void TrayController::startUpdate()
+{
+    hide();
+    Q_EMIT updateRequested();
+}
+
+void TrayController::retryModel()
+{
+    Q_EMIT retryRequested();
+}

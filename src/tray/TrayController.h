@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/CancellationToken.h"
+#include "retrieval/RetrievalNoteSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class FloatingPanel;
+
+// The window that drops down from the tray icon: model status, capture hint, language lock,
+// the five newest waiting notes (one click copies one), and the way to the panel, settings
+// and quitting. The shell binds the speech model's state, the update state and the actions.
+class TrayController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList recentNotes READ recentNotes NOTIFY notesChanged)
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+    // "red", "blue", "orange", "secondary", "green"
+    Q_PROPERTY(QString statusColor READ statusColor NOTIFY statusChanged)
+    // "idle", "downloading", "loading", "ready", "failed" (the transcription service's state)
+    Q_PROPERTY(QString modelState READ modelState WRITE setModelState NOTIFY statusChanged)
+    Q_PROPERTY(double modelProgress READ modelProgress WRITE setModelProgress NOTIFY statusChanged)
+    Q_PROPERTY(QString pendingVersion READ pendingVersion WRITE setPendingVersion NOTIFY pendingVersionChanged)
+    Q_PROPERTY(QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY shortcutsChanged)
+    Q_PROPERTY(QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged)
+    Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged)
+
+public:
+    static constexpr int recentLimit = 5;
+    static constexpr std::chrono::milliseconds copiedMarkDuration{1200};
+    static constexpr int windowWidth = 340;
+
+    TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent = nullptr);
+    ~TrayController() override;
+
+    QVariantList recentNotes() const { return m_recent; }
+    int pendingCount() const { return m_pendingCount; }
+    QString statusText() const;
+    QString statusColor() const;
+    QString modelState() const { return m_modelState; }
+    void setModelState(const QString &state);
+    double modelProgress() const { return m_modelProgress; }
+    void setModelProgress(double progress);
+    QString pendingVersion() const { return m_pendingVersion; }
+    void setPendingVersion(const QString &version);
+    QString captureShortcutText() const { return m_captureShortcut; }
+    void setCaptureShortcutText(const QString &text);
+    QString openPanelShortcutText() const { return m_openPanelShortcut; }
+    void setOpenPanelShortcutText(const QString &text);
+    QStringList spokenLanguages() const { return m_spoken; }
+    void setSpokenLanguages(const QStringList &codes);
+    QStringList justCopied() const { return m_justCopied; }
+
+    // The window, built on first use.
+    FloatingPanel *window();
+    bool isVisible() const;
+    // Where the window goes: under (or above) the icon when its geometry is known, else near
+    // the pointer at the top of the available area.
+    static QPoint placement(const QRect &icon, const QPoint &pointer, const QRect &available, QSize size);
+    // A fraction as a whole percentage of the current locale ("42 %" in French).
+    static QString percentText(double fraction);
+
+public Q_SLOTS:
+    void toggle(const QRect &iconGeometry = QRect());
+    void show(const QRect &iconGeometry = QRect());
+    void hide();
+    void reload();
+    // Copies a note's text and marks its row "Copied" for 1.2 s; the window stays open.
+    void copy(const QString &noteId);
+    void openNotes();
+    void openSettings();
+    void quit();
+    void startUpdate();
+    void retryModel();
+
+Q_SIGNALS:
+    void notesChanged();
+    void statusChanged();
+    void pendingVersionChanged();
+    void shortcutsChanged();
+    void spokenLanguagesChanged();
+    void justCopiedChanged();
+    // What the shell connects: the retrieval panel, the settings window, quitting, the update
+    // check and preparing the speech model again.
+    void openNotesRequested();
+    void settingsRequested();
+    void quitRequested();
+    void updateRequested();
+    void retryRequested();
+
+private:
+    void clearCopiedMark(const QString &noteId);
+    void fitWindowToContent();
+
+    QPointer<RetrievalNoteSource> m_source;
+    QPointer<AppState> m_appState;
+    QVariantList m_recent;
+    QList<RetrievalNote> m_recentNotes;
+    int m_pendingCount = 0;
+    QString m_modelState = QStringLiteral("idle");
+    double m_modelProgress = 0;
+    QString m_pendingVersion;
+    QString m_captureShortcut;
+    QString m_openPanelShortcut;
+    QStringList m_spoken;
+    QStringList m_justCopied;
+    std::unique_ptr<FloatingPanel> m_window;
+    bool m_wasActive = false;
+    CancellationSource m_lifetime;
+};

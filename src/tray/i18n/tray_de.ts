@@ -1,0 +1,85 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>TrayController</name>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Downloading %1</source>
+        <translation>Download %1</translation>
+    </message>
+    <message>
+        <source>Model unavailable</source>
+        <translation>Modell nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Optimizing…</source>
+        <translation>Wird optimiert…</translation>
+    </message>
+    <message>
+        <source>Ready · offline</source>
+        <translation>Bereit · offline</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Wird eingerichtet</translation>
+    </message>
+</context>
+<context>
+    <name>TrayView</name>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Version %1 ist verfügbar</translation>
+    </message>
+    <message>
+        <source>Update…</source>
+        <translation>Aktualisieren…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>Das Sprachmodell konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Hold %1 anywhere to capture a fennik</source>
+        <translation>Halte überall %1 gedrückt, um einen Fennik aufzunehmen</translation>
+    </message>
+    <message>
+        <source>No fenniks waiting. Your next idea will show up here.</source>
+        <translation>Keine wartenden Fenniks. Deine nächste Idee erscheint hier.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting · %n</source>
+        <translation>
+            <numerusform>Wartend · %n</numerusform>
+            <numerusform>Wartend · %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open notes</source>
+        <translation>Notizen öffnen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Quit Orvanta</source>
+        <translation>Orvanta beenden</translation>
+    </message>
+    <message>
+        <source>Click to copy</source>
+        <translation>Zum Kopieren klicken</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+</context>
+</TS>

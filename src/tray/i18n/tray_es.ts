@@ -1,0 +1,85 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>TrayController</name>
+    <message>
+        <source>Recording</source>
+        <translation>Grabando</translation>
+    </message>
+    <message>
+        <source>Downloading %1</source>
+        <translation>Descargando %1</translation>
+    </message>
+    <message>
+        <source>Model unavailable</source>
+        <translation>Modelo no disponible</translation>
+    </message>
+    <message>
+        <source>Optimizing…</source>
+        <translation>Optimizando…</translation>
+    </message>
+    <message>
+        <source>Ready · offline</source>
+        <translation>Listo · sin conexión</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Preparando</translation>
+    </message>
+</context>
+<context>
+    <name>TrayView</name>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>La versión %1 está disponible</translation>
+    </message>
+    <message>
+        <source>Update…</source>
+        <translation>Actualizar…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>No se pudo cargar el modelo de voz</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Hold %1 anywhere to capture a fennik</source>
+        <translation>Mantén %1 en cualquier lugar para capturar un fennik</translation>
+    </message>
+    <message>
+        <source>No fenniks waiting. Your next idea will show up here.</source>
+        <translation>No hay fenniks en espera. Tu próxima idea aparecerá aquí.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting · %n</source>
+        <translation>
+            <numerusform>En espera · %n</numerusform>
+            <numerusform>En espera · %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open notes</source>
+        <translation>Abrir las notas</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Quit Orvanta</source>
+        <translation>Salir de Orvanta</translation>
+    </message>
+    <message>
+        <source>Click to copy</source>
+        <translation>Haz clic para copiar</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+</context>
+</TS>

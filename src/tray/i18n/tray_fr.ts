@@ -1,0 +1,85 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>TrayController</name>
+    <message>
+        <source>Recording</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Downloading %1</source>
+        <translation>Téléchargement %1</translation>
+    </message>
+    <message>
+        <source>Model unavailable</source>
+        <translation>Modèle indisponible</translation>
+    </message>
+    <message>
+        <source>Optimizing…</source>
+        <translation>Optimisation…</translation>
+    </message>
+    <message>
+        <source>Ready · offline</source>
+        <translation>Prêt · hors ligne</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Préparation</translation>
+    </message>
+</context>
+<context>
+    <name>TrayView</name>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>La version %1 est disponible</translation>
+    </message>
+    <message>
+        <source>Update…</source>
+        <translation>Mettre à jour…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>Le modèle vocal n’a pas pu être chargé</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Hold %1 anywhere to capture a fennik</source>
+        <translation>Maintenez %1 n’importe où pour capturer un fennik</translation>
+    </message>
+    <message>
+        <source>No fenniks waiting. Your next idea will show up here.</source>
+        <translation>Aucun fennik en attente. Votre prochaine idée apparaîtra ici.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting · %n</source>
+        <translation>
+            <numerusform>En attente · %n</numerusform>
+            <numerusform>En attente · %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open notes</source>
+        <translation>Ouvrir les notes</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Quit Orvanta</source>
+        <translation>Quitter Orvanta</translation>
+    </message>
+    <message>
+        <source>Click to copy</source>
+        <translation>Cliquer pour copier</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
+</context>
+</TS>

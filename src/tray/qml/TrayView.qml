@@ -1,0 +1,338 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvanta.Components
+
+// The tray window: header with status, update banner, capture hint, language lock, the five
+// newest waiting notes and the footer. Everything it shows comes from the tray controller.
+Item {
+    id: root
+    required property QtObject tray
+    width: 340
+    implicitWidth: 340
+    implicitHeight: layout.implicitHeight + 28
+    focus: true
+    Keys.onEscapePressed: root.tray.hide()
+
+    function colorFor(role) {
+        switch (role) {
+        case "red": return Theme.red
+        case "blue": return Theme.blue
+        case "orange": return Theme.orange
+        case "green": return Theme.green
+        default: return Theme.secondaryText
+        }
+    }
+    function escaped(s) {
+        return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
+    GlassBackground {
+        anchors.fill: parent
+        radius: 14
+    }
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 12
+
+        // Header
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            AppBadge { size: 26 }
+            Text { text: "Orvanta"; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.primaryText }
+            Item { Layout.fillWidth: true }
+            Rectangle {
+                id: chip
+                objectName: "statusChip"
+                readonly property color tint: root.colorFor(root.tray.statusColor)
+                radius: height / 2
+                color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+                implicitWidth: chipRow.implicitWidth + 16
+                implicitHeight: chipRow.implicitHeight + 6
+                Behavior on implicitWidth { SpringAnimation { spring: 4; damping: 0.4 } }
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 5
+                    Rectangle { width: 6; height: 6; radius: 3; color: chip.tint; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        objectName: "statusText"
+                        text: root.tray.statusText
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: chip.tint
+                    }
+                }
+            }
+        }
+
+        // Update banner: nothing at all when no update waits.
+        RowLayout {
+            objectName: "updateBanner"
+            visible: root.tray.pendingVersion.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            spacing: 8
+            SymbolIcon { name: "arrow.down.circle.fill"; color: Theme.accent; size: 16 }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Version %1 is available").arg(root.tray.pendingVersion)
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 13
+                color: Theme.primaryText
+            }
+            PillButton {
+                prominent: true
+                text: qsTr("Update…")
+                onClicked: root.tray.startUpdate()
+            }
+        }
+
+        // Capture hint
+        Item {
+            objectName: "captureHint"
+            Layout.fillWidth: true
+            implicitHeight: hintColumn.implicitHeight + 24
+            Canvas {
+                id: dashes
+                anchors.fill: parent
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = Qt.rgba(0.43, 0.43, 0.45, 0.35)
+                    ctx.lineWidth = 1
+                    ctx.setLineDash([4, 3])
+                    ctx.beginPath()
+                    ctx.roundedRect(0.5, 0.5, width - 1, height - 1, 12, 12)
+                    ctx.stroke()
+                }
+                onWidthChanged: requestPaint()
+                onHeightChanged: requestPaint()
+            }
+            ColumnLayout {
+                id: hintColumn
+                anchors.centerIn: parent
+                width: parent.width - 24
+                spacing: 6
+                readonly property bool failed: root.tray.modelState === "failed"
+
+                Row {
+                    visible: hintColumn.failed
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 6
+                    SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
+                }
+                PillButton {
+                    objectName: "tryAgain"
+                    visible: hintColumn.failed
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Try again")
+                    onClicked: root.tray.retryModel()
+                }
+                SymbolIcon {
+                    id: micIcon
+                    visible: !hintColumn.failed
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "mic"
+                    color: Theme.accent
+                    size: 18
+                    SequentialAnimation on opacity {
+                        running: root.tray.modelState === "loading"
+                        loops: Animation.Infinite
+                        onRunningChanged: if (!running) micIcon.opacity = 1
+                        NumberAnimation { to: 0.4; duration: 700 }
+                        NumberAnimation { to: 1; duration: 700 }
+                    }
+                }
+                Text {
+                    objectName: "captureText"
+                    visible: !hintColumn.failed
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.StyledText
+                    font.pixelSize: 13
+                    color: Theme.primaryText
+                    text: qsTr("Hold %1 anywhere to capture a fennik").arg(
+                              "<b><font color=\"" + Theme.accent + "\">" + root.escaped(root.tray.captureShortcutText) + "</font></b>")
+                }
+            }
+        }
+
+        LanguageLockPicker {
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            spoken: root.tray.spokenLanguages
+            onOpenSettingsRequested: root.tray.openSettings()
+        }
+
+        // Notes
+        Text {
+            objectName: "emptyNotes"
+            visible: root.tray.pendingCount === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("No fenniks waiting. Your next idea will show up here.")
+            font.pixelSize: 13
+            color: Theme.secondaryText
+        }
+        ColumnLayout {
+            visible: root.tray.pendingCount > 0
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                objectName: "waitingCaption"
+                Layout.leftMargin: 6
+                Layout.bottomMargin: 2
+                text: qsTr("Waiting · %n", "", root.tray.pendingCount)
+                font.pixelSize: 11
+                color: Theme.secondaryText
+            }
+            Repeater {
+                objectName: "noteRows"
+                model: root.tray.recentNotes
+                delegate: MenuNoteRow {
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        // Footer
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: footer.implicitHeight + 10
+            Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: Theme.separator }
+            RowLayout {
+                id: footer
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 4
+                AbstractButton {
+                    id: openNotes
+                    objectName: "openNotes"
+                    Layout.leftMargin: 6
+                    hoverEnabled: true
+                    implicitWidth: openRow.implicitWidth
+                    implicitHeight: 24
+                    onClicked: root.tray.openNotes()
+                    contentItem: Row {
+                        id: openRow
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr("Open notes")
+                            font.pixelSize: 13
+                            color: openNotes.hovered ? Theme.accent : Theme.primaryText
+                        }
+                        KeyCap { anchors.verticalCenter: parent.verticalCenter; text: root.tray.openPanelShortcutText }
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                IconButton { symbol: "gearshape"; help: qsTr("Settings"); onClicked: root.tray.openSettings() }
+                IconButton { symbol: "power"; help: qsTr("Quit Orvanta"); onClicked: root.tray.quit() }
+            }
+        }
+    }
+
+    component IconButton: AbstractButton {
+        id: iconButton
+        property string symbol
+        property string help
+        implicitWidth: 28
+        implicitHeight: 24
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: help
+        background: Rectangle { radius: 7; color: iconButton.hovered ? Theme.tertiaryFill : "transparent" }
+        contentItem: Item {
+            SymbolIcon { anchors.centerIn: parent; name: iconButton.symbol; size: 15; color: Theme.secondaryText }
+        }
+    }
+
+    component MenuNoteRow: AbstractButton {
+        id: noteRow
+        required property var modelData
+        readonly property bool justCopied: root.tray.justCopied.indexOf(modelData.noteId) >= 0
+        objectName: "noteRow"
+        hoverEnabled: true
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 8
+        bottomPadding: 8
+        implicitHeight: rowColumn.implicitHeight + topPadding + bottomPadding
+        ToolTip.visible: hovered
+        ToolTip.delay: 800
+        ToolTip.text: qsTr("Click to copy")
+        onClicked: root.tray.copy(modelData.noteId)
+
+        background: Rectangle {
+            radius: 10
+            color: noteRow.hovered ? Theme.tertiaryFill : "transparent"
+            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        }
+        contentItem: ColumnLayout {
+            id: rowColumn
+            spacing: 2
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: noteRow.modelData.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Theme.primaryText
+                }
+                Row {
+                    objectName: "copiedMark"
+                    visible: noteRow.justCopied
+                    spacing: 3
+                    scale: visible ? 1 : 0.8
+                    opacity: visible ? 1 : 0
+                    Behavior on scale { SpringAnimation { spring: 4; damping: 0.45 } }
+                    Behavior on opacity { NumberAnimation { duration: 150 } }
+                    SymbolIcon { name: "checkmark"; color: Theme.green; size: 11; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: qsTr("Copied"); font.pixelSize: 11; color: Theme.green }
+                }
+                SymbolIcon {
+                    visible: !noteRow.justCopied && noteRow.hovered
+                    name: "doc.on.doc"
+                    size: 12
+                    color: Theme.secondaryText
+                }
+                Text {
+                    visible: !noteRow.justCopied && !noteRow.hovered
+                    text: noteRow.modelData.relativeTime
+                    font.pixelSize: 11
+                    color: Theme.secondaryText
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: noteRow.modelData.line
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 12
+                color: Theme.secondaryText
+            }
+        }
+    }
+}

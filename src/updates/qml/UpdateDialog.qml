@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The update service's own dialog: a found release with Install, Later and Skip this version,
+// then the download and its outcome.
+Window {
+    id: dialog
+    required property var updates
+
+    title: qsTr("Software Update")
+    width: 440
+    height: column.implicitHeight + 40
+    minimumWidth: 440
+    flags: Qt.Dialog
+    visible: updates.dialogVisible
+    onClosing: updates.later()
+
+    readonly property int status: updates.status
+    // UpdateService::Status in declaration order: Idle, Found, UpToDate, Downloading, Installed, …
+    readonly property bool found: status === 1
+    readonly property bool downloading: status === 3
+    readonly property bool installed: status === 4
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 12
+
+        Label {
+            text: dialog.found ? qsTr("A new version of Orvanta is available") : qsTr("Software Update")
+            font.pixelSize: 17
+            font.bold: true
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: "updateStatusText"
+            text: updates.statusText
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+        }
+        ScrollView {
+            visible: dialog.found && updates.releaseNotes.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(notes.implicitHeight, 160)
+            Label {
+                id: notes
+                width: column.width
+                text: updates.releaseNotes
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: palette.placeholderText
+            }
+        }
+        ProgressBar {
+            visible: dialog.downloading
+            from: 0
+            to: 1
+            value: updates.downloadProgress
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Button {
+                objectName: "skipButton"
+                visible: dialog.found
+                text: qsTr("Skip this version")
+                onClicked: updates.skipThisVersion()
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "laterButton"
+                visible: !dialog.downloading
+                text: dialog.found || dialog.installed ? qsTr("Later") : qsTr("Close")
+                onClicked: updates.later()
+            }
+            Button {
+                objectName: "installButton"
+                visible: dialog.found || dialog.installed
+                highlighted: true
+                text: dialog.installed ? qsTr("Restart now") : qsTr("Install")
+                onClicked: updates.install()
+            }
+        }
+    }
+}

@@ -1,0 +1,105 @@
+#include "hud/FloatingPanel.h"
+#include "hud/RecordingHUD.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include "WindowActivation.h"
+
+// The real capsule window under X: never focused, never clicked, sized and placed as drawn.
+class HudPanelTest : public QObject
+{
+    Q_OBJECT
+
+    static QQuickItem *capsule(QWindow *w)
+    {
+        auto *panel = qobject_cast<FloatingPanel *>(w);
+        return panel && panel->contentRoot() ? panel->contentRoot()->findChild<QQuickItem *>(QStringLiteral("capsule"))
+                                             : nullptr;
+    }
+    static QWindow *hudWindow()
+    {
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->title() == QLatin1String("Orvanta HUD"))
+                return w;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server and window manager that scripts/test starts");
+    }
+
+    void neverTakesFocusNorClicks()
+    {
+        QWindow front;
+        front.setGeometry(100, 300, 300, 200);
+        front.show();
+        front.requestActivate();
+        // Openbox may refuse to activate a window mapped while it was starting; the HUD's own
+        // focus is what matters, the front window's focus is checked when it could be had.
+        const bool frontActive = activateForTest(&front, 20);
+
+        RecordingHUD hud;
+        hud.show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QWindow *w = hudWindow();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->flags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(w->flags() & Qt::WindowTransparentForInput);
+        QVERIFY(w->flags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(w->flags() & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(w->size(), QSize(480, 80));
+        QTest::qWait(300);
+        QVERIFY(!w->isActive());
+        QVERIFY(QGuiApplication::focusWindow() != w);
+        if (frontActive) {
+            QCOMPARE(QGuiApplication::focusWindow(), &front);
+            QVERIFY(front.isActive());
+        }
+        QCOMPARE(w->position().y(), w->screen()->availableGeometry().top());
+        QTRY_VERIFY(hud.model()->isPresented());
+        QVERIFY(capsule(w));
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    void longTextStaysInTheCapsule_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("message") << 3 << QString(5000, QLatin1Char('W'));
+        QTest::newRow("saved") << 2 << QStringLiteral("会議 🎉 مرحبا ").repeated(200);
+        QTest::newRow("progress") << 1 << QString(QStringLiteral("word ")).repeated(2000);
+    }
+
+    void longTextStaysInTheCapsule()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        RecordingHUD hud;
+        if (kind == 3)
+            hud.show(HUDContent::message(QStringLiteral("info.circle"), text));
+        else if (kind == 2)
+            hud.show(HUDContent::saved(text));
+        else
+            hud.show(HUDContent::progress(text));
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        QTest::qWait(600); // let the width spring settle
+        QVERIFY2(capsule(w)->width() <= 480, qPrintable(QString::number(capsule(w)->width())));
+        QVERIFY(capsule(w)->height() <= 72);
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+};
+
+QTEST_MAIN(HudPanelTest)
+#include "HudPanelTest.moc"

@@ -1,0 +1,221 @@
+#include "hud/RecordingHUD.h"
+#include "hud/ScreenUnderMouse.h"
+
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Stands in for the floating panel and records what the HUD asked of it.
+struct WindowLog
+{
+    int built = 0;
+    QList<QPoint> moves;
+    int fronts = 0;
+    int outs = 0;
+    bool shown = false;
+};
+
+class FakeWindow : public HudWindow
+{
+public:
+    explicit FakeWindow(WindowLog *log) : m_log(log) {}
+    bool isShown() const override { return m_log->shown; }
+    void moveTo(QPoint p) override { m_log->moves.append(p); }
+    void orderFront() override
+    {
+        ++m_log->fronts;
+        m_log->shown = true;
+    }
+    void orderOut() override
+    {
+        ++m_log->outs;
+        m_log->shown = false;
+    }
+
+private:
+    WindowLog *m_log;
+};
+} // namespace
+
+class RecordingHUDTest : public QObject
+{
+    Q_OBJECT
+
+    WindowLog log;
+    std::unique_ptr<RecordingHUD> hud;
+
+    HUDModel *model() { return hud->model(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        log = {};
+        hud = std::make_unique<RecordingHUD>([this](HUDModel *) {
+            ++log.built;
+            return std::make_unique<FakeWindow>(&log);
+        });
+    }
+    void cleanup() { hud.reset(); }
+
+    void firstShowBuildsAndPlacesThePanel()
+    {
+        QVERIFY(!hud->hasWindow());
+        hud->show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QCOMPARE(log.built, 1);
+        QVERIFY(log.shown);
+        const QRect frame = screenUnderMouse()->availableGeometry();
+        QCOMPARE(log.moves, QList<QPoint>{QPoint(frame.left() + frame.width() / 2 - 240, frame.top())});
+        // The capsule is presented in a later turn, so it can animate from its hidden pose.
+        QVERIFY(!model()->isPresented());
+        QTRY_VERIFY(model()->isPresented());
+    }
+
+    void showWhileVisibleStaysInPlace()
+    {
+        hud->show(HUDContent::progress(QStringLiteral("a")));
+        hud->show(HUDContent::progress(QStringLiteral("b")));
+        QCOMPARE(log.moves.size(), 1);
+        QCOMPARE(log.built, 1);
+        QCOMPARE(model()->text(), QStringLiteral("b"));
+    }
+
+    void timedMessageHidesThenOrdersOut()
+    {
+        hud->show(HUDContent::recording(QDateTime::currentDateTime()));
+        QTRY_VERIFY(model()->isPresented());
+        hud->show(HUDContent::message(QStringLiteral("xmark.circle"), QStringLiteral("Too short, nothing was recorded")),
+                  std::chrono::milliseconds(60));
+        QCOMPARE(model()->content().kind, HUDContent::Kind::Message); // replaced at once
+        QTRY_VERIFY(!model()->isPresented());
+        QVERIFY(log.shown); // still fading out
+        QTRY_COMPARE(log.outs, 1);
+        QVERIFY(!hud->hasPendingHide());
+    }
+
+    void progressAfterTimedMessageStaysUp()
+    {
+        hud->show(HUDContent::message(QStringLiteral("mic"), QStringLiteral("m")), std::chrono::milliseconds(40));
+        hud->show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QVERIFY(!hud->hasPendingHide());
+        QTest::qWait(400); // well past the cancelled auto-hide and an order-out
+        QVERIFY(model()->isPresented());
+        QVERIFY(log.shown);
+        QCOMPARE(log.outs, 0);
+    }
+
+    void showWithinOrderOutDelayKeepsThePanel()
+    {
+        hud->show(HUDContent::progress(QStringLiteral("p")));
+        QTRY_VERIFY(model()->isPresented());
+        hud->hide();
+        QVERIFY(!model()->isPresented());
+        QVERIFY(hud->hasPendingHide());
+        hud->show(HUDContent::saved(QStringLiteral("Groceries")));
+        QTest::qWait(400);
+        QCOMPARE(log.outs, 0);
+        QVERIFY(log.shown);
+        QVERIFY(model()->isPresented()); // animated back in
+        QCOMPARE(log.moves.size(), 1);   // never left the screen, so never moved
+    }
+
+    void hideInSameTurnAsShowWins()
+    {
+        hud->show(HUDContent::progress(QStringLiteral("p")));
+        hud->hide();
+        QTRY_COMPARE(log.outs, 1);
+        QVERIFY(!model()->isPresented());
+    }
+
+    void destroyedHudNeverActs()
+    {
+        hud->show(HUDContent::progress(QStringLiteral("p")), std::chrono::milliseconds(20));
+        hud.reset();
+        QTest::qWait(300); // the sleeping timers wake and find no HUD
+        QCOMPARE(log.outs, 0);
+    }
+
+    void showRecordingStartsFlat()
+    {
+        float level = 1.0f;
+        hud->showRecording(QDateTime::currentDateTime(), [&level] { return level; });
+        model()->tick();
+        model()->tick();
+        QCOMPARE(model()->waveform().values().back(), 1.0f);
+        hud->show(HUDContent::progress(QStringLiteral("p")));
+        level = 0.25f;
+        hud->showRecording(QDateTime::currentDateTime(), [&level] { return level; });
+        for (float v : model()->waveform().values())
+            QCOMPARE(v, 0.0f);
+        model()->tick();
+        QCOMPARE(model()->waveform().values().back(), 0.25f);
+        QCOMPARE(model()->waveform().values().at(28), 0.0f);
+        QCOMPARE(model()->levels().size(), 30);
+    }
+
+    void badLevelsAreFlattened()
+    {
+        hud->showRecording(QDateTime::currentDateTime(), [] { return std::numeric_limits<float>::quiet_NaN(); });
+        model()->tick();
+        QCOMPARE(model()->waveform().values().back(), 0.0f);
+    }
+
+    void waveformPushDropsOldest()
+    {
+        WaveformHistory w;
+        for (int i = 1; i <= 31; ++i)
+            w.push(float(i));
+        QCOMPARE(w.values().front(), 2.0f);
+        QCOMPARE(w.values().back(), 31.0f);
+        QCOMPARE(int(w.values().size()), 30);
+    }
+
+    void savedBounceOnlyOnNewTitle()
+    {
+        QSignalSpy bounces(model(), &HUDModel::savedBounceChanged);
+        QSignalSpy contents(model(), &HUDModel::contentChanged);
+        hud->show(HUDContent::saved(QStringLiteral("A")));
+        hud->show(HUDContent::saved(QStringLiteral("A")));
+        QCOMPARE(contents.count(), 1);
+        QCOMPARE(bounces.count(), 0);
+        hud->show(HUDContent::saved(QStringLiteral("B")));
+        QCOMPARE(bounces.count(), 1);
+    }
+
+    void elapsed_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << 0 << "0:00";
+        QTest::newRow("seven") << 7 << "0:07";
+        QTest::newRow("minutes") << 102 << "1:42";
+        QTest::newRow("clock went back") << -5 << "0:00";
+    }
+
+    void elapsed()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        const QDateTime start(QDate(2025, 1, 1), QTime(10, 0));
+        QCOMPARE(HUDModel::elapsed(start, start.addSecs(seconds)), text);
+    }
+
+    void elapsedFollowsTheClock()
+    {
+        const QDateTime start(QDate(2025, 1, 1), QTime(10, 0));
+        QDateTime now = start;
+        model()->setClock([&now] { return now; });
+        hud->showRecording(start, [] { return 0.0f; });
+        QCOMPARE(model()->elapsedText(), QStringLiteral("0:00"));
+        QSignalSpy spy(model(), &HUDModel::elapsedTextChanged);
+        now = start.addMSecs(500);
+        model()->tick();
+        QCOMPARE(spy.count(), 0); // same second: no change signal
+        now = start.addSecs(65);
+        model()->tick();
+        QCOMPARE(model()->elapsedText(), QStringLiteral("1:05"));
+    }
+};
+
+QTEST_MAIN(RecordingHUDTest)
+#include "RecordingHUDTest.moc"

@@ -1,0 +1,164 @@
+#include "notes/AudioFile.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+#include <cmath>
+
+namespace {
+void writeSine(const QString &path, int format, int rate, int channels, double seconds)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE *f = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
+    QVERIFY2(f, sf_strerror(nullptr));
+    const auto frames = sf_count_t(seconds * rate);
+    std::vector<float> block(size_t(4096 * channels));
+    for (sf_count_t done = 0; done < frames;) {
+        const sf_count_t n = std::min<sf_count_t>(4096, frames - done);
+        for (sf_count_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                block[size_t(i * channels + c)] = 0.5f * float(std::sin(double(done + i) * 440.0 * 2 * M_PI / rate));
+        sf_writef_float(f, block.data(), n);
+        done += n;
+    }
+    sf_close(f);
+}
+
+// A WAV "file" of hours of silence that exists only as a header: reads past the header yield
+// zeros, and the furthest position read is remembered.
+class EndlessWav : public QIODevice
+{
+public:
+    explicit EndlessWav(qint64 dataBytes) : m_dataBytes(dataBytes)
+    {
+        const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+        m_header = "RIFF" + le32(quint32(std::min<qint64>(dataBytes + 36, 0xffffffff))) + "WAVEfmt " + le32(16) + le16(1)
+            + le16(1) + le32(16000) + le32(32000) + le16(2) + le16(16) + "data" + le32(quint32(dataBytes));
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_header.size() + m_dataBytes; }
+    bool isSequential() const override { return false; }
+    qint64 furthest = 0;
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 p = pos();
+        const qint64 n = std::min(max, size() - p);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = p + i < m_header.size() ? m_header.at(p + i) : '\0';
+        furthest = std::max(furthest, p + n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_header;
+    qint64 m_dataBytes;
+};
+} // namespace
+
+class AudioFileTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void converts_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("expectedSamples");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("wav 16 kHz mono") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 16000 << 1 << 2.0 << qint64(32000) << false;
+        QTest::newRow("wav 48 kHz stereo") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 48000 << 2 << 3.0 << qint64(48000) << false;
+        QTest::newRow("flac 44.1 kHz") << int(SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100 << 1 << 1.0 << qint64(16000) << false;
+        QTest::newRow("ogg vorbis 22.05 kHz") << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
+        QTest::newRow("over 120 s is cut") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 8000 << 1 << 125.0 << qint64(120 * 16000) << true;
+    }
+    void converts()
+    {
+        QFETCH(int, format);
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(double, seconds);
+        QFETCH(qint64, expectedSamples);
+        QFETCH(bool, truncated);
+        const QString path = m_dir.filePath(QStringLiteral("in.%1").arg(QTest::currentDataTag()));
+        writeSine(path, format, rate, channels, seconds);
+        auto decoded = AudioFile::read(path);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        // The resampler may differ by a sample or two at the ends.
+        QVERIFY2(std::abs(qint64(decoded->audio.samples.size()) - expectedSamples) <= 2,
+                 qPrintable(QString::number(decoded->audio.samples.size())));
+        QVERIFY(qint64(decoded->audio.samples.size()) <= 120 * 16000);
+        QCOMPARE(decoded->truncated, truncated);
+        QVERIFY(std::abs(decoded->sourceSeconds - seconds) < 0.01);
+        float peak = 0;
+        for (float s : decoded->audio.samples)
+            peak = std::max(peak, std::abs(s));
+        QVERIFY(peak > 0.3f && peak < 0.7f);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("missing") << "missing.wav" << QByteArray() << int(AudioFileError::Kind::Missing);
+        QTest::newRow("empty") << "empty.wav" << QByteArray("") << int(AudioFileError::Kind::Empty);
+        QTest::newRow("text") << "notes.wav" << QByteArray("hello, this is not audio\n").repeated(100)
+                              << int(AudioFileError::Kind::NotAudio);
+    }
+    void badInput()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        const QString path = m_dir.filePath(name);
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        auto decoded = AudioFile::read(path);
+        QVERIFY(!decoded);
+        QCOMPARE(int(decoded.error().kind), kind);
+        QVERIFY(!decoded.error().description.isEmpty());
+    }
+
+    void headerOnlyWavHoldsNoAudio()
+    {
+        EndlessWav wav(0);
+        auto decoded = AudioFile::read(&wav);
+        QVERIFY(!decoded);
+        QCOMPARE(decoded.error().kind, AudioFileError::Kind::NoAudio);
+    }
+
+    void sevenHoursReadOnlyWhatIsKept()
+    {
+        const qint64 sevenHours = qint64(7) * 3600 * 16000 * 2;
+        EndlessWav wav(sevenHours);
+        auto decoded = AudioFile::read(&wav);
+        QVERIFY(decoded);
+        QVERIFY(decoded->truncated);
+        QCOMPARE(qint64(decoded->audio.samples.size()), qint64(120 * 16000));
+        QVERIFY(std::abs(decoded->sourceSeconds - 7 * 3600.0) < 1);
+        // 120 s of 16-bit mono plus the header and a read-ahead block, nothing near 7 hours.
+        QVERIFY2(wav.furthest < 120 * 32000 + 64 * 1024, qPrintable(QString::number(wav.furthest)));
+    }
+};
+
+QTEST_GUILESS_MAIN(AudioFileTest)
+#include "AudioFileTest.moc"

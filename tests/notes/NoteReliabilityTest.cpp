@@ -1,0 +1,130 @@
+#include "notes/NoteStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+// Kills and failures of real processes over a real store file.
+class NoteReliabilityTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }
+    QString storeFile() const { return dataHome() + QStringLiteral("/Orvanta/Notes.store"); }
+
+    void startHelper(QProcess &p, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANTA_HELPER), args);
+        QVERIFY(p.waitForStarted());
+    }
+    std::unique_ptr<NoteContext> openStore()
+    {
+        auto opened = NoteContext::open(storeFile());
+        if (!opened)
+            qWarning() << opened.error().description;
+        return opened ? std::move(opened).value() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(dataHome()).removeRecursively();
+    }
+
+    void killedWhileJobsAreQueued()
+    {
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("queue"), QStringLiteral("3")});
+        QVERIFY(helper.waitForReadyRead(20000));
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+        helper.kill(); // SIGKILL: no handler, no flush, nothing runs on the way out
+        QVERIFY(helper.waitForFinished());
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+
+        auto context = openStore();
+        QVERIFY(context);
+        QCOMPARE(NoteStore::processing(context.get())->size(), 3);
+        NoteStore::recoverInterruptedNotes(context.get());
+        auto all = openStore()->fetch({});
+        QCOMPARE(all->size(), 3);
+        for (VoiceNote *n : all.value()) {
+            QCOMPARE(n->statusRaw(), QStringLiteral("failed"));
+            QCOMPARE(n->title(), QStringLiteral("Interrupted dictation"));
+        }
+    }
+
+    void killedWhileSavingKeepsEveryCommittedNote()
+    {
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("churn")});
+        int committed = 0;
+        while (committed < 40 && helper.waitForReadyRead(20000)) {
+            while (helper.canReadLine())
+                committed = helper.readLine().trimmed().toInt();
+        }
+        helper.kill();
+        QVERIFY(helper.waitForFinished());
+        // Lines printed after the kill signal are never read, so the file may hold a few more.
+        auto context = openStore();
+        QVERIFY(context);
+        QVERIFY(NoteStore::allPending(context.get())->size() >= committed);
+        context.reset();
+        sqlite3 *db = nullptr;
+        sqlite3_open(storeFile().toUtf8().constData(), &db);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))), QByteArray("ok"));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    void unopenableStoreEndsStartUpInAnOrderlyWay()
+    {
+        QDir().mkpath(QFileInfo(storeFile()).absolutePath());
+        const QByteArray junk = QByteArray("not a database at all ").repeated(300);
+        {
+            QFile f(storeFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(junk);
+        }
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("open")});
+        QVERIFY(helper.waitForFinished(20000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 1);
+        QCOMPARE(helper.readAllStandardOutput(), QByteArray());
+        QVERIFY2(helper.readAllStandardError().contains("Impossible d'ouvrir la base de notes : file is not a database"),
+                 "the reason is logged");
+        QFile f(storeFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), junk);
+    }
+
+    void storeFolderThatIsAFileEndsStartUp()
+    {
+        QDir().mkpath(dataHome());
+        QFile blocker(dataHome() + QStringLiteral("/Orvanta"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("open")});
+        QVERIFY(helper.waitForFinished(20000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 1);
+        QVERIFY(helper.readAllStandardError().contains("Impossible d'ouvrir la base de notes : "));
+    }
+};
+
+QTEST_GUILESS_MAIN(NoteReliabilityTest)
+#include "NoteReliabilityTest.moc"

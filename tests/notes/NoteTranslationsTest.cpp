@@ -1,0 +1,66 @@
+// The notes' and the command line's catalogues are built into the library and translate the
+// texts that users see.
+#include "app/Settings.h"
+#include "notes/NoteStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+class NoteTranslationsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void catalogueTranslates_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("interrupted");
+        QTest::addColumn<QString>("threeWaiting");
+        QTest::addColumn<QString>("oneWaiting");
+        QTest::newRow("fr") << "fr"
+                            << "Dictée interrompue"
+                            << "Transcription de 3 fenniks…"
+                            << "Transcription de 1 fennik…";
+        QTest::newRow("es") << "es"
+                            << "Dictado interrumpido"
+                            << "Transcribiendo 3 fenniks…"
+                            << "Transcribiendo 1 fennik…";
+        QTest::newRow("de") << "de"
+                            << "Unterbrochenes Diktat"
+                            << "3 Fenniks werden transkribiert…"
+                            << "1 Fennik wird transkribiert…";
+    }
+
+    void catalogueTranslates()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, interrupted);
+        QFETCH(QString, threeWaiting);
+        QFETCH(QString, oneWaiting);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/notes_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+
+        // Through the real code path: start-up repair titles the note in the interface language.
+        QTemporaryDir dir;
+        auto context = std::move(NoteContext::open(dir.filePath(QStringLiteral("Notes.store")))).value();
+        auto *note = new VoiceNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing, 1);
+        context->insert(note);
+        QVERIFY(context->save());
+        NoteStore::recoverInterruptedNotes(context.get());
+        QCOMPARE(note->title(), interrupted);
+
+        QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 3), threeWaiting);
+        QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 1), oneWaiting);
+        const QString usage = QCoreApplication::translate("CommandLine", "Try 'orvanta --help'.");
+        QVERIFY(usage != QStringLiteral("Try 'orvanta --help'."));
+        QVERIFY(usage.contains(QStringLiteral("orvanta --help")));
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+QTEST_GUILESS_MAIN(NoteTranslationsTest)
+#include "NoteTranslationsTest.moc"

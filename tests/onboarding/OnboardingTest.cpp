@@ -1,0 +1,254 @@
+#include "app/Settings.h"
+#include "onboarding/OnboardingWindowController.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+// The guide's state and its window's closing, with the real settings file; when a display is
+// there (DISPLAY tests), the guide is also clicked through from Welcome to Done.
+class OnboardingTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<SettingsServices> m_services;
+    QList<QString> m_prepared;
+    bool m_hasPreparation = false;
+    SettingsServices::MicrophoneAccess m_access = SettingsServices::MicrophoneAccess::denied;
+    std::vector<std::pair<QDateTime, OnboardingModel::Note>> m_notes;
+
+    OnboardingModel::NoteSource noteSource()
+    {
+        return [this](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
+            std::optional<OnboardingModel::Note> newest;
+            QDateTime newestAt;
+            for (const auto &[at, note] : m_notes)
+                if (at >= since && (!newest || at > newestAt)) {
+                    newest = note;
+                    newestAt = at;
+                }
+            return newest;
+        };
+    }
+
+    // Delegates of repeaters have no QObject parent: walk the visual tree.
+    static QQuickItem *find(QQuickItem *root, const QString &name)
+    {
+        if (root->objectName() == name && root->isVisible())
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *hit = find(child, name))
+                return hit;
+        return nullptr;
+    }
+    static QQuickItem *item(QQuickWindow *window, const QString &name) { return find(window->contentItem(), name); }
+    static void click(QQuickWindow *window, const QString &name)
+    {
+        QQuickItem *target = item(window, name);
+        QVERIFY2(target && target->isVisible(), qPrintable(name));
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Settings::open()->clear();
+        m_prepared.clear();
+        m_hasPreparation = false;
+        m_notes.clear();
+        m_access = SettingsServices::MicrophoneAccess::denied;
+        m_services = std::make_shared<SettingsServices>();
+        m_services->hasModelPreparation = [this] { return m_hasPreparation; };
+        m_services->prepareModel = [this](WhisperModel m) {
+            m_prepared << m.rawValue();
+            m_hasPreparation = true;
+        };
+        m_services->microphoneAccess = [this] { return m_access; };
+    }
+
+    void sidebarJumpMarksOnlyVisitedSteps()
+    {
+        OnboardingModel model(m_services, noteSource());
+        QCOMPARE(model.visited(), QList<int>{OnboardingModel::welcome});
+        model.setStep(OnboardingModel::tryIt);
+        QCOMPARE(model.visited(), (QList<int>{OnboardingModel::welcome, OnboardingModel::tryIt}));
+        QVERIFY(!model.isVisited(OnboardingModel::permissions));
+        QCOMPARE(model.primaryTitle(), QStringLiteral("Done"));
+        model.back();
+        QCOMPARE(model.step(), int(OnboardingModel::model));
+        QCOMPARE(model.primaryTitle(), QStringLiteral("Continue"));
+        model.setStep(99);
+        QCOMPARE(model.step(), int(OnboardingModel::model));
+    }
+
+    void tryItCountsOnlyNotesSinceEntering()
+    {
+        OnboardingModel model(m_services, noteSource());
+        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(-5), {QStringLiteral("pending"), QStringLiteral("Before"), QStringLiteral("early")}});
+        model.setStep(OnboardingModel::tryIt);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::waiting);
+
+        const QDateTime entered = model.testStartedAt();
+        m_notes.push_back({entered, {QStringLiteral("processing"), QStringLiteral("Transcribing…"), {}}});
+        model.refreshTryIt();
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::processing);
+        QCOMPARE(model.tryItTitle(), QStringLiteral("Transcribing…"));
+
+        m_notes.back().second = {QStringLiteral("pending"), QStringLiteral("Groceries"), QStringLiteral("Milk and eggs")};
+        model.refreshTryIt();
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::saved);
+        QCOMPARE(model.tryItText(), QStringLiteral("Milk and eggs"));
+
+        m_notes.back().second.status = QStringLiteral("failed");
+        model.refreshTryIt();
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::failed);
+
+        // Leaving and coming back resets the time: the earlier try no longer counts.
+        model.setStep(OnboardingModel::languages);
+        QTest::qWait(5);
+        model.setStep(OnboardingModel::tryIt);
+        QVERIFY(model.testStartedAt() > entered);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::waiting);
+    }
+
+    void pickingSmallBeforeDownloadOnlyStoresIt()
+    {
+        OnboardingModel model(m_services, noteSource());
+        const QString small = WhisperModel(WhisperModel::Case::small).rawValue();
+        model.setSelectedModel(small);
+        QCOMPARE(Settings::value(SettingsKey::whisperModel).toString(), small);
+        QVERIFY(m_prepared.isEmpty());
+
+        m_hasPreparation = true; // a download runs: a new pick is prepared at once
+        model.setSelectedModel(WhisperModel(WhisperModel::Case::largeV3Turbo).rawValue());
+        QCOMPARE(m_prepared, QList<QString>{WhisperModel(WhisperModel::Case::largeV3Turbo).rawValue()});
+    }
+
+    void tryItSubtitle_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("default") << QVariant() << "Hold Ctrl+Alt+S, say something, then let go.";
+        QTest::newRow("changed") << QVariant(QStringLiteral("Meta+F9")) << "Hold Meta+F9, say something, then let go.";
+        QTest::newRow("cleared") << QVariant(QString()) << "Hold Ctrl+Alt+S, say something, then let go.";
+    }
+    void tryItSubtitle()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, subtitle);
+        if (stored.isValid())
+            Settings::setValue(SettingsKey::shortcutDictation, stored);
+        OnboardingModel model(m_services, noteSource());
+        QCOMPARE(model.tryItSubtitle(), subtitle);
+    }
+
+    void microphoneRowFollowsAccess()
+    {
+        OnboardingModel model(m_services, noteSource());
+        model.setStep(OnboardingModel::permissions);
+        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::denied));
+        m_access = SettingsServices::MicrophoneAccess::authorized; // allowed in the system's settings
+        QSignalSpy changed(&model, &OnboardingModel::microphoneAccessChanged);
+        model.refreshMicrophoneAccess(); // what redrawing (or the minute timer) does
+        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::authorized));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("byDone");
+        QTest::addColumn<bool>("alreadyPreparing");
+        QTest::newRow("close button on the first step") << false << false;
+        QTest::newRow("Done") << true << false;
+        QTest::newRow("Done while a download runs") << true << true;
+    }
+    void closing()
+    {
+        QFETCH(bool, byDone);
+        QFETCH(bool, alreadyPreparing);
+        m_hasPreparation = alreadyPreparing;
+        Settings::setValue(SettingsKey::whisperModel, WhisperModel(WhisperModel::Case::small).rawValue());
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QVERIFY(controller.window());
+        QCOMPARE(controller.window()->size(), QSize(700, 500));
+        QCOMPARE(controller.window()->title(), QStringLiteral("Welcome to Orvanta"));
+        QVERIFY(!Settings::onboardingCompleted());
+
+        QSignalSpy closed(&controller, &OnboardingWindowController::closed);
+        if (byDone) {
+            controller.model()->setStep(OnboardingModel::tryIt);
+            controller.model()->primary();
+        } else {
+            controller.window()->close();
+        }
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(Settings::onboardingCompleted());
+        QCOMPARE(m_prepared, alreadyPreparing ? QList<QString>{} : QList<QString>{WhisperModel(WhisperModel::Case::small).rawValue()});
+        QVERIFY(!controller.window());
+
+        // A fresh guide starts at Welcome again.
+        controller.show();
+        QCOMPARE(controller.model()->step(), int(OnboardingModel::welcome));
+    }
+
+    void showKeepsTheStep()
+    {
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        controller.model()->setStep(OnboardingModel::languages);
+        QQuickWindow *first = controller.window();
+        controller.show();
+        QCOMPARE(controller.window(), first);
+        QCOMPARE(controller.model()->step(), int(OnboardingModel::languages));
+    }
+
+    void clickedThroughFromWelcomeToDone()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("en"));
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        OnboardingModel *model = controller.model();
+
+        click(window, QStringLiteral("primary")); // Get started
+        QCOMPARE(model->step(), int(OnboardingModel::permissions));
+        QTRY_VERIFY(item(window, QStringLiteral("microphoneOpenSettings")) && item(window, QStringLiteral("microphoneOpenSettings"))->isVisible());
+        click(window, QStringLiteral("primary"));
+        QCOMPARE(model->step(), int(OnboardingModel::languages));
+        QTRY_VERIFY(item(window, QStringLiteral("chip-fr")));
+        click(window, QStringLiteral("chip-fr"));
+        QCOMPARE(Settings::value(SettingsKey::spokenLanguages).toString(), QStringLiteral("en,fr"));
+        click(window, QStringLiteral("primary"));
+        QCOMPARE(model->step(), int(OnboardingModel::model));
+        const QString small = WhisperModel(WhisperModel::Case::small).rawValue();
+        QTRY_VERIFY(item(window, QStringLiteral("modelCard-") + small));
+        click(window, QStringLiteral("modelCard-") + small);
+        QCOMPARE(WhisperModel::current().rawValue(), small);
+        QVERIFY(m_prepared.isEmpty());
+        click(window, QStringLiteral("primary"));
+        QCOMPARE(model->step(), int(OnboardingModel::tryIt));
+        QCOMPARE(model->visited().size(), 5);
+
+        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1), {QStringLiteral("pending"), QStringLiteral("Hello"), QStringLiteral("Hello world")}});
+        controller.notesChanged();
+        QCOMPARE(model->tryItState(), OnboardingModel::TryItState::saved);
+
+        QSignalSpy closed(&controller, &OnboardingWindowController::closed);
+        click(window, QStringLiteral("primary")); // Done
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(Settings::onboardingCompleted());
+        QCOMPARE(m_prepared, QList<QString>{small});
+    }
+};
+
+QTEST_MAIN(OnboardingTest)
+#include "OnboardingTest.moc"

@@ -1,0 +1,248 @@
+#include "../retrieval/FakeNoteSource.h"
+#include "hud/FloatingPanel.h"
+#include "tray/TrayController.h"
+#include "tray/TrayIcon.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WindowActivation.h"
+
+class TrayControllerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeNoteSource> source;
+    std::unique_ptr<AppState> appState;
+    std::unique_ptr<TrayController> tray;
+
+    QQuickItem *find(const char *name) { return tray->window()->contentRoot()->findChild<QQuickItem *>(name); }
+    // Items made by a Repeater are visual children only, so walk the item tree.
+    static void collect(QQuickItem *item, const char *name, QList<QQuickItem *> &out)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QLatin1String(name))
+                out << child;
+            collect(child, name, out);
+        }
+    }
+    bool onX() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    void fillNotes(int count)
+    {
+        source->pending.clear();
+        for (int i = 0; i < count; ++i)
+            source->pending << FakeNoteSource::note(i + 1, QStringLiteral("Note %1").arg(i + 1),
+                                                    QStringLiteral("raw %1").arg(i + 1),
+                                                    i == 0 ? QStringLiteral("formatted 1") : QString());
+        source->save();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        source = std::make_unique<FakeNoteSource>();
+        appState = std::make_unique<AppState>();
+        tray = std::make_unique<TrayController>(source.get(), appState.get());
+    }
+    void cleanup()
+    {
+        tray.reset();
+        appState.reset();
+        source.reset();
+    }
+
+    void statusChip_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("recording wins") << true << "failed" << "Recording" << "red";
+        QTest::newRow("downloading") << false << "downloading" << "Downloading 42%" << "blue";
+        QTest::newRow("failed") << false << "failed" << "Model unavailable" << "orange";
+        QTest::newRow("idle") << false << "idle" << "Setting up" << "secondary";
+        QTest::newRow("loading") << false << "loading" << "Optimizing…" << "blue";
+        QTest::newRow("ready") << false << "ready" << "Ready · offline" << "green";
+    }
+
+    void statusChip()
+    {
+        QFETCH(bool, recording);
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        QFETCH(QString, color);
+        appState->setRecording(recording);
+        tray->setModelProgress(0.42);
+        tray->setModelState(state);
+        QCOMPARE(tray->statusText(), text);
+        QCOMPARE(tray->statusColor(), color);
+    }
+
+    void percentFollowsTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QString s = TrayController::percentText(0.42);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        s.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
+        QCOMPARE(s, QStringLiteral("42 %"));
+    }
+
+    void settersNotifyOnlyOnChange()
+    {
+        QSignalSpy status(tray.get(), &TrayController::statusChanged);
+        QSignalSpy version(tray.get(), &TrayController::pendingVersionChanged);
+        tray->setModelState(QStringLiteral("ready"));
+        tray->setModelState(QStringLiteral("ready"));
+        tray->setPendingVersion(QStringLiteral("1.2"));
+        tray->setPendingVersion(QStringLiteral("1.2"));
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(version.count(), 1);
+    }
+
+    void fiveNewestOfSeven()
+    {
+        fillNotes(7);
+        QCOMPARE(tray->pendingCount(), 7);
+        QCOMPARE(tray->recentNotes().size(), 5);
+        QCOMPARE(tray->recentNotes().first().toMap().value("title").toString(), QStringLiteral("Note 1"));
+        QCOMPARE(tray->recentNotes().last().toMap().value("title").toString(), QStringLiteral("Note 5"));
+        QSignalSpy notes(tray.get(), &TrayController::notesChanged);
+        source->save(); // unrelated save: nothing changes
+        QCOMPARE(notes.count(), 0);
+    }
+
+    void copyMarksTheRowThenClears()
+    {
+        fillNotes(2);
+        const QString first = tray->recentNotes().at(0).toMap().value("noteId").toString();
+        const QString second = tray->recentNotes().at(1).toMap().value("noteId").toString();
+        tray->copy(first);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("formatted 1"));
+        tray->copy(second);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("raw 2")); // never the title
+        QCOMPARE(tray->justCopied(), (QStringList{first, second}));
+        QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+        tray->copy(first); // a second click copies again
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("formatted 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(tray->justCopied().isEmpty(), 5000);
+        QCOMPARE(source->pending.size(), 2); // the notes are not changed
+    }
+
+    void copyMarkOfDestroyedControllerIsDropped()
+    {
+        fillNotes(1);
+        tray->copy(tray->recentNotes().at(0).toMap().value("noteId").toString());
+        tray.reset();
+        QTest::qWait(1400); // the timer wakes and finds no owner
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("icon in a top panel: below it") << QRect(1000, 0, 24, 24) << QPoint() << QPoint(842, 30);
+        QTest::newRow("icon in a bottom panel: above it") << QRect(1000, 1056, 24, 24) << QPoint() << QPoint(842, 650);
+        QTest::newRow("icon at the right edge: kept on screen") << QRect(1900, 0, 20, 24) << QPoint() << QPoint(1574, 30);
+        QTest::newRow("no icon geometry: near the pointer at the top") << QRect() << QPoint(300, 700) << QPoint(130, 6);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, icon);
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, expected);
+        QCOMPARE(TrayController::placement(icon, pointer, QRect(0, 0, 1920, 1080), QSize(340, 400)), expected);
+    }
+
+    void iconStates_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("recording even with jobs") << true << 2 << "mic.fill";
+        QTest::newRow("jobs") << false << 1 << "waveform";
+        QTest::newRow("idle") << false << 0 << "sparkle";
+    }
+
+    void iconStates()
+    {
+        QFETCH(bool, recording);
+        QFETCH(int, jobs);
+        QFETCH(QString, symbol);
+        QCOMPARE(TrayIcon::symbolFor(recording, jobs), symbol);
+        QVERIFY(!TrayIcon::iconFor(recording, jobs).isNull());
+        QVERIFY(!TrayIcon::iconFor(recording, jobs).pixmap(22).isNull());
+    }
+
+    void windowShowsItsParts()
+    {
+        if (!onX())
+            QSKIP("needs the X server of scripts/test");
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QCOMPARE(tray->window()->width(), 340);
+        QVERIFY(find("emptyNotes")->isVisible());
+        QVERIFY(!find("waitingCaption")->isVisible());
+        QVERIFY(!find("updateBanner")->isVisible());
+        const int heightWithout = tray->window()->height();
+        tray->setPendingVersion(QStringLiteral("1.4.0"));
+        QTRY_VERIFY(tray->window()->height() > heightWithout);
+        QVERIFY(find("updateBanner")->isVisible());
+        tray->setPendingVersion(QString());
+        QTRY_COMPARE(tray->window()->height(), heightWithout); // no gap is left
+        tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+<S>"));
+        QVERIFY(find("captureText")->property("text").toString().contains(QLatin1String("&lt;S&gt;")));
+        tray->setModelState(QStringLiteral("failed"));
+        QVERIFY(find("tryAgain")->isVisible());
+        QVERIFY(!find("captureText")->isVisible());
+    }
+
+    void clickOnRowCopies()
+    {
+        if (!onX())
+            QSKIP("needs the X server of scripts/test");
+        fillNotes(7);
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QCOMPARE(find("waitingCaption")->property("text").toString(), QStringLiteral("Waiting · 7"));
+        QList<QQuickItem *> rows;
+        collect(tray->window()->contentRoot(), "noteRow", rows);
+        QCOMPARE(rows.size(), 5);
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        QQuickItem *row = rows.at(1);
+        const QPoint p = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mouseClick(tray->window(), Qt::LeftButton, {}, p);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("raw 2"));
+        QVERIFY(tray->window()->isVisible()); // the window stays open
+        QList<QQuickItem *> marks;
+        collect(row, "copiedMark", marks);
+        QCOMPARE(marks.size(), 1);
+        QVERIFY(marks.first()->isVisible());
+        QWindow other;
+        other.setGeometry(40, 40, 100, 100);
+        other.show();
+        other.requestActivate();
+        QTRY_VERIFY(!tray->window()->isVisible());
+    }
+
+    void badInputIsCut()
+    {
+        source->pending = {FakeNoteSource::note(1, QString(5000, QLatin1Char('W')), QString(QStringLiteral("lorem ")).repeated(200000))};
+        source->save();
+        QVERIFY(tray->recentNotes().first().toMap().value("line").toString().size() <= 300);
+        if (!onX())
+            return;
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QCOMPARE(tray->window()->width(), 340);
+    }
+};
+
+QTEST_MAIN(TrayControllerTest)
+#include "TrayControllerTest.moc"

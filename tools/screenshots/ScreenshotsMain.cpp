@@ -1,0 +1,208 @@
+// Renders every surface in each of its states to PNG files, in English and French, for review:
+//   orvanta-screenshots <output-folder>
+// Needs an X server (Xvfb is enough; a window manager lets the panels take the keyboard).
+#include "ScreenshotGuide.h"
+#include "ScreenshotNotes.h"
+#include "app/AppState.h"
+#include "hud/FloatingPanel.h"
+#include "hud/RecordingHUD.h"
+#include "retrieval/RetrievalPanelController.h"
+#include "settings/components/OrvantaQml.h"
+#include "tray/TrayController.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window over a desktop-like backdrop with a soft shadow, so the translucent surfaces
+// read as they would on a screen.
+QImage onBackdrop(const QImage &window, int pad, bool shadow, qreal radius)
+{
+    const qreal dpr = window.devicePixelRatio();
+    const QSize logical(int(window.width() / dpr), int(window.height() / dpr));
+    QImage out(QSize(logical.width() + 2 * pad, logical.height() + 2 * pad), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, out.width(), out.height());
+    g.setColorAt(0, QColor(0xd9, 0xe2, 0xec));
+    g.setColorAt(1, QColor(0xbf, 0xcb, 0xda));
+    p.fillRect(out.rect(), g);
+    if (shadow) {
+        for (int i = 10; i >= 1; --i) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(pad - i, pad - i + 6, logical.width() + 2 * i, logical.height() + 2 * i), radius + i,
+                                radius + i);
+            p.fillPath(path, QColor(20, 30, 50, 5));
+        }
+    }
+    p.drawImage(QRect(QPoint(pad, pad), logical), window);
+    return out;
+}
+
+bool save(const QImage &img, const QString &dir, const QString &name)
+{
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!img.save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QWindow *hudWindow()
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->title() == QLatin1String("Orvanta HUD"))
+            return w;
+    }
+    return nullptr;
+}
+
+// Crops the HUD panel to the capsule's area so the image is not mostly empty.
+QImage grabHud()
+{
+    auto *w = qobject_cast<QQuickWindow *>(hudWindow());
+    return w ? onBackdrop(w->grabWindow(), 24, false, 21) : QImage();
+}
+
+std::vector<std::unique_ptr<QTranslator>> installTranslations(const QString &lang)
+{
+    std::vector<std::unique_ptr<QTranslator>> out;
+    if (lang == QLatin1String("en"))
+        return out;
+    for (const char *name : {"hud", "retrieval", "tray", "components"}) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(name), lang))) {
+            QCoreApplication::installTranslator(t.get());
+            out.push_back(std::move(t));
+        } else {
+            std::fprintf(stderr, "no %s translation for %s\n", name, qPrintable(lang));
+        }
+    }
+    return out;
+}
+
+int renderLanguage(const QString &lang, const QString &root)
+{
+    QLocale::setDefault(QLocale(lang == QLatin1String("fr") ? QStringLiteral("fr_FR") : QStringLiteral("en_US")));
+    auto translators = installTranslations(lang);
+    OrvantaQml::engine()->retranslate();
+    const QString dir = root + QLatin1Char('/') + lang;
+    QDir().mkpath(dir);
+    int failures = 0;
+
+    AppState appState;
+    ScreenshotNotes notes;
+    RecordingHUD hud;
+
+    // HUD
+    int frame = 0;
+    hud.showRecording(QDateTime::currentDateTime().addSecs(-7), [&frame] {
+        ++frame;
+        return float(0.12 + 0.55 * std::pow(std::abs(std::sin(frame * 0.23) * std::sin(frame * 0.071 + 1.0)), 0.8));
+    });
+    wait(1400);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-recording"));
+    hud.show(HUDContent::progress(QCoreApplication::translate("Screenshots", lang == QLatin1String("fr") ? "Transcription…" : "Transcribing…")));
+    wait(700);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-progress"));
+    hud.show(HUDContent::saved(ScreenshotNotes::samples(lang).at(1).title));
+    wait(700);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-saved"));
+    hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"),
+                                 QCoreApplication::translate("RetrievalPanelController", "Copied. The fennik stays in your list")));
+    wait(700);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-message"));
+    hud.hide();
+    wait(300);
+
+    // Retrieval panel
+    RetrievalPanelController panel(&notes, &appState, &hud);
+    panel.setCaptureShortcutText(QStringLiteral("Ctrl+Alt+S"));
+    panel.show();
+    wait(700);
+    failures += !save(onBackdrop(panel.panel()->grabWindow(), 40, true, 26), dir, QStringLiteral("panel-empty"));
+    panel.hide();
+    notes.notes = ScreenshotNotes::samples(lang);
+    notes.processing = 1;
+    panel.show();
+    panel.model()->moveSelection(0);
+    wait(700);
+    failures += !save(onBackdrop(panel.panel()->grabWindow(), 40, true, 26), dir, QStringLiteral("panel-list"));
+    panel.model()->setQuery(QStringLiteral("zebra"));
+    wait(500);
+    failures += !save(onBackdrop(panel.panel()->grabWindow(), 40, true, 26), dir, QStringLiteral("panel-no-results"));
+    panel.hide();
+
+    // Tray window
+    TrayController tray(&notes, &appState);
+    tray.setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+    tray.setModelState(QStringLiteral("ready"));
+    notes.changed();
+    tray.show();
+    wait(700);
+    failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-notes"));
+    tray.setModelState(QStringLiteral("failed"));
+    wait(400);
+    failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-failed-model"));
+    tray.setModelState(QStringLiteral("downloading"));
+    tray.setModelProgress(0.42);
+    tray.setPendingVersion(QStringLiteral("0.2.0"));
+    wait(500);
+    failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-update-banner"));
+    notes.notes.clear();
+    notes.changed();
+    tray.setPendingVersion(QString());
+    tray.setModelState(QStringLiteral("ready"));
+    wait(400);
+    failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-empty"));
+    tray.hide();
+
+    // The first-run guide and the settings window
+    failures += renderGuideAndSettings(lang, dir);
+
+    for (auto &t : translators)
+        QCoreApplication::removeTranslator(t.get());
+    return failures;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output-folder> [languages, default: en fr]\n", argv[0]);
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    QStringList langs;
+    for (int i = 2; i < argc; ++i)
+        langs << QString::fromLocal8Bit(argv[i]);
+    if (langs.isEmpty())
+        langs = {QStringLiteral("en"), QStringLiteral("fr")};
+    int failures = 0;
+    for (const QString &lang : langs)
+        failures += renderLanguage(lang, root);
+    return failures == 0 ? 0 : 1;
+}
