@@ -42,6 +42,8 @@ def bounds(target):
         return 28.0, 29.6
     if target == 31:
         return 30.6, 32.5
+    if target == 120:
+        return 108.0, 119.5  # the recorder stops at 120 s
     return target * 0.9, target * 1.1
 
 
@@ -93,7 +95,8 @@ def main():
             path = os.path.join(args.out, cid + ".wav")
             key = hashlib.sha256((RECIPE + lang + str(target) + pick_text(lang, target)).encode()).hexdigest()[:16]
             prev = old.get(cid)
-            if prev and prev.get("key") == key and os.path.exists(path):
+            lo, hi = bounds(target)
+            if prev and prev.get("key") == key and os.path.exists(path) and lo <= prev["seconds"] <= hi:
                 clips.append(prev)
                 continue
             text, d, speed = make_clip(lang, target, path)
