@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("voice");
         QTest::addColumn<QString>("text");
         QTest::newRow("en") << "en" << "Please book a table for dinner near the river.";
-        QTest::newRow("fr") << "fr" << "Je voudrais apprendre à faire du pain.";
+        QTest::newRow("fr") << "fr" << "Bonjour, je voudrais un café, s'il vous plaît.";
         QTest::newRow("de") << "de" << "Frag den Arzt, ob man das neue Medikament mit Kaffee nehmen kann.";
         QTest::newRow("es") << "es" << "El jardín necesita más agua este verano porque la tierra se seca muy deprisa.";
     }
