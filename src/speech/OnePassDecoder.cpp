@@ -328,6 +328,10 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
         break;
     }
 
+    // The pass served its recording; the next dictation encodes afresh even if its samples
+    // are the same.
+    m_encoded = false;
+
     const Decoder &d = decoders[size_t(best)];
     Text out;
     out.temperature = keptTemperature;

@@ -79,8 +79,8 @@ public:
     // computed once per encode.
     std::optional<std::span<const float>> languageLogits();
 
-    // Decodes the text in the language whose token is given. Empty optional: decoder failure
-    // or abort.
+    // Decodes the text in the language whose token is given, and releases the pass. Empty
+    // optional: decoder failure or abort.
     std::optional<Text> transcribe(int languageToken, const Options &options);
 
     // Cuts a tail that repeats one phrase three or more times down to its first occurrence.
