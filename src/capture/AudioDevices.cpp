@@ -12,7 +12,9 @@ namespace AudioDevices {
 
 void sortByName(std::vector<AudioInputDevice> &devices)
 {
-    QCollator collator;
+    // The C locale compares code points and ignores numeric mode: sort as English then.
+    const QLocale system;
+    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(devices.begin(), devices.end(), [&](const AudioInputDevice &a, const AudioInputDevice &b) {

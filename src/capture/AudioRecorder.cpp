@@ -159,7 +159,9 @@ struct AudioRecorder::Private
         attr.fragsize = std::uint32_t(tapFrames * pa_frame_size(&spec));
         const QByteArray name = source.name.toUtf8();
         std::optional<QString> error;
-        if (pa_stream_connect_record(stream, named ? name.constData() : nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+        // Not moved when the source goes away: the server would pick a monitor of the speakers.
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(stream, named ? name.constData() : nullptr, &attr, flags) < 0) {
             error = connection->lastError();
         } else {
             for (;;) {

@@ -26,6 +26,10 @@ PERIOD = CHUNK_FRAMES / 48000.0
 def main():
     fifo, queue = sys.argv[1], sys.argv[2]
     os.makedirs(queue, exist_ok=True)
+    for _ in range(100):  # the daemon creates the FIFO when it loads the pipe source
+        if os.path.exists(fifo):
+            break
+        time.sleep(0.05)
     fd = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
     silence = bytes(CHUNK)
     clip, offset, clip_name = b"", 0, None
