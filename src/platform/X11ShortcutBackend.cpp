@@ -245,6 +245,7 @@ void X11ShortcutBackend::regrabAll()
     if (!d->connection)
         return;
     d->findNumLock();
+    qCDebug(lcShortcuts) << "Clavier modifié : raccourcis renouvelés";
     for (auto &[id, b] : d->bindings) {
         d->ungrab(b);
         QString reason;
