@@ -52,10 +52,15 @@ PortalShortcutBackend::PortalShortcutBackend(const QDBusConnection &bus, QObject
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcutList>();
-    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+    // The slot signatures below are resolved by name: the path type must be known by then.
+    qRegisterMetaType<QDBusObjectPath>();
+    m_bus.connect(QString(), portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
                   SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Deactivated"), this,
+    m_bus.connect(QString(), portalPath, shortcutsInterface, QStringLiteral("Deactivated"), this,
                   SLOT(onDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // One subscription for every request's answer; each answer is matched on its path.
+    m_bus.connect(QString(), QString(), requestInterface, QStringLiteral("Response"), this,
+                  SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
     createSession();
 }
 
@@ -96,15 +101,10 @@ QString PortalShortcutBackend::requestPath(const QString &token) const
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
-// Subscribes before calling, so a fast portal cannot answer before we listen.
+// The request path is predictable, so no answer can arrive before we know what to wait for.
 void PortalShortcutBackend::expectResponse(const QString &token)
 {
-    if (!m_pendingRequest.isEmpty())
-        m_bus.disconnect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
-                         SLOT(onResponse(uint, QVariantMap)));
     m_pendingRequest = requestPath(token);
-    m_bus.connect(portalService, m_pendingRequest, requestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
 }
 
 void PortalShortcutBackend::createSession()
@@ -180,8 +180,10 @@ void PortalShortcutBackend::unbind(const QString &id)
     m_wanted.erase(id);
 }
 
-void PortalShortcutBackend::onResponse(uint response, const QVariantMap &results)
+void PortalShortcutBackend::onResponse(uint response, const QVariantMap &results, const QDBusMessage &message)
 {
+    if (message.path() != m_pendingRequest)
+        return;
     if (response != 0) {
         qCWarning(lcShortcuts).noquote() << QStringLiteral("Portail des raccourcis : demande refusée (%1)").arg(response);
         if (m_step == Step::CreatingSession)

@@ -3,6 +3,7 @@
 #include "platform/ShortcutBackend.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
@@ -38,7 +39,7 @@ Q_SIGNALS:
 private Q_SLOTS:
     void onActivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options);
     void onDeactivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options);
-    void onResponse(uint response, const QVariantMap &results);
+    void onResponse(uint response, const QVariantMap &results, const QDBusMessage &message);
 
 private:
     enum class Step { CreatingSession, Listing, Binding, Ready };
