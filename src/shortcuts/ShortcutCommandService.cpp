@@ -5,9 +5,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-
-#include <cstdio>
 
 ShortcutCommandService::ShortcutCommandService(GlobalShortcuts *shortcuts, QObject *parent)
     : QObject(parent), m_shortcuts(shortcuts)
@@ -40,16 +37,4 @@ void ShortcutCommandService::ToggleDictation()
 {
     if (m_shortcuts)
         m_shortcuts->toggle(GlobalShortcuts::dictation);
-}
-
-int ShortcutCommandService::sendToggleDictation()
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
-                                                       QStringLiteral("ToggleDictation"));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        std::fprintf(stderr, "orvanta: %s\n", qPrintable(reply.errorMessage()));
-        return 1;
-    }
-    return 0;
 }

@@ -5,8 +5,9 @@
 
 class GlobalShortcuts;
 
-// The D-Bus face of the shortcuts, for desktops where no global shortcut can be grabbed: a
-// desktop shortcut bound to `orvanta toggle-dictation` starts and stops a recording.
+// The D-Bus face of the shortcuts, for desktops where no global shortcut can be grabbed: a desktop
+// shortcut bound to `orvanta toggle-dictation` (or straight to this method) starts and stops a
+// recording.
 class ShortcutCommandService : public QObject
 {
     Q_OBJECT
@@ -21,9 +22,6 @@ public:
 
     // Exports the object on the session bus (and takes the service name when it is free).
     bool registerOnSessionBus();
-
-    // The client side of `orvanta toggle-dictation`: returns the process exit code.
-    static int sendToggleDictation();
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ToggleDictation();

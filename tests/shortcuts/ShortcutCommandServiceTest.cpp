@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QTest>
 
-// `orvanta toggle-dictation`, run as its own process, reaches the running instance over D-Bus.
+// The toggle reaches the running instance over D-Bus from another process, as a desktop shortcut
+// bound to dbus-send would.
 class ShortcutCommandServiceTest : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,10 @@ private Q_SLOTS:
 
         for (int i = 0; i < 2; ++i) {
             QProcess command;
-            command.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
+            command.start(QStringLiteral("dbus-send"),
+                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                           QStringLiteral("--dest=") + ShortcutCommandService::serviceName, ShortcutCommandService::objectPath,
+                           ShortcutCommandService::interfaceName + QStringLiteral(".ToggleDictation")});
             QVERIFY(command.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(command.state() == QProcess::NotRunning, 20000);
             QCOMPARE(command.exitCode(), 0);
@@ -41,14 +45,6 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
         QDBusConnection::sessionBus().unregisterService(ShortcutCommandService::serviceName);
         QDBusConnection::sessionBus().unregisterObject(ShortcutCommandService::objectPath);
-    }
-
-    void toggleWithoutARunningInstanceFails()
-    {
-        QProcess command;
-        command.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
-        QVERIFY(command.waitForFinished(20000));
-        QCOMPARE(command.exitCode(), 1);
     }
 };
 

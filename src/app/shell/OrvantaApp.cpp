@@ -1,111 +1,75 @@
 #include "app/shell/OrvantaApp.h"
 
+#include "app/AppLanguage.h"
 #include "app/AppState.h"
+#include "app/CancellationToken.h"
+#include "app/DictationLanguages.h"
 #include "app/Logging.h"
 #include "app/Settings.h"
+#include "app/shell/SingleInstance.h"
+#include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
-#include "hud/HudPresenting.h"
+#include "formatting/FormattingService.h"
+#include "hud/RecordingHUD.h"
+#include "notes/FirstWords.h"
+#include "notes/NoteContext.h"
+#include "notes/NotePipeline.h"
+#include "notes/NoteStore.h"
+#include "notes/VoiceNote.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "platform/LoginItem.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
+#include "retrieval/NoteStoreSource.h"
+#include "retrieval/RetrievalPanelController.h"
+#include "settings/SettingsServices.h"
+#include "settings/SettingsWindow.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
+#include "speech/TranscriptionService.h"
+#include "speech/WhisperModel.h"
+#include "tray/TrayController.h"
+#include "tray/TrayIcon.h"
+#include "updates/UpdateService.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QDir>
-#include <QIcon>
-#include <QLocale>
-#include <QMenu>
+#include <QKeySequence>
+#include <QQmlEngine>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstring>
-
 namespace {
-// Stand-ins for the subsystems that are not built yet: each offers only what the start-up order
-// calls, so wiring the real one is a change of type and constructor arguments.
-
-class PlaceholderHud : public HudPresenting
+// Every subsystem ships its catalogue under :/i18n; load those of the interface language.
+void loadTranslations()
 {
-public:
-    void show(const HUDContent &content, std::optional<std::chrono::milliseconds>) override
-    {
-        if (content.kind == HUDContent::Kind::Message)
-            qCInfo(lcApp).noquote() << QStringLiteral("HUD : %1").arg(content.text);
+    const QString language = AppLanguage::localizationToLoad().left(2);
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return;
+    const QDir dir(QStringLiteral(":/i18n"));
+    for (const QString &file : dir.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(dir.filePath(file)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
     }
-    void showRecording(const QDateTime &, std::function<float()>) override {}
-    void hide() override {}
-};
-
-class PlaceholderTranscription : public QObject
-{
-public:
-    void prepareCurrentModel() { qCInfo(lcApp) << "Service de transcription absent de cette version : rien à préparer"; }
-    bool currentModelInstalled() const { return false; }
-};
-
-class PlaceholderPipeline : public QObject
-{
-public:
-    void enqueue(RecordedAudio audio)
-    {
-        qCWarning(lcApp).noquote()
-            << QString::asprintf("Pipeline absent de cette version : enregistrement de %.1f s ignoré", audio.duration());
-    }
-};
-
-class PlaceholderRetrievalPanel : public QObject
-{
-public:
-    explicit PlaceholderRetrievalPanel(GlobalShortcuts &shortcuts)
-    {
-        QPointer<PlaceholderRetrievalPanel> self(this);
-        shortcuts.onKeyDown(GlobalShortcuts::openPanel, this, [self] {
-            if (self)
-                self->show();
-        });
-    }
-    void show() { qCInfo(lcPanel) << "Panneau de recherche absent de cette version"; }
-};
-
-class PlaceholderOnboarding : public QObject
-{
-public:
-    void show() { qCInfo(lcApp) << "Guide de premier lancement absent de cette version"; }
-};
-
-// The D-Bus name doubles as the single-instance guard: a second process finds it taken.
-enum class Instance { first, other, unknown };
-
-Instance acquireSingleInstance()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return Instance::unknown;
-    const auto reply = bus.interface()->registerService(ShortcutCommandService::serviceName,
-                                                        QDBusConnectionInterface::DontQueueService,
-                                                        QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered)
-        return Instance::other;
-    return reply.isValid() ? Instance::first : Instance::unknown;
 }
 
-QString preferredInterfaceLanguage()
+QString modelStateName(TranscriptionService::StateKind kind)
 {
-    const QStringList shipped{QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("de")};
-    QStringList wanted = Settings::value(SettingsKey::interfaceLanguages).toStringList();
-    wanted += QLocale::system().uiLanguages();
-    for (const QString &tag : wanted) {
-        const QString base = tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
-        if (shipped.contains(base))
-            return base;
+    switch (kind) {
+    case TranscriptionService::StateKind::Idle: return QStringLiteral("idle");
+    case TranscriptionService::StateKind::Downloading: return QStringLiteral("downloading");
+    case TranscriptionService::StateKind::Loading: return QStringLiteral("loading");
+    case TranscriptionService::StateKind::Ready: return QStringLiteral("ready");
+    case TranscriptionService::StateKind::Failed: return QStringLiteral("failed");
     }
-    return QStringLiteral("en");
+    return QStringLiteral("idle");
 }
 } // namespace
 
@@ -126,38 +90,20 @@ void OrvantaApp::setLaunchAtLogin(bool enabled)
     LoginItem::setLaunchAtLogin(enabled);
 }
 
-QString OrvantaApp::trayIconName(bool isRecording, int pendingJobs)
+CommandLine::Services OrvantaApp::commandLineServices()
 {
-    if (isRecording)
-        return QStringLiteral("mic.fill");
-    if (pendingJobs >= 1)
-        return QStringLiteral("waveform");
-    return QStringLiteral("sparkle");
-}
-
-void OrvantaApp::loadTranslations()
-{
-    const QString language = preferredInterfaceLanguage();
-    if (language == QLatin1String("en"))
-        return;
-    // Every subsystem ships its own catalogue under :/i18n.
-    const QDir dir(QStringLiteral(":/i18n"));
-    for (const QString &file : dir.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
-        auto *translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(dir.filePath(file)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+    CommandLine::Services services;
+    services.makeTranscriber = [] {
+        auto transcription = std::make_unique<TranscriptionService>();
+        transcription->prepare(WhisperModel::current());
+        return std::unique_ptr<Transcribing>(std::move(transcription));
+    };
+    services.makeFormatter = [] { return std::unique_ptr<Formatting>(std::make_unique<FormattingService>(&firstWords)); };
+    return services;
 }
 
 int OrvantaApp::run(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "toggle-dictation") == 0) {
-        QCoreApplication app(argc, argv);
-        return ShortcutCommandService::sendToggleDictation();
-    }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
@@ -165,97 +111,222 @@ int OrvantaApp::run(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.orvanta.Orvanta"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (acquireSingleInstance() == Instance::other) {
+    // A second launch asks the running one to show its window and leaves.
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->tryBecomePrimary()) {
         qCInfo(lcApp) << "Orvanta tourne déjà : cette instance s'arrête";
         return 0;
     }
     loadTranslations();
-    startUp();
+    if (!startUp())
+        return 1;
     createTrayIcon();
     return app.exec();
 }
 
-void OrvantaApp::startUp()
+bool OrvantaApp::startUp()
 {
     // The shortcut service comes first: the controllers register with it as they are created.
     m_shortcuts = std::make_unique<GlobalShortcuts>(ShortcutBackendLoader::load());
     m_commands = std::make_unique<ShortcutCommandService>(m_shortcuts.get());
     m_commands->registerOnSessionBus();
+    connect(m_instance.get(), &SingleInstance::toggleDictationRequested, this,
+            [this] { m_shortcuts->toggle(GlobalShortcuts::dictation); });
 
-    // 1. The update service is built the first time a scene asks for it.
-    std::unique_ptr<QObject> updates;
-    m_updates = [holder = std::make_shared<std::unique_ptr<QObject>>()] {
-        if (!*holder)
-            *holder = std::make_unique<QObject>();
-        return holder->get();
-    };
-    // 2–4. The note store, the repair of interrupted notes and the retention loop come with the
-    // notes subsystem.
+    // 1. The update service is built by updates(), the first time a window needs it.
+    // 2. The note store; without it there is nothing to do (the store logged why).
+    m_modelContainer = NoteStore::makeContainer();
+    if (!m_modelContainer)
+        return false;
+    // 3.
+    NoteStore::recoverInterruptedNotes(m_modelContainer.get());
+    // 4. Runs for the rest of the process: nothing cancels it.
+    NoteStore::runRetentionLoop(QPointer<NoteContext>(m_modelContainer.get()), CancellationToken());
     // 5.
     m_appState = std::make_unique<AppState>();
     // 6.
-    m_hud = std::make_unique<PlaceholderHud>();
+    m_hud = std::make_unique<RecordingHUD>();
     // 7.
-    auto transcription = std::make_unique<PlaceholderTranscription>();
+    m_transcription = std::make_unique<TranscriptionService>();
     // 8.
-    m_formatting = std::make_unique<QObject>();
+    m_formatting = std::make_unique<FormattingService>(&firstWords);
     // 9.
-    auto pipeline = std::make_unique<PlaceholderPipeline>();
+    m_pipeline = std::make_unique<NotePipeline>(m_modelContainer.get(), m_transcription.get(), m_formatting.get(),
+                                                m_appState.get(), m_hud.get(), LanguagePreferences::fromSettings());
+    m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
     // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
     m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
     // 11. The hook holds the pipeline weakly.
-    m_dictation->onRecordingFinished = [weak = QPointer<PlaceholderPipeline>(pipeline.get())](RecordedAudio audio) {
+    m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
         if (weak)
             weak->enqueue(std::move(audio));
     };
-    // 12.
-    m_retrievalPanel = std::make_unique<PlaceholderRetrievalPanel>(*m_shortcuts);
-    // 13.
-    auto onboarding = std::make_unique<PlaceholderOnboarding>();
+    // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
+    m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
+    m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
+    m_shortcuts->onKeyDown(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
+                           [panel = QPointer<RetrievalPanelController>(m_retrievalPanel.get())] {
+                               if (panel)
+                                   panel->toggle();
+                           });
+    // 13. No window yet.
+    m_qml = std::make_unique<QQmlEngine>();
+    m_settingsServices = makeSettingsServices();
+    QPointer<NoteContext> context(m_modelContainer.get());
+    auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
+        if (!context)
+            return std::nullopt;
+        auto notes = context->fetch(NoteFetch{std::nullopt, true, std::nullopt});
+        if (!notes)
+            return std::nullopt;
+        for (VoiceNote *note : notes.value()) {
+            if (note->createdAt() >= since)
+                return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
+        }
+        return std::nullopt;
+    };
+    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
+                                                                m_transcription.get(), m_qml.get());
+    connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(), &OnboardingWindowController::notesChanged);
     // 14.
     const bool onboardingCompleted = Settings::onboardingCompleted();
-    if (onboardingCompleted || transcription->currentModelInstalled())
-        transcription->prepareCurrentModel();
-    // 15. The guide shows once the event loop runs, that is once launching has finished.
+    const WhisperModel current = WhisperModel::current();
+    if (onboardingCompleted || current.installedFolder())
+        m_transcription->prepare(current);
+    // 15. The event loop's first turn is when launching has finished.
     if (!onboardingCompleted) {
-        QTimer::singleShot(0, onboarding.get(), [guide = onboarding.get()] { guide->show(); });
+        QTimer::singleShot(0, m_onboarding.get(), [guide = m_onboarding.get()] { guide->show(); });
     }
-    m_transcription = std::move(transcription);
-    m_pipeline = std::move(pipeline);
-    m_onboarding = std::move(onboarding);
+
+    // The two windows of the tray and the settings.
+    m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
+    connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(), &RetrievalPanelController::show);
+    connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
+    connect(m_trayWindow.get(), &TrayController::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_trayWindow.get(), &TrayController::updateRequested, this, [this] { updates()->install(); });
+    connect(m_trayWindow.get(), &TrayController::retryRequested, this,
+            [this] { m_transcription->prepare(WhisperModel::current()); });
+    connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
+        updateTrayWindow();
+        m_trayWindow->show(m_tray ? m_tray->geometry() : QRect());
+    });
+    connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(updates(), &UpdateService::pendingVersionChanged, this, &OrvantaApp::updateTrayWindow);
+    updateTrayWindow();
 
     connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayIcon);
+
+    // Build the panel while idle after launch, so the first openPanel does not wait for QML.
+    QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
+    return true;
+}
+
+UpdateService *OrvantaApp::updates()
+{
+    if (!m_updates) {
+        m_updates = std::make_unique<UpdateService>();
+        m_updates->startSchedule();
+    }
+    return m_updates.get();
+}
+
+std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
+{
+    auto services = std::make_shared<SettingsServices>();
+    services->launchAtLoginEnabled = [] { return LoginItem::isEnabled(); };
+    services->setLaunchAtLogin = [](bool on) { LoginItem::setLaunchAtLogin(on); };
+    services->relaunch = [] { Relaunch::relaunch(); };
+    services->inputDevices = [] {
+        std::vector<SettingsServices::Microphone> list;
+        for (const auto &d : AudioDevices::inputDevices())
+            list.push_back({d.uid, d.name});
+        return list;
+    };
+    services->systemDefaultInputName = []() -> std::optional<QString> {
+        if (const auto d = AudioDevices::systemDefaultInput())
+            return d->name;
+        return std::nullopt;
+    };
+    MicrophoneAccess *microphone = m_microphone.get();
+    services->microphoneAccess = [microphone] {
+        switch (microphone->status()) {
+        case MicrophoneAccess::Status::notDetermined: return SettingsServices::MicrophoneAccess::notDetermined;
+        case MicrophoneAccess::Status::restricted: return SettingsServices::MicrophoneAccess::restricted;
+        case MicrophoneAccess::Status::denied: return SettingsServices::MicrophoneAccess::denied;
+        case MicrophoneAccess::Status::authorized: break;
+        }
+        return SettingsServices::MicrophoneAccess::authorized;
+    };
+    services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
+    services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };
+    QPointer<TranscriptionService> transcription(m_transcription.get());
+    services->hasModelPreparation = [transcription] { return transcription && transcription->hasPreparation(); };
+    services->prepareModel = [transcription](WhisperModel model) {
+        if (transcription)
+            transcription->prepare(model);
+    };
+    QPointer<FormattingService> formatting(m_formatting.get());
+    services->formattingAvailabilityText = [formatting] { return formatting ? formatting->availabilityText() : QString(); };
+    // Through the shortcut service, so that a new combination is grabbed at once.
+    QPointer<GlobalShortcuts> shortcuts(m_shortcuts.get());
+    services->shortcutText = [shortcuts](const QString &name) { return shortcuts ? shortcuts->displayText(name) : QString(); };
+    services->setShortcut = [shortcuts](const QString &name, const QString &portable) {
+        if (!shortcuts)
+            return;
+        const QKeySequence sequence = QKeySequence::fromString(portable, QKeySequence::PortableText);
+        if (sequence.isEmpty())
+            shortcuts->setCombination(name, std::nullopt);
+        else
+            shortcuts->setCombination(name, sequence[0]);
+    };
+    return services;
+}
+
+void OrvantaApp::showSettings()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(), m_qml.get());
+        connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(), &OnboardingWindowController::show);
+    }
+    m_settingsWindow->show();
+}
+
+void OrvantaApp::updateTrayWindow()
+{
+    if (!m_trayWindow)
+        return;
+    m_trayWindow->setModelState(modelStateName(m_transcription->stateKind()));
+    m_trayWindow->setModelProgress(m_transcription->progress());
+    m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
+    m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
+    m_trayWindow->setSpokenLanguages(spokenLanguages());
+    if (m_updates)
+        m_trayWindow->setPendingVersion(m_updates->pendingVersion());
+    m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 
 void OrvantaApp::createTrayIcon()
 {
     delete m_tray;
-    if (!m_trayMenu) {
-        m_trayMenu = std::make_unique<QMenu>();
-        m_trayMenu->addAction(tr("Open your fenniks"), this, [this] {
-            if (auto *panel = static_cast<PlaceholderRetrievalPanel *>(m_retrievalPanel.get()))
-                panel->show();
-        });
-        m_trayMenu->addSeparator();
-        m_trayMenu->addAction(tr("Quit Orvanta"), qApp, &QCoreApplication::quit);
-    }
     m_tray = new QSystemTrayIcon();
-    m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            m_trayMenu->popup(QCursor::pos());
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+            return;
+        updateTrayWindow();
+        m_trayWindow->toggle(m_tray->geometry());
     });
     updateTrayIcon();
     m_tray->show();
 
     // Autostart can race the panel: when a tray host appears later, show the icon again.
-    static QDBusServiceWatcher *watcher = nullptr;
-    if (!watcher && QDBusConnection::sessionBus().isConnected()) {
-        watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
-                                          QDBusServiceWatcher::WatchForRegistration, this);
+    if (QDBusConnection::sessionBus().isConnected() && !findChild<QDBusServiceWatcher *>()) {
+        auto *watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                QDBusConnection::sessionBus(),
+                                                QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &OrvantaApp::createTrayIcon);
     }
 }
@@ -264,18 +335,10 @@ void OrvantaApp::updateTrayIcon()
 {
     if (!m_tray || !m_appState)
         return;
-    // Freedesktop icon names for the three states; the bundled icon for the idle one.
-    const QString state = trayIconName(m_appState->isRecording(), m_appState->pendingJobs());
-    QIcon icon;
-    if (state == QLatin1String("mic.fill"))
-        icon = QIcon::fromTheme(QStringLiteral("audio-input-microphone"), QIcon(QStringLiteral(":/icons/orvanta.svg")));
-    else if (state == QLatin1String("waveform"))
-        icon = QIcon::fromTheme(QStringLiteral("view-refresh"), QIcon(QStringLiteral(":/icons/orvanta.svg")));
-    else
-        icon = QIcon(QStringLiteral(":/icons/orvanta.svg"));
-    m_tray->setIcon(icon);
-    QString tip = QStringLiteral("Orvanta");
-    if (m_shortcuts && !m_shortcuts->problem().isEmpty())
+    m_tray->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
+    // Until the tray window has a place for it, a shortcut that cannot work is said here.
+    QString tip = TrayIcon::accessibleName();
+    if (!m_shortcuts->problem().isEmpty())
         tip += u'\n' + m_shortcuts->problem();
     m_tray->setToolTip(tip);
 }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "app/shell/CommandLine.h"
+
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class AppState;
 class DictationController;
+class FormattingService;
 class GlobalShortcuts;
-class HudPresenting;
 class MicrophoneAccess;
+class NoteContext;
+class NotePipeline;
+class NoteStoreSource;
+class OnboardingWindowController;
+class QQmlEngine;
 class QSystemTrayIcon;
-class QMenu;
+class RecordingHUD;
+class RetrievalPanelController;
+class SettingsWindow;
 class ShortcutCommandService;
-class TrayIconStates;
+class SingleInstance;
+class TranscriptionService;
+class TrayController;
+class UpdateService;
+struct SettingsServices;
 
 // Builds every long-lived object once, in a fixed order, and keeps them for the process's life.
 class OrvantaApp : public QObject
@@ -32,29 +44,37 @@ public:
     static void relaunch();
     // Start at login on or off; the outcome goes to the log.
     static void setLaunchAtLogin(bool enabled);
-
-    // The icon name the tray shows for a recording state and a count of pending notes.
-    static QString trayIconName(bool isRecording, int pendingJobs);
+    // The speech and formatting services the command line's `transcribe` uses.
+    static CommandLine::Services commandLineServices();
 
 private:
-    void startUp();
+    bool startUp();
+    UpdateService *updates();
+    std::shared_ptr<SettingsServices> makeSettingsServices();
     void createTrayIcon();
     void updateTrayIcon();
-    void loadTranslations();
+    void updateTrayWindow();
+    void showSettings();
 
     // Held for the life of the process, in creation order.
+    std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<GlobalShortcuts> m_shortcuts;
     std::unique_ptr<ShortcutCommandService> m_commands;
+    std::unique_ptr<UpdateService> m_updates; // built the first time a window needs it
+    std::unique_ptr<NoteContext> m_modelContainer;
     std::unique_ptr<AppState> m_appState;
-    std::unique_ptr<HudPresenting> m_hud;
+    std::unique_ptr<RecordingHUD> m_hud;
+    std::unique_ptr<TranscriptionService> m_transcription;
+    std::unique_ptr<FormattingService> m_formatting;
+    std::unique_ptr<NotePipeline> m_pipeline;
     std::unique_ptr<MicrophoneAccess> m_microphone;
-    std::unique_ptr<QObject> m_transcription;
-    std::unique_ptr<QObject> m_formatting;
-    std::unique_ptr<QObject> m_pipeline;
     std::unique_ptr<DictationController> m_dictation;
-    std::unique_ptr<QObject> m_retrievalPanel;
-    std::unique_ptr<QObject> m_onboarding;
-    std::function<QObject *()> m_updates;
-    std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<NoteStoreSource> m_notes;
+    std::unique_ptr<RetrievalPanelController> m_retrievalPanel;
+    std::unique_ptr<QQmlEngine> m_qml;
+    std::shared_ptr<SettingsServices> m_settingsServices;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
+    std::unique_ptr<TrayController> m_trayWindow;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     QPointer<QSystemTrayIcon> m_tray;
 };
