@@ -8,6 +8,7 @@
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTest>
 
 namespace {
@@ -313,6 +314,22 @@ private Q_SLOTS:
         press();
         release();
         QVERIFY(hud->messages().isEmpty());
+    }
+
+    void messagesAreTranslated()
+    {
+        QTranslator french;
+        QVERIFY(french.load(QStringLiteral(":/i18n/capture_fr.qm")));
+        QCoreApplication::installTranslator(&french);
+        recorder->samples = 100;
+        press();
+        release();
+        recorder->failWith = RecorderError::noInputDevice();
+        QTest::ignoreMessage(QtWarningMsg, "Démarrage impossible : Aucun micro disponible");
+        press();
+        QCoreApplication::removeTranslator(&french);
+        QCOMPARE(hud->messages(), (QStringList{QStringLiteral("Trop court, rien n'a été enregistré"),
+                                               QStringLiteral("Aucun micro disponible")}));
     }
 
     void removedShortcutNeverRecords()
