@@ -1,21 +1,22 @@
 // Prints two figures of the capture path:
 //  1. CPU time of the conversion (downmix, 48 → 16 kHz resampling, level, append) per second of
 //     48 kHz stereo input, as a share of one core;
-//  2. with an X server and a sound server (run it through `scripts/test --run`), the delay from
-//     the shortcut's key-down reaching the program to the first captured buffer.
+//  2. with a sound server, the CPU time of the whole process while it records (client thread,
+//     staging, conversion) per second of captured audio;
+//  3. with an X server too (run it through `scripts/test --run`), the delay from the shortcut's
+//     key-down reaching the program to the first captured buffer.
 #include "app/AppState.h"
+#include "app/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
 #include "hud/HudPresenting.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "shortcuts/GlobalShortcuts.h"
 
-#include "app/Settings.h"
-
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -51,8 +52,9 @@ void conversionCost()
         sink->process(input.data() + b * frames * 2, frames);
     const double cpu = threadCpuSeconds() - start;
     const double audio = double(buffers * frames) / 48000.0;
-    std::printf("conversion: %.1f s of 48 kHz stereo s16 in %.3f s of CPU: %.3f ms per second of audio, %.3f %% of one core\n",
-                audio, cpu, cpu / audio * 1000.0, cpu / audio * 100.0);
+    std::printf(
+        "conversion: %.1f s of 48 kHz stereo s16 in %.3f s of CPU: %.3f ms per second of audio, %.3f %% of one core\n",
+        audio, cpu, cpu / audio * 1000.0, cpu / audio * 100.0);
     std::printf("conversion: %zu samples at 16 kHz kept\n", sink->sampleCount());
 }
 
@@ -64,6 +66,37 @@ public:
     void hide() override {}
 };
 
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The whole path as it runs: the sound server's client thread, staging, conversion, appends.
+void recordingCost()
+{
+    if (!qEnvironmentVariableIsSet("PULSE_SERVER")) {
+        std::printf("recording: skipped (run through scripts/test --run for PulseAudio)\n");
+        return;
+    }
+    Settings::remove(SettingsKey::microphoneUID); // the default source: 48 kHz stereo s16 in the tests
+    AudioRecorder recorder;
+    if (const auto error = recorder.start(120.0)) {
+        std::printf("recording: cannot start (%s)\n", qPrintable(error->description()));
+        return;
+    }
+    QThread::msleep(500);
+    const double cpuStart = processCpuSeconds();
+    const size_t samplesStart = recorder.sink()->sampleCount();
+    QThread::sleep(10);
+    const double cpu = processCpuSeconds() - cpuStart;
+    const double audio = double(recorder.sink()->sampleCount() - samplesStart) / 16000.0;
+    recorder.stop();
+    std::printf("recording: %.1f s captured from the default source with %.3f s of CPU: %.3f %% of one core\n", audio,
+                cpu, audio > 0 ? cpu / audio * 100.0 : 0.0);
+}
+
 void keyDownToFirstBuffer()
 {
     if (!qEnvironmentVariableIsSet("DISPLAY") || !qEnvironmentVariableIsSet("PULSE_SERVER")) {
@@ -73,8 +106,9 @@ void keyDownToFirstBuffer()
     qputenv("ORVANTA_SHORTCUTS", "x11");
     // A source that produces in real time: the test's pipe source holds a backlog while idle,
     // which would make the first buffer look instant.
-    const QString source = qEnvironmentVariableIsSet("ORVANTA_BENCH_SOURCE") ? qEnvironmentVariable("ORVANTA_BENCH_SOURCE")
-                                                                             : QStringLiteral("tone");
+    const QString source = qEnvironmentVariableIsSet("ORVANTA_BENCH_SOURCE")
+                               ? qEnvironmentVariable("ORVANTA_BENCH_SOURCE")
+                               : QStringLiteral("tone");
     Settings::setValue(SettingsKey::microphoneUID, source);
     std::printf("key-down to first buffer: source \"%s\" (default source when absent)\n", qPrintable(source));
     GlobalShortcuts shortcuts(ShortcutBackendLoader::load());
@@ -118,7 +152,8 @@ void keyDownToFirstBuffer()
     std::sort(opening.begin(), opening.end());
     std::printf("key-down to first buffer (%zu presses): median %.1f ms, max %.1f ms\n", delays.size(),
                 delays[delays.size() / 2], delays.back());
-    std::printf("stream ready to first buffer: median %.1f ms, max %.1f ms\n", opening[opening.size() / 2], opening.back());
+    std::printf("stream ready to first buffer: median %.1f ms, max %.1f ms\n", opening[opening.size() / 2],
+                opening.back());
 }
 } // namespace
 
@@ -131,6 +166,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     conversionCost();
+    recordingCost();
     keyDownToFirstBuffer();
     return 0;
 }

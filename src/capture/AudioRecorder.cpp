@@ -86,9 +86,15 @@ std::optional<CaptureFormat> captureFormat(const pa_sample_spec &spec, pa_sample
     f.channels = spec.channels;
     *request = spec;
     switch (spec.format) {
-    case PA_SAMPLE_S16LE: f.sample = CaptureFormat::Sample::s16le; break;
-    case PA_SAMPLE_S32LE: f.sample = CaptureFormat::Sample::s32le; break;
-    case PA_SAMPLE_FLOAT32LE: f.sample = CaptureFormat::Sample::float32le; break;
+    case PA_SAMPLE_S16LE:
+        f.sample = CaptureFormat::Sample::s16le;
+        break;
+    case PA_SAMPLE_S32LE:
+        f.sample = CaptureFormat::Sample::s32le;
+        break;
+    case PA_SAMPLE_FLOAT32LE:
+        f.sample = CaptureFormat::Sample::float32le;
+        break;
     default:
         // Other sample types are converted by the server; rate and channels stay the source's.
         f.sample = CaptureFormat::Sample::float32le;
@@ -188,7 +194,10 @@ struct AudioRecorder::Private
     }
 };
 
-AudioRecorder::AudioRecorder(QObject *parent) : AudioRecording(parent), d(std::make_unique<Private>()) {}
+AudioRecorder::AudioRecorder(QObject *parent)
+    : AudioRecording(parent)
+    , d(std::make_unique<Private>())
+{}
 
 AudioRecorder::~AudioRecorder()
 {
@@ -280,7 +289,9 @@ RecordedAudio AudioRecorder::stop()
     if (!d->sink)
         return {};
     if (const auto first = d->sink->firstBufferAt()) {
-        const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(*first - d->startedAt);
+        // A source with audio at hand can deliver before the start has returned: that is no delay.
+        const auto delay = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(*first - d->startedAt),
+                                    std::chrono::milliseconds(0));
         qCInfo(lcAudio).noquote() << QStringLiteral("Délai d'ouverture du micro : %1 ms").arg(delay.count());
     }
     return RecordedAudio{d->shutdown(true)};

@@ -19,9 +19,13 @@ const char *boolText(bool b)
 DictationController::DictationController(AppState &appState, HudPresenting &hud, GlobalShortcuts &shortcuts,
                                          MicrophoneAccess &access, std::unique_ptr<AudioRecording> recorder,
                                          QObject *parent)
-    : QObject(parent), m_appState(appState), m_hud(hud), m_shortcuts(shortcuts), m_access(access),
-      m_recorder(recorder ? std::move(recorder) : std::make_unique<AudioRecorder>()),
-      m_lastShortcutEvent(Clock::now())
+    : QObject(parent)
+    , m_appState(appState)
+    , m_hud(hud)
+    , m_shortcuts(shortcuts)
+    , m_access(access)
+    , m_recorder(recorder ? std::move(recorder) : std::make_unique<AudioRecorder>())
+    , m_lastShortcutEvent(Clock::now())
 {
     connect(m_recorder.get(), &AudioRecording::interrupted, this, &DictationController::onRecorderInterrupted);
     QPointer<DictationController> self(this);
@@ -114,9 +118,9 @@ QCoro::Task<> DictationController::askForMicrophone(QPointer<DictationController
     if (!self)
         co_return;
     if (granted) {
-        self->m_hud.show(HUDContent::message(QStringLiteral("mic"),
-                                             tr("Microphone allowed. Hold the shortcut again to dictate")),
-                         microphoneAllowedMessageTime);
+        self->m_hud.show(
+            HUDContent::message(QStringLiteral("mic"), tr("Microphone allowed. Hold the shortcut again to dictate")),
+            microphoneAllowedMessageTime);
     } else {
         self->reportMicrophoneOff();
     }

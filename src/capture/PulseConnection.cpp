@@ -76,8 +76,8 @@ std::optional<QString> PulseConnection::connect()
     pa_context_set_state_callback(m_context, signalLoop, m_mainloop);
     pa_threaded_mainloop_lock(m_mainloop);
     // Never spawn a daemon of our own: desktops start theirs.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
-        || pa_threaded_mainloop_start(m_mainloop) < 0) {
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(m_mainloop) < 0) {
         const QString error = lastError();
         pa_threaded_mainloop_unlock(m_mainloop);
         return error;
@@ -112,15 +112,14 @@ QString PulseConnection::lastError() const
     return QString::fromUtf8(pa_strerror(m_context ? pa_context_errno(m_context) : PA_ERR_UNKNOWN));
 }
 
-template<typename Start>
-void PulseConnection::runOperation(Start start)
+template<typename Start> void PulseConnection::runOperation(Start start)
 {
     pa_threaded_mainloop_lock(m_mainloop);
     if (pa_context_get_state(m_context) == PA_CONTEXT_READY) {
         if (pa_operation *op = start()) {
             // A dying context cancels the operation and wakes us through the state callback.
-            while (pa_operation_get_state(op) == PA_OPERATION_RUNNING
-                   && pa_context_get_state(m_context) == PA_CONTEXT_READY)
+            while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
+                   pa_context_get_state(m_context) == PA_CONTEXT_READY)
                 pa_threaded_mainloop_wait(m_mainloop);
             pa_operation_unref(op);
         }

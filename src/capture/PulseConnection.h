@@ -2,10 +2,9 @@
 
 #include <QString>
 
-#include <pulse/pulseaudio.h>
-
 #include <cstdint>
 #include <optional>
+#include <pulse/pulseaudio.h>
 #include <vector>
 
 // One connection to the sound server on a threaded main loop, with blocking queries for the main
@@ -45,8 +44,7 @@ public:
     void close();
 
 private:
-    template<typename Start>
-    void runOperation(Start start);
+    template<typename Start> void runOperation(Start start);
 
     pa_threaded_mainloop *m_mainloop = nullptr;
     pa_context *m_context = nullptr;

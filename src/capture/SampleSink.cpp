@@ -1,12 +1,11 @@
 #include "capture/SampleSink.h"
 
-#include <soxr.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <soxr.h>
 
 std::shared_ptr<SampleSink> SampleSink::create(const CaptureFormat &input, std::int64_t maxSamples)
 {
@@ -36,8 +35,8 @@ SampleSink::~SampleSink()
 std::uint32_t SampleSink::outputCapacity(double ratio, std::uint32_t frames)
 {
     const double product = ratio * double(frames);
-    assert(std::isfinite(product) && product >= 0
-           && product + headroomFrames <= double(std::numeric_limits<std::uint32_t>::max()));
+    assert(std::isfinite(product) && product >= 0 &&
+           product + headroomFrames <= double(std::numeric_limits<std::uint32_t>::max()));
     return std::uint32_t(product) + headroomFrames;
 }
 

@@ -11,8 +11,8 @@ namespace AutostartEntry {
 
 QString path()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/orvanta.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/orvanta.desktop");
 }
 
 bool isEnabled()

@@ -48,7 +48,8 @@ Q_DECLARE_METATYPE(PortalShortcut)
 Q_DECLARE_METATYPE(PortalShortcutList)
 
 PortalShortcutBackend::PortalShortcutBackend(const QDBusConnection &bus, QObject *parent)
-    : ShortcutBackend(parent), m_bus(bus)
+    : ShortcutBackend(parent)
+    , m_bus(bus)
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcutList>();
@@ -66,9 +67,8 @@ PortalShortcutBackend::PortalShortcutBackend(const QDBusConnection &bus, QObject
 
 bool PortalShortcutBackend::isAvailable(const QDBusConnection &bus)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << shortcutsInterface << QStringLiteral("version");
     const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -112,8 +112,8 @@ void PortalShortcutBackend::createSession()
     m_step = Step::CreatingSession;
     const QString token = QStringLiteral("orvanta%1").arg(++m_tokenCounter);
     expectResponse(token);
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface,
-                                                       QStringLiteral("CreateSession"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
     call << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("session_handle_token"), QStringLiteral("orvanta_session")}};
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
@@ -122,8 +122,8 @@ void PortalShortcutBackend::createSession()
         QDBusPendingReply<QDBusObjectPath> reply = *w;
         if (reply.isError()) {
             m_functional = false;
-            qCWarning(lcShortcuts).noquote() << QStringLiteral("Portail des raccourcis : session refusée (%1)")
-                                                    .arg(reply.error().message());
+            qCWarning(lcShortcuts).noquote()
+                << QStringLiteral("Portail des raccourcis : session refusée (%1)").arg(reply.error().message());
         }
     });
 }
@@ -133,9 +133,10 @@ void PortalShortcutBackend::listShortcuts()
     m_step = Step::Listing;
     const QString token = QStringLiteral("orvanta%1").arg(++m_tokenCounter);
     expectResponse(token);
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface,
-                                                       QStringLiteral("ListShortcuts"));
-    call << QVariant::fromValue(QDBusObjectPath(m_sessionHandle)) << QVariantMap{{QStringLiteral("handle_token"), token}};
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("ListShortcuts"));
+    call << QVariant::fromValue(QDBusObjectPath(m_sessionHandle))
+         << QVariantMap{{QStringLiteral("handle_token"), token}};
     m_bus.asyncCall(call);
 }
 
@@ -151,8 +152,8 @@ void PortalShortcutBackend::bindShortcuts()
                      {{QStringLiteral("description"), wanted.description},
                       {QStringLiteral("preferred_trigger"), portalTrigger(wanted.combination)}}});
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface,
-                                                       QStringLiteral("BindShortcuts"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("BindShortcuts"));
     call << QVariant::fromValue(QDBusObjectPath(m_sessionHandle)) << QVariant::fromValue(list) << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token}};
     m_bus.asyncCall(call);
@@ -185,7 +186,8 @@ void PortalShortcutBackend::onResponse(uint response, const QVariantMap &results
     if (message.path() != m_pendingRequest)
         return;
     if (response != 0) {
-        qCWarning(lcShortcuts).noquote() << QStringLiteral("Portail des raccourcis : demande refusée (%1)").arg(response);
+        qCWarning(lcShortcuts).noquote()
+            << QStringLiteral("Portail des raccourcis : demande refusée (%1)").arg(response);
         if (m_step == Step::CreatingSession)
             m_functional = false;
         else
@@ -208,7 +210,8 @@ void PortalShortcutBackend::onResponse(uint response, const QVariantMap &results
             v.value<QDBusArgument>() >> bound;
         bool missing = false;
         for (const auto &[id, wanted] : m_wanted) {
-            missing = missing || std::none_of(bound.begin(), bound.end(), [&](const PortalShortcut &s) { return s.id == id; });
+            missing = missing ||
+                      std::none_of(bound.begin(), bound.end(), [&](const PortalShortcut &s) { return s.id == id; });
         }
         if (missing) {
             bindShortcuts();
@@ -232,13 +235,15 @@ void PortalShortcutBackend::onResponse(uint response, const QVariantMap &results
     }
 }
 
-void PortalShortcutBackend::onActivated(const QDBusObjectPath &session, const QString &id, qulonglong, const QVariantMap &)
+void PortalShortcutBackend::onActivated(const QDBusObjectPath &session, const QString &id, qulonglong,
+                                        const QVariantMap &)
 {
     if (session.path() == m_sessionHandle && m_wanted.count(id))
         Q_EMIT activated(id);
 }
 
-void PortalShortcutBackend::onDeactivated(const QDBusObjectPath &session, const QString &id, qulonglong, const QVariantMap &)
+void PortalShortcutBackend::onDeactivated(const QDBusObjectPath &session, const QString &id, qulonglong,
+                                          const QVariantMap &)
 {
     if (session.path() == m_sessionHandle && m_wanted.count(id))
         Q_EMIT deactivated(id);

@@ -17,7 +17,8 @@ class PortalShortcutBackend : public ShortcutBackend
     Q_OBJECT
 
 public:
-    explicit PortalShortcutBackend(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit PortalShortcutBackend(const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                                   QObject *parent = nullptr);
 
     // Whether a portal with the GlobalShortcuts interface answers on the bus.
     static bool isAvailable(const QDBusConnection &bus = QDBusConnection::sessionBus());
@@ -37,8 +38,10 @@ Q_SIGNALS:
     void ready();
 
 private Q_SLOTS:
-    void onActivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options);
-    void onDeactivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options);
+    void onActivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp,
+                     const QVariantMap &options);
+    void onDeactivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp,
+                       const QVariantMap &options);
     void onResponse(uint response, const QVariantMap &results, const QDBusMessage &message);
 
 private:

@@ -64,8 +64,8 @@ std::unique_ptr<ShortcutBackend> load(QObject *parent)
         qCWarning(lcShortcuts).noquote() << QStringLiteral("ORVANTA_SHORTCUTS=%1 inconnu, ignoré").arg(forced);
 
     // Our windows may run through XWayland, but X grabs there only see XWayland clients' keys.
-    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
-                         || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (wayland) {
         if (auto b = portal(parent, QStringLiteral("session Wayland")))
             return b;

@@ -3,15 +3,15 @@
 #include "app/Logging.h"
 
 #include <QAbstractEventDispatcher>
-#include <QKeySequence>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 // xkb.h names a struct field "explicit".
-#define explicit explicit_
+#define explicit explicit_ // NOLINT(clang-diagnostic-keyword-macro)
 #include <xcb/xkb.h>
 #undef explicit
 
@@ -23,8 +23,7 @@
 namespace {
 constexpr quint32 XK_Num_Lock = 0xff7f;
 constexpr uint8_t BadAccess = 10;
-constexpr uint16_t relevantModifiers =
-    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr uint16_t relevantModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 uint16_t xModifiers(Qt::KeyboardModifiers mods)
 {
@@ -149,7 +148,9 @@ struct X11ShortcutBackend::Private
     }
 };
 
-X11ShortcutBackend::X11ShortcutBackend(QObject *parent) : ShortcutBackend(parent), d(std::make_unique<Private>())
+X11ShortcutBackend::X11ShortcutBackend(QObject *parent)
+    : ShortcutBackend(parent)
+    , d(std::make_unique<Private>())
 {
     int screenNumber = 0;
     d->connection = xcb_connect(nullptr, &screenNumber);
@@ -171,10 +172,11 @@ X11ShortcutBackend::X11ShortcutBackend(QObject *parent) : ShortcutBackend(parent
         if (use && use->supported) {
             const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
             auto *flags = xcb_xkb_per_client_flags_reply(
-                d->connection,
-                xcb_xkb_per_client_flags(d->connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr);
+                d->connection, xcb_xkb_per_client_flags(d->connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+                nullptr);
             if (!flags || !(flags->value & flag))
-                qCWarning(lcShortcuts) << "Répétition de touche détectable indisponible : une touche maintenue peut s'interrompre";
+                qCWarning(lcShortcuts)
+                    << "Répétition de touche détectable indisponible : une touche maintenue peut s'interrompre";
             std::free(flags);
             // An XKB client only hears of keymap changes it selects.
             const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
@@ -218,7 +220,8 @@ bool X11ShortcutBackend::bind(const QString &id, QKeyCombination combination, co
     QString reason;
     if (!d->grab(b, &reason)) {
         qCWarning(lcShortcuts).noquote() << QStringLiteral("Raccourci « %1 » (%2) non enregistré : %3")
-                                                .arg(id, QKeySequence(combination).toString(QKeySequence::PortableText), reason);
+                                                .arg(id, QKeySequence(combination).toString(QKeySequence::PortableText),
+                                                     reason);
         Q_EMIT grabFailed(id, reason);
         // Kept so that a keymap change retries it.
         d->bindings[id] = b;
@@ -325,23 +328,41 @@ quint32 X11ShortcutBackend::keysymForQtKey(Qt::Key key)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F35)
         return quint32(0xffbe + (k - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Escape: return 0xff1b;
-    case Qt::Key_Tab: return 0xff09;
-    case Qt::Key_Backspace: return 0xff08;
-    case Qt::Key_Return: return 0xff0d;
-    case Qt::Key_Enter: return 0xff8d;
-    case Qt::Key_Insert: return 0xff63;
-    case Qt::Key_Delete: return 0xffff;
-    case Qt::Key_Pause: return 0xff13;
-    case Qt::Key_Print: return 0xff61;
-    case Qt::Key_Home: return 0xff50;
-    case Qt::Key_End: return 0xff57;
-    case Qt::Key_Left: return 0xff51;
-    case Qt::Key_Up: return 0xff52;
-    case Qt::Key_Right: return 0xff53;
-    case Qt::Key_Down: return 0xff54;
-    case Qt::Key_PageUp: return 0xff55;
-    case Qt::Key_PageDown: return 0xff56;
-    default: return 0;
+    case Qt::Key_Escape:
+        return 0xff1b;
+    case Qt::Key_Tab:
+        return 0xff09;
+    case Qt::Key_Backspace:
+        return 0xff08;
+    case Qt::Key_Return:
+        return 0xff0d;
+    case Qt::Key_Enter:
+        return 0xff8d;
+    case Qt::Key_Insert:
+        return 0xff63;
+    case Qt::Key_Delete:
+        return 0xffff;
+    case Qt::Key_Pause:
+        return 0xff13;
+    case Qt::Key_Print:
+        return 0xff61;
+    case Qt::Key_Home:
+        return 0xff50;
+    case Qt::Key_End:
+        return 0xff57;
+    case Qt::Key_Left:
+        return 0xff51;
+    case Qt::Key_Up:
+        return 0xff52;
+    case Qt::Key_Right:
+        return 0xff53;
+    case Qt::Key_Down:
+        return 0xff54;
+    case Qt::Key_PageUp:
+        return 0xff55;
+    case Qt::Key_PageDown:
+        return 0xff56;
+    default:
+        return 0;
     }
 }

@@ -21,7 +21,8 @@ KeyDownWait::~KeyDownWait()
 }
 
 GlobalShortcuts::GlobalShortcuts(std::unique_ptr<ShortcutBackend> backend, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend))
+    : QObject(parent)
+    , m_backend(std::move(backend))
 {
     m_backend->setParent(nullptr);
     connect(m_backend.get(), &ShortcutBackend::activated, this, &GlobalShortcuts::dispatchDown);

@@ -25,7 +25,10 @@ public:
 
 private:
     friend class GlobalShortcuts;
-    KeyDownWait(GlobalShortcuts *service, QString id) : m_service(service), m_id(std::move(id)) {}
+    KeyDownWait(GlobalShortcuts *service, QString id)
+        : m_service(service)
+        , m_id(std::move(id))
+    {}
     QPointer<GlobalShortcuts> m_service;
     QString m_id;
 };

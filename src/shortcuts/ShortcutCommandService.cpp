@@ -7,9 +7,9 @@
 #include <QDBusConnectionInterface>
 
 ShortcutCommandService::ShortcutCommandService(GlobalShortcuts *shortcuts, QObject *parent)
-    : QObject(parent), m_shortcuts(shortcuts)
-{
-}
+    : QObject(parent)
+    , m_shortcuts(shortcuts)
+{}
 
 bool ShortcutCommandService::registerOnSessionBus()
 {

@@ -1,8 +1,8 @@
-#include "TestServices.h"
+#include "capture/AudioRecorder.h"
 
+#include "TestServices.h"
 #include "app/Settings.h"
 #include "capture/AudioDevices.h"
-#include "capture/AudioRecorder.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,15 +1,15 @@
-#include "FakeHud.h"
-#include "shortcuts/FakeShortcutBackend.h"
+#include "capture/DictationController.h"
 
+#include "FakeHud.h"
 #include "app/AppState.h"
 #include "app/Settings.h"
-#include "capture/DictationController.h"
+#include "shortcuts/FakeShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 // A recorder that hands back a fixed number of samples.
@@ -202,7 +202,8 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Alt+Escape") << int(Qt::ControlModifier | Qt::AltModifier) << true;
         QTest::newRow("Shift+Escape") << int(Qt::ShiftModifier) << false;
         QTest::newRow("Ctrl+Escape") << int(Qt::ControlModifier) << false;
-        QTest::newRow("Ctrl+Alt+Shift+Escape") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Alt+Shift+Escape")
+            << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << false;
     }
 
     void escapeCombinations()
@@ -275,7 +276,8 @@ private Q_SLOTS:
         access->current = MicrophoneAccess::Status::notDetermined;
         press();
         QTRY_COMPARE(access->requests, 1);
-        QTRY_COMPARE(hud->messages(), QStringList{QStringLiteral("Microphone allowed. Hold the shortcut again to dictate")});
+        QTRY_COMPARE(hud->messages(),
+                     QStringList{QStringLiteral("Microphone allowed. Hold the shortcut again to dictate")});
         QCOMPARE(*hud->shown.back().hideAfter, std::chrono::milliseconds(3000));
         QCOMPARE(recorder->starts, 0);
         release();
@@ -292,7 +294,8 @@ private Q_SLOTS:
         release();
         press();
         QCOMPARE(access->settingsOpened, 2);
-        QCOMPARE(hud->messages().last(), QStringLiteral("Microphone access is off. Turn it on in your system settings"));
+        QCOMPARE(hud->messages().last(),
+                 QStringLiteral("Microphone access is off. Turn it on in your system settings"));
         QCOMPARE(hud->shown.back().content.symbol, QStringLiteral("mic.slash"));
         QCOMPARE(*hud->shown.back().hideAfter, std::chrono::milliseconds(4000));
         QCOMPARE(recorder->starts, 0);

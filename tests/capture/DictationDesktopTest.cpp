@@ -1,6 +1,5 @@
 #include "FakeHud.h"
 #include "TestServices.h"
-
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "capture/AudioRecorder.h"

@@ -14,8 +14,7 @@ CaptureFormat stereo48k(CaptureFormat::Sample sample = CaptureFormat::Sample::fl
 }
 
 // One 4096-frame interleaved stereo float buffer; `value(i)` gives frame i of both channels.
-template<typename F>
-std::vector<float> buffer(F value, std::uint32_t offset = 0)
+template<typename F> std::vector<float> buffer(F value, std::uint32_t offset = 0)
 {
     std::vector<float> b(size_t(frames) * 2);
     for (std::uint32_t i = 0; i < frames; ++i)
@@ -31,8 +30,9 @@ std::vector<float> square(float amplitude, std::uint32_t offset = 0)
 
 std::vector<float> sine(float rms, std::uint32_t offset = 0)
 {
-    return buffer([=](std::uint32_t i) { return float(rms * std::sqrt(2.0) * std::sin(2 * M_PI * 440.0 * i / 48000.0)); },
-                  offset);
+    return buffer(
+        [=](std::uint32_t i) { return float(rms * std::sqrt(2.0) * std::sin(2 * M_PI * 440.0 * i / 48000.0)); },
+        offset);
 }
 } // namespace
 
@@ -103,8 +103,9 @@ private Q_SLOTS:
         QVERIFY(sink);
         for (int i = 0; i < 4; ++i) {
             const std::uint32_t offset = std::uint32_t(i) * frames;
-            const auto b = kind == 0 ? buffer([](std::uint32_t) { return 0.0f; }) : kind == 1 ? square(1.0f, offset)
-                                                                                                : sine(0.1f, offset);
+            const auto b = kind == 0   ? buffer([](std::uint32_t) { return 0.0f; })
+                           : kind == 1 ? square(1.0f, offset)
+                                       : sine(0.1f, offset);
             sink->process(b.data(), frames);
         }
         QVERIFY2(std::fabs(sink->level() - level) < 0.01f, qPrintable(QString::number(sink->level())));
@@ -128,7 +129,8 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             sink->process(silence.data(), frames);
             const float now = sink->level();
-            QVERIFY2(std::fabs(now - 0.8f * previous) < 1e-5f, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(previous)));
+            QVERIFY2(std::fabs(now - 0.8f * previous) < 1e-5f,
+                     qPrintable(QStringLiteral("%1 after %2").arg(now).arg(previous)));
             previous = now;
         }
     }

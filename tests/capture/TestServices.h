@@ -72,10 +72,10 @@ inline QByteArray speech(const QString &text, const QString &voice = QStringLite
     const QString raw = dir.filePath(QStringLiteral("speech.raw"));
     if (!run(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), voice, QStringLiteral("-w"), wav, text}))
         return {};
-    if (!run(QStringLiteral("sox"), {wav, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                                     QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
-                                     QStringLiteral("-e"), QStringLiteral("signed-integer"), QStringLiteral("-t"),
-                                     QStringLiteral("raw"), raw}))
+    if (!run(QStringLiteral("sox"),
+             {wav, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"), QStringLiteral("2"),
+              QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"), QStringLiteral("signed-integer"),
+              QStringLiteral("-t"), QStringLiteral("raw"), raw}))
         return {};
     QFile f(raw);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -86,7 +86,8 @@ inline QString queueClip(const QByteArray &clip)
 {
     static int counter = 0;
     const QDir queue(qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE"));
-    const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter, 4, 10, QChar(u'0'));
+    const QString name =
+        QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter, 4, 10, QChar(u'0'));
     const QString tmp = queue.filePath(name + QStringLiteral(".part"));
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly) || f.write(clip) != clip.size())
@@ -98,7 +99,8 @@ inline QString queueClip(const QByteArray &clip)
 
 inline bool clipPlayed(const QString &name)
 {
-    return QFileInfo::exists(QDir(qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE")).filePath(name + QStringLiteral(".done")));
+    return QFileInfo::exists(
+        QDir(qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE")).filePath(name + QStringLiteral(".done")));
 }
 
 // First to last sample louder than the threshold, in samples; 0 when none is.
@@ -145,8 +147,11 @@ public:
         QDir().mkpath(m_dir.filePath(QStringLiteral("runtime")));
         QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QStringList args{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr"),
+        QStringList args{QStringLiteral("-n"),
+                         QStringLiteral("--daemonize=no"),
+                         QStringLiteral("--exit-idle-time=-1"),
+                         QStringLiteral("--disallow-exit"),
+                         QStringLiteral("--log-target=stderr"),
                          QStringLiteral("--load=module-native-protocol-unix socket=%1").arg(socket())};
         for (const QString &m : modules)
             args << QStringLiteral("--load=%1").arg(m);
@@ -213,7 +218,8 @@ private:
 class PulseServerOverride
 {
 public:
-    explicit PulseServerOverride(const QString &server) : m_old(qgetenv("PULSE_SERVER"))
+    explicit PulseServerOverride(const QString &server)
+        : m_old(qgetenv("PULSE_SERVER"))
     {
         qputenv("PULSE_SERVER", server.toUtf8());
     }

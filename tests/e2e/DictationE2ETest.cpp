@@ -1,6 +1,5 @@
-#include "capture/TestServices.h"
-
 #include "app/Settings.h"
+#include "capture/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +50,8 @@ private Q_SLOTS:
             QSKIP("needs the X server, PulseAudio daemon and microphone feeder of scripts/test");
         // An empty store: the test's own data folder outlives a run.
         for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orvanta/Notes.store") + QLatin1String(suffix));
+            QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orvanta/Notes.store") +
+                          QLatin1String(suffix));
         // A completed guide and an installed model: the model loads at start-up.
         haveModel = QFile::exists(testModel());
         if (haveModel) {
@@ -60,7 +60,8 @@ private Q_SLOTS:
             QFile::remove(folder + QStringLiteral("/ggml-small-q5_1.bin"));
             QVERIFY(QFile::link(testModel(), folder + QStringLiteral("/ggml-small-q5_1.bin")));
             Settings::setValue(SettingsKey::whisperModel, QStringLiteral("openai_whisper-small_216MB"));
-            Settings::setValue(SettingsKey::whisperModelFolderPrefix + QStringLiteral("openai_whisper-small_216MB"), folder);
+            Settings::setValue(SettingsKey::whisperModelFolderPrefix + QStringLiteral("openai_whisper-small_216MB"),
+                               folder);
             Settings::setValue(SettingsKey::onboardingCompleted, true);
         }
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("fr"));
@@ -115,7 +116,8 @@ private Q_SLOTS:
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
-        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")),
+                 qPrintable(text));
     }
 
     void toggleCommandRecordsToo()

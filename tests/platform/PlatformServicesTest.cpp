@@ -30,7 +30,8 @@ private Q_SLOTS:
 
     void autostartFileLivesUnderXdgConfig()
     {
-        QCOMPARE(AutostartEntry::path(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/orvanta.desktop"));
+        QCOMPARE(AutostartEntry::path(),
+                 qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/orvanta.desktop"));
     }
 
     void launchAtLoginWritesAndRemovesTheEntry()
@@ -77,7 +78,8 @@ private Q_SLOTS:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Échec du réglage d'ouverture de session : ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Échec du réglage d'ouverture de session : ")));
         LoginItem::setLaunchAtLogin(true);
         QVERIFY(!AutostartEntry::isEnabled());
         QFile::remove(folder);
@@ -118,11 +120,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const bool x = qEnvironmentVariableIsSet("DISPLAY");
         QTest::newRow("forced none") << QByteArray("none") << QByteArray("x11") << false << QStringLiteral("none");
-        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << false << (x ? QStringLiteral("x11") : QStringLiteral("none"));
-        QTest::newRow("forced x11") << QByteArray("x11") << QByteArray("wayland") << true << (x ? QStringLiteral("x11") : QStringLiteral("none"));
+        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << false
+                                     << (x ? QStringLiteral("x11") : QStringLiteral("none"));
+        QTest::newRow("forced x11") << QByteArray("x11") << QByteArray("wayland") << true
+                                    << (x ? QStringLiteral("x11") : QStringLiteral("none"));
         // No portal on the test's session bus: nothing works, the toggle command is offered.
-        QTest::newRow("Wayland without portal") << QByteArray() << QByteArray("wayland") << true << QStringLiteral("none");
-        QTest::newRow("forced portal, none there") << QByteArray("portal") << QByteArray("x11") << false << QStringLiteral("none");
+        QTest::newRow("Wayland without portal")
+            << QByteArray() << QByteArray("wayland") << true << QStringLiteral("none");
+        QTest::newRow("forced portal, none there")
+            << QByteArray("portal") << QByteArray("x11") << false << QStringLiteral("none");
     }
 
     void backendChoice()

@@ -1,8 +1,8 @@
-#include "capture/FakeHud.h"
+#include "platform/PortalShortcutBackend.h"
 
 #include "app/AppState.h"
 #include "capture/DictationController.h"
-#include "platform/PortalShortcutBackend.h"
+#include "capture/FakeHud.h"
 #include "shortcuts/GlobalShortcuts.h"
 
 #include <QDBusConnectionInterface>
@@ -74,11 +74,13 @@ private Q_SLOTS:
         mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mock.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                    qEnvironmentVariable("ORVANTA_SOURCE_DIR") + QStringLiteral("/tests/platform/portal_global_shortcuts.py")});
+                    qEnvironmentVariable("ORVANTA_SOURCE_DIR") +
+                        QStringLiteral("/tests/platform/portal_global_shortcuts.py")});
         QVERIFY(mock.waitForStarted());
         QDBusConnection bus = newConnection();
         QVERIFY(bus.isConnected());
-        QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")),
+                                 10000);
     }
 
     void cleanupTestCase()
@@ -91,17 +93,16 @@ private Q_SLOTS:
         }
     }
 
-    void availability()
-    {
-        QVERIFY(PortalShortcutBackend::isAvailable(newConnection()));
-    }
+    void availability() { QVERIFY(PortalShortcutBackend::isAvailable(newConnection())); }
 
     void triggerText()
     {
-        QCOMPARE(PortalShortcutBackend::portalTrigger(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S)),
-                 QStringLiteral("CTRL+ALT+s"));
-        QCOMPARE(PortalShortcutBackend::portalTrigger(QKeyCombination(Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_F8)),
-                 QStringLiteral("SHIFT+LOGO+F8"));
+        QCOMPARE(
+            PortalShortcutBackend::portalTrigger(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S)),
+            QStringLiteral("CTRL+ALT+s"));
+        QCOMPARE(
+            PortalShortcutBackend::portalTrigger(QKeyCombination(Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_F8)),
+            QStringLiteral("SHIFT+LOGO+F8"));
     }
 
     void activatedStartsAndDeactivatedStops()
@@ -156,14 +157,16 @@ private Q_SLOTS:
         QSignalSpy ready(&backend, &PortalShortcutBackend::ready);
         QSignalSpy down(&backend, &ShortcutBackend::activated);
         QVERIFY(backend.bind(GlobalShortcuts::dictation,
-                             QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S), QStringLiteral("Capture")));
+                             QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S),
+                             QStringLiteral("Capture")));
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
         QCOMPARE(test(QStringLiteral("BindCalls")).arguments().value(0).toUInt(), before);
         test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
         QTRY_COMPARE(down.count(), 1);
         // A shortcut the desktop does not know yet is bound.
         QVERIFY(backend.bind(GlobalShortcuts::openPanel,
-                             QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V), QStringLiteral("Open")));
+                             QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V),
+                             QStringLiteral("Open")));
         QTRY_COMPARE(test(QStringLiteral("BindCalls")).arguments().value(0).toUInt(), before + 1);
     }
 

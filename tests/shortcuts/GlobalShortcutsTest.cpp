@@ -1,7 +1,7 @@
-#include "FakeShortcutBackend.h"
-
-#include "app/Settings.h"
 #include "shortcuts/GlobalShortcuts.h"
+
+#include "FakeShortcutBackend.h"
+#include "app/Settings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -146,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(shortcuts->problem().contains(QStringLiteral("Ctrl+Alt+S")));
         // Another combination that can be grabbed clears it.
         backend->refuse.clear();
-        shortcuts->setCombination(GlobalShortcuts::dictation, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_D));
+        shortcuts->setCombination(GlobalShortcuts::dictation,
+                                  QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_D));
         QVERIFY(shortcuts->problem().isEmpty());
     }
 

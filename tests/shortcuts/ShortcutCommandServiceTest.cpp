@@ -1,7 +1,7 @@
-#include "FakeShortcutBackend.h"
-
-#include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
+
+#include "FakeShortcutBackend.h"
+#include "shortcuts/GlobalShortcuts.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -36,7 +36,8 @@ private Q_SLOTS:
             QProcess command;
             command.start(QStringLiteral("dbus-send"),
                           {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                           QStringLiteral("--dest=") + ShortcutCommandService::serviceName, ShortcutCommandService::objectPath,
+                           QStringLiteral("--dest=") + ShortcutCommandService::serviceName,
+                           ShortcutCommandService::objectPath,
                            ShortcutCommandService::interfaceName + QStringLiteral(".ToggleDictation")});
             QVERIFY(command.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(command.state() == QProcess::NotRunning, 20000);

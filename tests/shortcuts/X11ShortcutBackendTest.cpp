@@ -1,6 +1,6 @@
-#include "capture/TestServices.h"
-
 #include "platform/X11ShortcutBackend.h"
+
+#include "capture/TestServices.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -38,13 +38,15 @@ private Q_SLOTS:
                                << QStringList{QStringLiteral("keyup"), QStringLiteral("s")} << QString();
         QTest::newRow("modifiers lifted first")
             << QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}
-            << QStringList{QStringLiteral("keyup"), QStringLiteral("ctrl"), QStringLiteral("keyup"), QStringLiteral("alt"),
-                           QStringLiteral("keyup"), QStringLiteral("s")}
+            << QStringList{QStringLiteral("keyup"), QStringLiteral("ctrl"),  QStringLiteral("keyup"),
+                           QStringLiteral("alt"),   QStringLiteral("keyup"), QStringLiteral("s")}
             << QString();
         QTest::newRow("NumLock on") << QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}
-                                    << QStringList{QStringLiteral("keyup"), QStringLiteral("s")} << QStringLiteral("Num_Lock");
+                                    << QStringList{QStringLiteral("keyup"), QStringLiteral("s")}
+                                    << QStringLiteral("Num_Lock");
         QTest::newRow("CapsLock on") << QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}
-                                     << QStringList{QStringLiteral("keyup"), QStringLiteral("s")} << QStringLiteral("Caps_Lock");
+                                     << QStringList{QStringLiteral("keyup"), QStringLiteral("s")}
+                                     << QStringLiteral("Caps_Lock");
     }
 
     void pressAndRelease()
@@ -104,7 +106,9 @@ private Q_SLOTS:
         QVERIFY(first.bind(QStringLiteral("dictation"), ctrlAltS, {}));
         X11ShortcutBackend second;
         QSignalSpy failed(&second, &ShortcutBackend::grabFailed);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Raccourci « dictation » .* non enregistré : déjà pris par un autre programme")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "Raccourci « dictation » .* non enregistré : déjà pris par un autre programme")));
         QVERIFY(!second.bind(QStringLiteral("dictation"), ctrlAltS, {}));
         QCOMPARE(failed.count(), 1);
         // The first keeps working; once it lets go, the combination is free again.

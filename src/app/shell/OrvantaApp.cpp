@@ -63,17 +63,24 @@ void loadTranslations()
 QString modelStateName(TranscriptionService::StateKind kind)
 {
     switch (kind) {
-    case TranscriptionService::StateKind::Idle: return QStringLiteral("idle");
-    case TranscriptionService::StateKind::Downloading: return QStringLiteral("downloading");
-    case TranscriptionService::StateKind::Loading: return QStringLiteral("loading");
-    case TranscriptionService::StateKind::Ready: return QStringLiteral("ready");
-    case TranscriptionService::StateKind::Failed: return QStringLiteral("failed");
+    case TranscriptionService::StateKind::Idle:
+        return QStringLiteral("idle");
+    case TranscriptionService::StateKind::Downloading:
+        return QStringLiteral("downloading");
+    case TranscriptionService::StateKind::Loading:
+        return QStringLiteral("loading");
+    case TranscriptionService::StateKind::Ready:
+        return QStringLiteral("ready");
+    case TranscriptionService::StateKind::Failed:
+        return QStringLiteral("failed");
     }
     return QStringLiteral("idle");
 }
 } // namespace
 
-OrvantaApp::OrvantaApp(QObject *parent) : QObject(parent) {}
+OrvantaApp::OrvantaApp(QObject *parent)
+    : QObject(parent)
+{}
 
 OrvantaApp::~OrvantaApp()
 {
@@ -98,7 +105,9 @@ CommandLine::Services OrvantaApp::commandLineServices()
         transcription->prepare(WhisperModel::current());
         return std::unique_ptr<Transcribing>(std::move(transcription));
     };
-    services.makeFormatter = [] { return std::unique_ptr<Formatting>(std::make_unique<FormattingService>(&firstWords)); };
+    services.makeFormatter = [] {
+        return std::unique_ptr<Formatting>(std::make_unique<FormattingService>(&firstWords));
+    };
     return services;
 }
 
@@ -188,7 +197,8 @@ bool OrvantaApp::startUp()
     };
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
                                                                 m_transcription.get(), m_qml.get());
-    connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(), &OnboardingWindowController::notesChanged);
+    connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
+            &OnboardingWindowController::notesChanged);
     // 14.
     const bool onboardingCompleted = Settings::onboardingCompleted();
     const WhisperModel current = WhisperModel::current();
@@ -201,7 +211,8 @@ bool OrvantaApp::startUp()
 
     // The two windows of the tray and the settings.
     m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
-    connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(), &RetrievalPanelController::show);
+    connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(),
+            &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
     connect(m_trayWindow.get(), &TrayController::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(m_trayWindow.get(), &TrayController::updateRequested, this, [this] { updates()->install(); });
@@ -254,10 +265,14 @@ std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
     MicrophoneAccess *microphone = m_microphone.get();
     services->microphoneAccess = [microphone] {
         switch (microphone->status()) {
-        case MicrophoneAccess::Status::notDetermined: return SettingsServices::MicrophoneAccess::notDetermined;
-        case MicrophoneAccess::Status::restricted: return SettingsServices::MicrophoneAccess::restricted;
-        case MicrophoneAccess::Status::denied: return SettingsServices::MicrophoneAccess::denied;
-        case MicrophoneAccess::Status::authorized: break;
+        case MicrophoneAccess::Status::notDetermined:
+            return SettingsServices::MicrophoneAccess::notDetermined;
+        case MicrophoneAccess::Status::restricted:
+            return SettingsServices::MicrophoneAccess::restricted;
+        case MicrophoneAccess::Status::denied:
+            return SettingsServices::MicrophoneAccess::denied;
+        case MicrophoneAccess::Status::authorized:
+            break;
         }
         return SettingsServices::MicrophoneAccess::authorized;
     };
@@ -270,10 +285,14 @@ std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
             transcription->prepare(model);
     };
     QPointer<FormattingService> formatting(m_formatting.get());
-    services->formattingAvailabilityText = [formatting] { return formatting ? formatting->availabilityText() : QString(); };
+    services->formattingAvailabilityText = [formatting] {
+        return formatting ? formatting->availabilityText() : QString();
+    };
     // Through the shortcut service, so that a new combination is grabbed at once.
     QPointer<GlobalShortcuts> shortcuts(m_shortcuts.get());
-    services->shortcutText = [shortcuts](const QString &name) { return shortcuts ? shortcuts->displayText(name) : QString(); };
+    services->shortcutText = [shortcuts](const QString &name) {
+        return shortcuts ? shortcuts->displayText(name) : QString();
+    };
     services->setShortcut = [shortcuts](const QString &name, const QString &portable) {
         if (!shortcuts)
             return;
@@ -289,8 +308,10 @@ std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
 void OrvantaApp::showSettings()
 {
     if (!m_settingsWindow) {
-        m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(), m_qml.get());
-        connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(), &OnboardingWindowController::show);
+        m_settingsWindow =
+            std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(), m_qml.get());
+        connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
+                &OnboardingWindowController::show);
     }
     m_settingsWindow->show();
 }
@@ -324,9 +345,9 @@ void OrvantaApp::createTrayIcon()
 
     // Autostart can race the panel: when a tray host appears later, show the icon again.
     if (QDBusConnection::sessionBus().isConnected() && !findChild<QDBusServiceWatcher *>()) {
-        auto *watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                                QDBusConnection::sessionBus(),
-                                                QDBusServiceWatcher::WatchForRegistration, this);
+        auto *watcher =
+            new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &OrvantaApp::createTrayIcon);
     }
 }
