@@ -170,16 +170,16 @@ struct AudioRecorder::Private
         if (pa_stream_connect_record(stream, named ? name.constData() : nullptr, &attr, flags) < 0) {
             error = connection->lastError();
         } else {
-            for (;;) {
-                const pa_stream_state_t state = pa_stream_get_state(stream);
-                if (state == PA_STREAM_READY)
-                    break;
-                if (!PA_STREAM_IS_GOOD(state)) {
-                    error = connection->lastError();
-                    break;
-                }
-                pa_threaded_mainloop_wait(loop);
-            }
+            const bool settled = connection->waitLocked(
+                [this] {
+                    const pa_stream_state_t state = pa_stream_get_state(stream);
+                    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+                },
+                PulseConnection::answerTimeoutMs);
+            if (!settled)
+                error = QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT));
+            else if (pa_stream_get_state(stream) != PA_STREAM_READY)
+                error = connection->lastError();
         }
         if (error) {
             pa_stream_set_read_callback(stream, nullptr, nullptr);

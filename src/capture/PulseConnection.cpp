@@ -52,6 +52,46 @@ void collectServer(pa_context *, const pa_server_info *info, void *userdata)
 }
 } // namespace
 
+struct PulseConnection::Deadline
+{
+    pa_threaded_mainloop *loop = nullptr;
+    pa_time_event *event = nullptr;
+    bool expired = false;
+};
+
+namespace {
+void onDeadline(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *userdata)
+{
+    auto *deadline = static_cast<PulseConnection::Deadline *>(userdata);
+    deadline->expired = true;
+    pa_threaded_mainloop_signal(deadline->loop, 0);
+}
+} // namespace
+
+PulseConnection::Deadline *PulseConnection::startDeadline(int timeoutMs)
+{
+    auto *deadline = new Deadline{m_mainloop, nullptr, false};
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_mainloop);
+    timeval when{};
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, pa_usec_t(timeoutMs) * PA_USEC_PER_MSEC);
+    deadline->event = api->time_new(api, &when, onDeadline, deadline);
+    return deadline;
+}
+
+bool PulseConnection::expired(const Deadline *deadline)
+{
+    return deadline->expired;
+}
+
+void PulseConnection::endDeadline(Deadline *deadline)
+{
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_mainloop);
+    if (deadline->event)
+        api->time_free(deadline->event);
+    delete deadline;
+}
+
 PulseConnection::PulseConnection() = default;
 
 PulseConnection::~PulseConnection()
@@ -82,16 +122,16 @@ std::optional<QString> PulseConnection::connect()
         pa_threaded_mainloop_unlock(m_mainloop);
         return error;
     }
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY)
-            break;
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            const QString error = lastError();
-            pa_threaded_mainloop_unlock(m_mainloop);
-            return error;
-        }
-        pa_threaded_mainloop_wait(m_mainloop);
+    const bool settled = waitLocked(
+        [this] {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        },
+        answerTimeoutMs);
+    if (!settled || pa_context_get_state(m_context) != PA_CONTEXT_READY) {
+        const QString error = settled ? lastError() : QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT));
+        pa_threaded_mainloop_unlock(m_mainloop);
+        return error;
     }
     pa_threaded_mainloop_unlock(m_mainloop);
     return std::nullopt;
@@ -118,9 +158,14 @@ template<typename Start> void PulseConnection::runOperation(Start start)
     if (pa_context_get_state(m_context) == PA_CONTEXT_READY) {
         if (pa_operation *op = start()) {
             // A dying context cancels the operation and wakes us through the state callback.
-            while (pa_operation_get_state(op) == PA_OPERATION_RUNNING &&
-                   pa_context_get_state(m_context) == PA_CONTEXT_READY)
-                pa_threaded_mainloop_wait(m_mainloop);
+            const bool answered = waitLocked(
+                [&] {
+                    return pa_operation_get_state(op) != PA_OPERATION_RUNNING ||
+                           pa_context_get_state(m_context) != PA_CONTEXT_READY;
+                },
+                answerTimeoutMs);
+            if (!answered)
+                pa_operation_cancel(op);
             pa_operation_unref(op);
         }
     }

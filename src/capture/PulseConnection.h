@@ -43,9 +43,31 @@ public:
     // Stops the loop and drops the context; callers must have dropped their streams first.
     void close();
 
+    // With the loop locked: waits (unlocking while asleep) until done() or the time is up, so that
+    // a server that stopped answering cannot freeze the caller. Returns done().
+    template<typename Done> bool waitLocked(Done done, int timeoutMs);
+
+    static constexpr int answerTimeoutMs = 4000;
+
+    struct Deadline;
+
 private:
+    Deadline *startDeadline(int timeoutMs);
+    static bool expired(const Deadline *deadline);
+    void endDeadline(Deadline *deadline);
     template<typename Start> void runOperation(Start start);
 
     pa_threaded_mainloop *m_mainloop = nullptr;
     pa_context *m_context = nullptr;
 };
+
+template<typename Done> bool PulseConnection::waitLocked(Done done, int timeoutMs)
+{
+    if (done())
+        return true;
+    Deadline *deadline = startDeadline(timeoutMs);
+    while (!done() && !expired(deadline))
+        pa_threaded_mainloop_wait(m_mainloop);
+    endDeadline(deadline);
+    return done();
+}

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
+
 using namespace TestServices;
 
 // The recorder against a real PulseAudio daemon: the shared one of scripts/test (default source
@@ -129,6 +131,24 @@ private Q_SLOTS:
         QVERIFY(!error->description().isEmpty());
         QVERIFY(!recorder.isRecording());
         QVERIFY(AudioDevices::inputDevices().empty());
+    }
+
+    void frozenServerIsATimeoutNotAHang()
+    {
+        PrivatePulse pulse;
+        QVERIFY(pulse.start({QStringLiteral("module-sine-source source_name=sine rate=48000")}));
+        PulseServerOverride server(pulse.server());
+        QVERIFY(::kill(pid_t(pulse.processId()), SIGSTOP) == 0);
+        AudioRecorder recorder;
+        const auto error = recorder.start(120.0);
+        ::kill(pid_t(pulse.processId()), SIGCONT);
+        QVERIFY(error);
+        QCOMPARE(error->kind, RecorderError::Kind::engine);
+        QCOMPARE(error->description(), QStringLiteral("Timeout"));
+        QVERIFY(!recorder.isRecording());
+        // Once it answers again, recording works.
+        QVERIFY(!recorder.start(120.0));
+        recorder.teardown();
     }
 
     void serverDyingMidRecordingKeepsWhatWasCaptured()

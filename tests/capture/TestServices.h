@@ -192,6 +192,8 @@ public:
         }
     }
 
+    qint64 processId() const { return m_process.processId(); }
+
     QString socket() const { return m_dir.filePath(QStringLiteral("native")); }
     QString server() const { return QStringLiteral("unix:") + socket(); }
 
