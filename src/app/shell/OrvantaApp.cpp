@@ -33,33 +33,17 @@
 #include "tray/TrayIcon.h"
 #include "updates/UpdateService.h"
 
+#include "app/Translations.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
-#include <QDir>
 #include <QKeySequence>
 #include <QQmlEngine>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
-// Every subsystem ships its catalogue under :/i18n; load those of the interface language.
-void loadTranslations()
-{
-    const QString language = AppLanguage::localizationToLoad().left(2);
-    if (language.isEmpty() || language == QLatin1String("en"))
-        return;
-    const QDir dir(QStringLiteral(":/i18n"));
-    for (const QString &file : dir.entryList({QStringLiteral("*_%1.qm").arg(language)}, QDir::Files)) {
-        auto *translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(dir.filePath(file)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-}
-
 QString modelStateName(TranscriptionService::StateKind kind)
 {
     switch (kind) {
@@ -126,7 +110,7 @@ int OrvantaApp::run(int argc, char **argv)
         qCInfo(lcApp) << "Orvanta tourne déjà : cette instance s'arrête";
         return 0;
     }
-    loadTranslations();
+    Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
     if (!startUp())
         return 1;
     createTrayIcon();
