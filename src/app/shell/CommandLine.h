@@ -2,30 +2,17 @@
 
 #include <QCoreApplication>
 
-#include <functional>
-#include <memory>
-
-class Formatting;
-class Transcribing;
-
-// The `orvanta` commands for scripts and terminals: transcribe a file, list, show and delete notes.
-// Commands that change notes go through the running application when there is one.
+// The `orvanta` commands for scripts and terminals: transcribe a file; list, show and delete
+// notes; list, import and choose speech models. Commands that change notes go through the
+// running application when there is one; otherwise they use the same services in this process.
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
 
 public:
-    enum ExitCode { Ok = 0, Failure = 1, Usage = 2, NotFound = 3, BadAudio = 4 };
-
-    // The speech and formatting services for `transcribe` without a running application.
-    // An empty factory means the service is not part of this build.
-    struct Services
-    {
-        std::function<std::unique_ptr<Transcribing>()> makeTranscriber;
-        std::function<std::unique_ptr<Formatting>()> makeFormatter;
-    };
+    enum ExitCode { Ok = 0, Failure = 1, Usage = 2, NotFound = 3, BadAudio = 4, NoModel = 5 };
 
     // Whether argv asks for a command rather than the desktop application.
     static bool isCommand(int argc, char **argv);
-    static int run(int argc, char **argv, Services services = {});
+    static int run(int argc, char **argv);
 };

@@ -15,7 +15,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,11 +51,45 @@ SingleInstance::SingleInstance(QString socketPath, QObject *parent) : QObject(pa
 
 SingleInstance::~SingleInstance() = default;
 
+namespace {
+// A directory only this user can enter: ours, not a symbolic link, no access for anyone else.
+bool isPrivateDirectory(const QString &dir)
+{
+    struct stat st {};
+    return !dir.isEmpty() && ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// Made with mode 0700 when missing; one left with wider rights by this user is narrowed.
+bool makePrivateDirectory(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return isPrivateDirectory(dir);
+}
+} // namespace
+
 QString SingleInstance::defaultSocketPath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    // The session's runtime folder is read here rather than through QStandardPaths, which warns
+    // on the terminal of every command run without one (ssh, cron, su).
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!isPrivateDirectory(dir)) {
+        dir = QDir(QDir::tempPath()).filePath(QStringLiteral("orvanta-%1").arg(::getuid()));
+        if (!makePrivateDirectory(dir)) {
+            // Someone else holds that name in the shared folder: fall back to one in the home.
+            dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                      .filePath(QStringLiteral("orvanta/runtime"));
+            QDir().mkpath(QFileInfo(dir).path());
+            makePrivateDirectory(dir);
+        }
+    }
     return QDir(dir).filePath(QStringLiteral("orvanta.socket"));
 }
 
