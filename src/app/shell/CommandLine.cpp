@@ -76,7 +76,7 @@ QString usage()
         "  orvanta notes [--json]           list the waiting notes, newest first\n"
         "  orvanta notes show ID|--latest   print a note's text, nothing else\n"
         "  orvanta notes delete ID          delete a note\n"
-        "  orvanta models                   list the speech models, where they are installed, the chosen one (*)\n"
+        "  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)\n"
         "  orvanta models import MODEL FILE [--select]\n"
         "                                   install a Whisper ggml file you already have as MODEL\n"
         "                                   (small or large-v3-turbo, or the raw value); --select also chooses it\n"
@@ -330,10 +330,23 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     return CommandLine::Ok;
 }
 
-int modelsList()
+int modelsList(bool json)
 {
     const WhisperModel chosen = WhisperModel::current();
     const QList<WhisperModel> models = WhisperModel::allCases();
+    if (json) {
+        QJsonArray array;
+        for (const WhisperModel &m : models) {
+            const auto folder = m.installedFolder();
+            array.append(QJsonObject{{QStringLiteral("rawValue"), m.rawValue()},
+                                     {QStringLiteral("label"), m.label()},
+                                     {QStringLiteral("installedFolder"), folder ? QJsonValue(*folder) : QJsonValue()},
+                                     {QStringLiteral("selected"), m == chosen}});
+        }
+        out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        out().flush();
+        return CommandLine::Ok;
+    }
     qsizetype rawWidth = 0;
     qsizetype labelWidth = 0;
     for (const WhisperModel &m : models) {
@@ -434,7 +447,9 @@ int CommandLine::run(int argc, char **argv)
         QStringList rest = args.mid(1);
         const QString sub = rest.value(0);
         if (rest.isEmpty())
-            return modelsList();
+            return modelsList(false);
+        if (rest == QStringList{QStringLiteral("--json")})
+            return modelsList(true);
         int code = Usage;
         if (sub == QLatin1String("select") && rest.size() == 2) {
             const auto model = modelArgument(rest.at(1), &code);

@@ -104,7 +104,7 @@
   orvanta notes [--json]           list the waiting notes, newest first
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
-  orvanta models                   list the speech models, where they are installed, the chosen one (*)
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
   orvanta models import MODEL FILE [--select]
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
@@ -124,7 +124,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes [--json]           listet die wartenden Notizen, neueste zuerst
   orvanta notes show ID|--latest   gibt den Text einer Notiz aus, sonst nichts
   orvanta notes delete ID          löscht eine Notiz
-  orvanta models                   listet die Sprachmodelle, wo sie installiert sind, das gewählte (*)
+  orvanta models [--json]          listet die Sprachmodelle, wo sie installiert sind, das gewählte (*)
   orvanta models import MODEL FILE [--select]
                                    installiert eine vorhandene Whisper-ggml-Datei als MODEL
                                    (small oder large-v3-turbo, oder der Rohwert); --select wählt es auch

@@ -104,7 +104,7 @@
   orvanta notes [--json]           list the waiting notes, newest first
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
-  orvanta models                   list the speech models, where they are installed, the chosen one (*)
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
   orvanta models import MODEL FILE [--select]
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
@@ -124,7 +124,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes [--json]           lista las notas pendientes, las más recientes primero
   orvanta notes show ID|--latest   muestra el texto de una nota, nada más
   orvanta notes delete ID          elimina una nota
-  orvanta models                   lista los modelos de voz, dónde están instalados y el elegido (*)
+  orvanta models [--json]          lista los modelos de voz, dónde están instalados y el elegido (*)
   orvanta models import MODEL FILE [--select]
                                    instala como MODEL un archivo ggml de Whisper que ya tienes
                                    (small o large-v3-turbo, o el valor bruto); --select además lo elige

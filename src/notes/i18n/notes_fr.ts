@@ -104,7 +104,7 @@
   orvanta notes [--json]           list the waiting notes, newest first
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
-  orvanta models                   list the speech models, where they are installed, the chosen one (*)
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
   orvanta models import MODEL FILE [--select]
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
@@ -124,7 +124,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes [--json]           liste les notes en attente, les plus récentes d&apos;abord
   orvanta notes show ID|--latest   affiche le texte d&apos;une note, rien d&apos;autre
   orvanta notes delete ID          supprime une note
-  orvanta models                   liste les modèles vocaux, leur dossier d&apos;installation, le modèle choisi (*)
+  orvanta models [--json]          liste les modèles vocaux, leur dossier d&apos;installation, le modèle choisi (*)
   orvanta models import MODEL FILE [--select]
                                    installe comme MODEL un fichier ggml Whisper que vous avez déjà
                                    (small ou large-v3-turbo, ou la valeur brute) ; --select le choisit aussi

@@ -33,6 +33,9 @@ class CommandLineModelTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // It clears the settings and installs models: only ever in the folders ctest gives it.
+        if (qEnvironmentVariableIsEmpty("ORVANTA_TEST_HOME"))
+            QSKIP("run through ctest, which gives the test its own XDG folders");
         if (!QFile::exists(testModel()))
             QSKIP(qPrintable("no real Whisper model at " + testModel() +
                              " (run tools/provision-models, or set ORVANTA_TEST_MODEL)"));

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -69,6 +72,9 @@ class ModelCommandsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // It clears the settings and installs models: only ever in the folders ctest gives it.
+        if (qEnvironmentVariableIsEmpty("ORVANTA_TEST_HOME"))
+            QSKIP("run through ctest, which gives the test its own XDG folders");
         qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_tiny = m_dir.filePath(QStringLiteral("tiny.bin"));
@@ -224,6 +230,16 @@ private Q_SLOTS:
         // The columns line up.
         QCOMPARE(lines.at(0).indexOf("Large"), lines.at(1).indexOf("Small"));
         QVERIFY(lines.at(3).isEmpty());
+
+        const OrvantaRun json = runOrvanta({"models", "--json"});
+        QCOMPARE(json.code, 0);
+        const QJsonArray array = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(array.size(), 2);
+        QCOMPARE(array.at(0).toObject().value("rawValue").toString(), m_large.rawValue());
+        QVERIFY(array.at(0).toObject().value("installedFolder").isNull());
+        QCOMPARE(array.at(0).toObject().value("selected").toBool(), false);
+        QCOMPARE(array.at(1).toObject().value("installedFolder").toString(), *m_small.installedFolder());
+        QCOMPARE(array.at(1).toObject().value("selected").toBool(), true);
 
         // A remembered folder whose file went away counts as not installed.
         QVERIFY(QFile::remove(installedPath(m_small)));
