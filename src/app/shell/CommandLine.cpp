@@ -5,10 +5,9 @@
 #include "app/Settings.h"
 #include "app/shell/ModelInstall.h"
 #include "app/shell/SingleInstance.h"
-#include "formatting/FormattingService.h"
+#include "formatting/Formatting.h"
 #include "hud/HudPresenting.h"
 #include "notes/AudioFile.h"
-#include "notes/FirstWords.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
@@ -46,6 +45,15 @@ public:
     void show(const HUDContent &, std::optional<std::chrono::milliseconds>) override {}
     void showRecording(const QDateTime &, std::function<float()>) override {}
     void hide() override {}
+};
+
+class NoFormatting : public Formatting
+{
+public:
+    QCoro::Task<std::optional<FormattedNote>> format(QString, std::optional<QString>) override
+    {
+        co_return std::nullopt;
+    }
 };
 
 // The same catalogues as the desktop application, in the same interface language.
@@ -232,7 +240,8 @@ QString notInstalled(WhisperModel model)
         .arg(model.label(), ModelInstall::shortName(model));
 }
 
-// Loads the chosen model, downloading it first only when asked; progress goes to stderr.
+// Waits until the model is loaded (or downloaded first, when the caller allowed it), with the
+// download's progress on stderr.
 std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel model)
 {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -245,9 +254,10 @@ std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel 
             // A terminal gets one updating line; a log file one line every tenth.
             if (percent != shown && (terminal || percent / 10 != shown / 10)) {
                 shown = percent;
-                err() << (terminal ? "\r" : "")
-                      << CommandLine::tr("orvanta: downloading the speech model %1… %2 %").arg(model.label()).arg(percent)
-                      << (terminal ? "" : "\n");
+                err()
+                    << (terminal ? "\r" : "")
+                    << CommandLine::tr("orvanta: downloading the speech model %1… %2 %").arg(model.label()).arg(percent)
+                    << (terminal ? "" : "\n");
                 err().flush();
             }
         } else if (state.kind == TranscriptionService::StateKind::Ready ||
@@ -255,8 +265,10 @@ std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel 
             loop.quit();
         }
     });
-    speech.prepare(model);
-    loop.exec();
+    speech.prepare(model); // nothing new when this model is already being prepared
+    if (speech.stateKind() != TranscriptionService::StateKind::Ready &&
+        speech.stateKind() != TranscriptionService::StateKind::Failed)
+        loop.exec();
     if (shown >= 0 && terminal)
         err() << "\n";
     err().flush();
@@ -265,7 +277,8 @@ std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel 
     return std::nullopt;
 }
 
-int transcribe(const QString &file, bool json, bool download, const QString &socketPath)
+int transcribe(const QString &file, bool json, bool download, const QString &socketPath,
+               const CommandLine::Services &services)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     if (SingleInstance::isRunning(socketPath)) {
@@ -286,6 +299,8 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     auto audio = AudioFile::read(path);
     if (!audio)
         return failure(audio.error().description, CommandLine::BadAudio);
+    if (!services.makeTranscriber)
+        return failure(CommandLine::tr("Speech recognition is not available in this build."));
     // A command does not start a long download unasked.
     const WhisperModel model = WhisperModel::current();
     if (!model.installedFolder() && !download)
@@ -298,26 +313,30 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
         err() << CommandLine::tr("orvanta: only the first 120 seconds were transcribed.") << "\n";
     err().flush();
 
+    std::unique_ptr<Transcribing> transcriber = services.makeTranscriber();
     // Ready before the note exists: a model that cannot be had leaves no failed note behind.
-    TranscriptionService speech;
-    if (const auto failed = prepareSpeech(speech, model))
-        return failure(*failed);
-    // With no server listening, the formatter gives up at the refused connection.
-    FormattingService formatter(&firstWords);
+    if (auto *speech = dynamic_cast<TranscriptionService *>(transcriber.get())) {
+        if (const auto failed = prepareSpeech(*speech, model))
+            return failure(*failed);
+    }
+    // With no server listening, the formatting service gives up at the refused connection.
+    std::unique_ptr<Formatting> formatter = services.makeFormatter ? services.makeFormatter() : nullptr;
+    if (!formatter)
+        formatter = std::make_unique<NoFormatting>();
     AppState state;
     SilentHud hud;
-    NotePipeline pipeline(context.get(), &speech, &formatter, &state, &hud, LanguagePreferences::fromSettings());
+    NotePipeline pipeline(context.get(), transcriber.get(), formatter.get(), &state, &hud,
+                          LanguagePreferences::fromSettings());
     QEventLoop loop;
     NotePipeline::JobOutcome outcome = NotePipeline::JobOutcome::Failed;
     QString message;
     bool finished = false;
-    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop,
-                     [&](QUuid, NotePipeline::JobOutcome o, QString m) {
-                         outcome = o;
-                         message = m;
-                         finished = true;
-                         loop.quit();
-                     });
+    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop, [&](QUuid, NotePipeline::JobOutcome o, QString m) {
+        outcome = o;
+        message = m;
+        finished = true;
+        loop.quit();
+    });
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
     if (!finished)
         loop.exec();
@@ -356,8 +375,8 @@ int modelsList(bool json)
     for (const WhisperModel &m : models) {
         const auto folder = m.installedFolder();
         out() << (m == chosen ? "* " : "  ") << m.rawValue().leftJustified(rawWidth) << "  "
-              << m.label().leftJustified(labelWidth) << "  "
-              << (folder ? *folder : CommandLine::tr("not installed")) << "\n";
+              << m.label().leftJustified(labelWidth) << "  " << (folder ? *folder : CommandLine::tr("not installed"))
+              << "\n";
     }
     out() << CommandLine::tr("* chosen model") << "\n";
     out().flush();
@@ -411,7 +430,7 @@ bool CommandLine::isCommand(int argc, char **argv)
     return !first.startsWith('-') || first == "--help" || first == "-h" || first == "--version";
 }
 
-int CommandLine::run(int argc, char **argv)
+int CommandLine::run(int argc, char **argv, Services services)
 {
     // The log is for the desktop application; a command speaks through its output and errors.
     // QT_LOGGING_RULES still turns it on.
@@ -441,7 +460,7 @@ int CommandLine::run(int argc, char **argv)
         const bool download = rest.removeAll(QStringLiteral("--download")) > 0;
         if (rest.size() != 1)
             return usageError(tr("transcribe takes one audio file."));
-        return transcribe(rest.first(), json, download, socketPath);
+        return transcribe(rest.first(), json, download, socketPath, services);
     }
     if (cmd == QLatin1String("models")) {
         QStringList rest = args.mid(1);
@@ -477,10 +496,13 @@ int CommandLine::run(int argc, char **argv)
         return usageError(tr("Unknown notes command: %1").arg(rest.join(QLatin1Char(' '))));
     }
     if (cmd == QLatin1String("toggle-dictation")) {
-        const auto answer = SingleInstance::request(socketPath, {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}});
+        const auto answer =
+            SingleInstance::request(socketPath, {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}});
         if (!answer)
             return failure(tr("Orvanta is not running."));
-        return answer->value(QStringLiteral("ok")).toBool() ? Ok : failure(answer->value(QStringLiteral("error")).toString());
+        return answer->value(QStringLiteral("ok")).toBool()
+                   ? Ok
+                   : failure(answer->value(QStringLiteral("error")).toString());
     }
     return usageError(tr("Unknown command: %1").arg(cmd));
 }

@@ -24,7 +24,9 @@ namespace {
 // Refuses anyone but the user running the application, whatever the socket's permissions.
 bool peerIsSameUser(const QLocalSocket *socket)
 {
-    struct ucred cred {};
+    struct ucred cred
+    {
+    };
     socklen_t len = sizeof(cred);
     if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
@@ -43,11 +45,14 @@ QJsonObject success(QJsonObject extra = {})
 }
 } // namespace
 
-SingleInstance::SingleInstance(QObject *parent) : SingleInstance(defaultSocketPath(), parent) {}
+SingleInstance::SingleInstance(QObject *parent)
+    : SingleInstance(defaultSocketPath(), parent)
+{}
 
-SingleInstance::SingleInstance(QString socketPath, QObject *parent) : QObject(parent), m_socketPath(std::move(socketPath))
-{
-}
+SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -55,7 +60,9 @@ namespace {
 // A directory only this user can enter: ours, not a symbolic link, no access for anyone else.
 bool isPrivateDirectory(const QString &dir)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return !dir.isEmpty() && ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
@@ -66,7 +73,9 @@ bool makePrivateDirectory(const QString &dir)
     const QByteArray path = QFile::encodeName(dir);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
@@ -199,7 +208,8 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         }
         VoiceNote *note = found.value();
         if (!note) {
-            reply(socket, failure(QStringLiteral("notFound"), tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
+            reply(socket, failure(QStringLiteral("notFound"),
+                                  tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
             return;
         }
         if (note->status() == NoteStatus::Processing) {
@@ -208,7 +218,8 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         }
         m_context->remove(note);
         if (auto saved = m_context->save(); !saved) {
-            qCWarning(lcStorage).noquote() << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
+            qCWarning(lcStorage).noquote()
+                << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
             reply(socket, failure(QStringLiteral("store"), saved.error().description));
             return;
         }

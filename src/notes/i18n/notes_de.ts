@@ -176,6 +176,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>Unknown models command: %1</source>
         <translation>Unbekannter models-Befehl: %1</translation>
     </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

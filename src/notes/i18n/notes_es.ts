@@ -176,6 +176,10 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>Unknown models command: %1</source>
         <translation>Comando models desconocido: %1</translation>
     </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

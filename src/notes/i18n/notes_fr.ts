@@ -176,6 +176,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <source>Unknown models command: %1</source>
         <translation>Commande models inconnue : %1</translation>
     </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

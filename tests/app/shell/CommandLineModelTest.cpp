@@ -1,5 +1,4 @@
 #include "OrvantaProcess.h"
-
 #include "app/Settings.h"
 #include "notes/NoteStore.h"
 #include "speech/SpokenSamples.h"

@@ -1,5 +1,4 @@
 #include "OrvantaProcess.h"
-
 #include "app/Settings.h"
 #include "app/shell/ModelInstall.h"
 #include "notes/NoteStore.h"
@@ -52,7 +51,9 @@ bool writeFile(const QString &path, const QByteArray &data)
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 } // namespace
@@ -153,11 +154,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         const QByteArray tiny = TinyModel::bytes(true);
         QTest::newRow("another size") << tiny << QStringList{} << QByteArray("is not the Whisper model small");
-        QTest::newRow("another size, override not 1")
-            << tiny << QStringList{"ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=yes"} << QByteArray("is not the Whisper model small");
+        QTest::newRow("another size, override not 1") << tiny << QStringList{"ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=yes"}
+                                                      << QByteArray("is not the Whisper model small");
         QTest::newRow("truncated") << tiny.left(tiny.size() - 1000) << QStringList{allowMismatch}
                                    << QByteArray("damaged or incomplete");
-        QTest::newRow("header only") << tiny.left(48) << QStringList{allowMismatch} << QByteArray("damaged or incomplete");
+        QTest::newRow("header only") << tiny.left(48) << QStringList{allowMismatch}
+                                     << QByteArray("damaged or incomplete");
         QTest::newRow("not ggml") << QByteArray("RIFF....WAVEfmt ").repeated(100) << QStringList{allowMismatch}
                                   << QByteArray("not a Whisper model in ggml format");
         QTest::newRow("trailing bytes") << tiny + QByteArray(100, '\0') << QStringList{allowMismatch}
