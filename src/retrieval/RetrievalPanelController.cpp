@@ -89,6 +89,14 @@ FloatingPanel *RetrievalPanelController::panel()
     return m_panel.get();
 }
 
+void RetrievalPanelController::preload()
+{
+    panel()->create();
+    // Reading and folding the notes now leaves the opening only the changes since.
+    if (!m_panel->isVisible())
+        m_model.reload();
+}
+
 bool RetrievalPanelController::isVisible() const
 {
     return m_panel && m_panel->isVisible();
