@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using namespace std::chrono_literals;
 using Availability = FormattingService::Availability;
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void trimQuotes_data();
     void trimQuotes();
     void elapsedText();
+    void translations_data();
+    void translations();
 
 private:
     std::optional<FormattedNote> format(const QString &text, std::optional<QString> code)
@@ -586,6 +589,44 @@ void FormattingServiceTest::elapsedText()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QCOMPARE(FormattingService::elapsedText(1230ms), u"1,23\u202Fs"_qs);
     QLocale::setDefault(QLocale::c());
+}
+
+void FormattingServiceTest::translations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("available");
+    QTest::addColumn<QString>("timeout");
+    QTest::newRow("fr") << u"fr"_qs << u"Le modèle de langue local est disponible."_qs
+                        << u"Le serveur du modèle de langue n'a pas répondu à temps."_qs;
+    QTest::newRow("es") << u"es"_qs << u"El modelo de lenguaje local está disponible."_qs
+                        << u"El servidor del modelo de lenguaje no respondió a tiempo."_qs;
+    QTest::newRow("de") << u"de"_qs << u"Das lokale Sprachmodell ist verfügbar."_qs
+                        << u"Der Sprachmodell-Server hat nicht rechtzeitig geantwortet."_qs;
+}
+
+// The catalogues are embedded where the shell looks for them, and every text has a translation.
+void FormattingServiceTest::translations()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, available);
+    QFETCH(QString, timeout);
+
+    QTranslator translator;
+    QVERIFY(translator.load(u":/i18n/formatting_%1.qm"_qs.arg(language)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCOMPARE(FormattingService::availabilityText(Availability::available), available);
+    QCOMPARE((ChatError{ChatError::Kind::timeout, {}}.description()), timeout);
+    const QString english = u"The local language model is unavailable. Orvanta will keep the raw text."_qs;
+    for (Availability a : {Availability::deviceNotEligible, Availability::notEnabled, Availability::modelNotReady,
+                           Availability::other}) {
+        QVERIFY(!FormattingService::availabilityText(a).isEmpty());
+        QVERIFY(FormattingService::availabilityText(a) != english);
+    }
+    for (int kind = int(ChatError::Kind::notLoopback); kind <= int(ChatError::Kind::badReply); ++kind) {
+        const ChatError error{ChatError::Kind(kind), u"x"_qs};
+        QVERIFY2(!error.description().startsWith(u"The language model"_qs), qPrintable(error.description()));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_GUILESS_MAIN(FormattingServiceTest)
