@@ -231,6 +231,8 @@ QByteArray ChatCompletionsClient::requestBody(const ChatRequest &request)
                       ",\"messages\":[{\"role\":\"system\",\"content\":" + jsonString(request.instructions) +
                       "},{\"role\":\"user\",\"content\":" + jsonString(request.prompt) +
                       "}],\"temperature\":0,\"stream\":false";
+    if (request.maxTokens > 0)
+        body += ",\"max_tokens\":" + QByteArray::number(request.maxTokens);
     if (request.structured) {
         body += ",\"response_format\":{\"type\":\"json_schema\",\"json_schema\":{\"name\":\"FormattedNote\","
                 "\"strict\":true,\"schema\":{\"type\":\"object\",\"properties\":{\"title\":{\"type\":\"string\","
@@ -269,7 +271,10 @@ Expected<QString, ChatError> ChatCompletionsClient::parseContent(const QByteArra
     const QJsonArray choices = document.object().value(u"choices").toArray();
     if (choices.isEmpty())
         return ChatError{Kind::badReply, QStringLiteral("no choices")};
-    const QJsonObject message = choices.first().toObject().value(u"message").toObject();
+    const QJsonObject choice = choices.first().toObject();
+    if (choice.value(u"finish_reason").toString() == u"length")
+        return ChatError{Kind::tooLarge, QStringLiteral("cut at the token limit")};
+    const QJsonObject message = choice.value(u"message").toObject();
     const QJsonValue refusal = message.value(u"refusal");
     if (refusal.isString() && !refusal.toString().isEmpty())
         return ChatError{Kind::badReply, refusal.toString()};

@@ -2,6 +2,7 @@
 
 #include "ScriptedServer.h"
 #include "app/Settings.h"
+#include "formatting/RecipientPrefix.h"
 
 #include <QCoroTask>
 #include <QLocale>
@@ -279,6 +280,8 @@ void FormattingServiceTest::requestBodies()
     QCOMPARE(system.count(u'\n'), instructions.startsWith(u"You clean up") ? instructions.count(u'\n') : 8);
     QCOMPARE(messages[1].toObject().value(u"content").toString(), prompt);
     QVERIFY(structured.contains(u"response_format"));
+    const QString dictation = RecipientPrefix::split(text).value_or(RecipientPrefix::Split{{}, text}).remainder;
+    QCOMPARE(structured.value(u"max_tokens").toInt(), FormattingService::replyTokenLimit(dictation));
 
     // The retry: same prompt and options, no schema, the reply-only line after the instructions.
     const QJsonObject plain = chats[1].json();
@@ -289,6 +292,7 @@ void FormattingServiceTest::requestBodies()
     QCOMPARE(retryMessages[0].toObject().value(u"content").toString(),
              system + u'\n' + FormattingService::instructionSet(effectiveCode).replyOnly);
     QCOMPARE(retryMessages[1].toObject().value(u"content").toString(), prompt);
+    QCOMPARE(plain.value(u"max_tokens").toInt(), FormattingService::replyTokenLimit(dictation));
 }
 
 void FormattingServiceTest::schemaKeepsPropertyOrder()
@@ -395,6 +399,12 @@ void FormattingServiceTest::retryFailureGivesNothing_data()
     QTest::newRow("endless twice") << ScriptedServer::action(Action::endless);
     QTest::newRow("retry answer without content")
         << ScriptedServer::json(QJsonObject{{"choices", QJsonArray{QJsonObject{}}}});
+    // A plausible text that the server cut at max_tokens: half a note is not a note.
+    QTest::newRow("cut at the token limit twice") << ScriptedServer::json(QJsonObject{
+        {"choices", QJsonArray{QJsonObject{{"index", 0},
+                                           {"message", QJsonObject{{"role", "assistant"},
+                                                                   {"content", "So I think we should move the"}}},
+                                           {"finish_reason", "length"}}}}});
 }
 
 void FormattingServiceTest::retryFailureGivesNothing()

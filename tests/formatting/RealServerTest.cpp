@@ -225,14 +225,17 @@ void RealServerTest::dictations()
     for (const QString &line : std::as_const(formattingLog))
         qInfo("log: %s", qUtf8Printable(line));
 
-    // The server took both kinds of request: an answer came back and was judged.
-    QVERIFY2(!formattingLog.filter(u"Mise en forme impossible"_qs).size(), qPrintable(formattingLog.join(u'\n')));
-    QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme en "_qs)).size() == 1,
-             qPrintable(formattingLog.join(u'\n')));
+    // The server took the requests and answered in time; what it answered was judged: refused,
+    // cut at the token limit (and so dropped), or accepted.
+    const QString log = formattingLog.join(u'\n');
+    for (const QString &line : formattingLog.filter(u"Mise en forme impossible"_qs))
+        QVERIFY2(line.endsWith(u"The language model server's answer is too long."_qs), qPrintable(log));
     if (!note) {
-        QVERIFY2(formattingLog.filter(u"Mise en forme rejetée"_qs).size() == 1, qPrintable(formattingLog.join(u'\n')));
+        QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() == 1,
+                 qPrintable(log));
         return;
     }
+    QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme en "_qs)).size() == 1, qPrintable(log));
 
     // A whole note: a short title and a body that passes the acceptance test.
     QVERIFY(!note->title.trimmed().isEmpty());
