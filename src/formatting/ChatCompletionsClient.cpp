@@ -66,6 +66,19 @@ QString stripCodeFence(QString content)
     return content.trimmed();
 }
 
+// Outside the coroutines that await it: the callback takes its argument by reference.
+QFuture<QHostInfo> lookUpHost(const QString &host, QObject *context)
+{
+    auto promise = std::make_shared<QPromise<QHostInfo>>();
+    promise->start();
+    QFuture<QHostInfo> future = promise->future();
+    QHostInfo::lookupHost(host, context, [promise](const QHostInfo &info) {
+        promise->addResult(info);
+        promise->finish();
+    });
+    return future;
+}
+
 } // namespace
 
 QString ChatError::description() const
@@ -111,13 +124,7 @@ QCoro::Task<Expected<QUrl, ChatError>> ChatCompletionsClient::loopbackEndpoint(Q
     if (host.compare(u"localhost", Qt::CaseInsensitive) != 0 && host.compare(u"localhost.", Qt::CaseInsensitive) != 0)
         co_return ChatError{Kind::notLoopback, host};
 
-    auto promise = std::make_shared<QPromise<QHostInfo>>();
-    promise->start();
-    QFuture<QHostInfo> lookup = promise->future();
-    QHostInfo::lookupHost(host, &m_network, [promise](const QHostInfo &info) {
-        promise->addResult(info);
-        promise->finish();
-    });
+    QFuture<QHostInfo> lookup = lookUpHost(host, &m_network);
     const QHostInfo info = co_await lookup;
     const QList<QHostAddress> addresses = info.addresses();
     if (addresses.isEmpty())
@@ -194,7 +201,7 @@ QCoro::Task<Expected<QByteArray, ChatError>> ChatCompletionsClient::exchange(QUr
             deadline.start(timeout);
         answering = true;
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, firstByte);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, [&] { firstByte(); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &deadline, [&] {
         firstByte();
         if (aborted != Abort::none)

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/uchar.h>

@@ -401,10 +401,10 @@ void FormattingServiceTest::retryFailureGivesNothing_data()
         << ScriptedServer::json(QJsonObject{{"choices", QJsonArray{QJsonObject{}}}});
     // A plausible text that the server cut at max_tokens: half a note is not a note.
     QTest::newRow("cut at the token limit twice") << ScriptedServer::json(QJsonObject{
-        {"choices", QJsonArray{QJsonObject{{"index", 0},
-                                           {"message", QJsonObject{{"role", "assistant"},
-                                                                   {"content", "So I think we should move the"}}},
-                                           {"finish_reason", "length"}}}}});
+        {"choices", QJsonArray{QJsonObject{
+                        {"index", 0},
+                        {"message", QJsonObject{{"role", "assistant"}, {"content", "So I think we should move the"}}},
+                        {"finish_reason", "length"}}}}});
 }
 
 void FormattingServiceTest::retryFailureGivesNothing()

@@ -1,10 +1,9 @@
 // The formatting service against a real llama.cpp server and a small real model, as a user with a
 // local model meets it. Skipped (with the reason) unless tools/provision-llama has been run or
 // ORVANTA_LLAMA_SERVER and ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
-#include "formatting/FormattingService.h"
-
 #include "app/Logging.h"
 #include "app/Settings.h"
+#include "formatting/FormattingService.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"
 
@@ -100,8 +99,8 @@ void RealServerTest::initTestCase()
     m_serverPath = configured("ORVANTA_LLAMA_SERVER", cachePath(u"bin/llama-server"_qs));
     m_modelPath = configured("ORVANTA_LLAMA_MODEL", cachePath(u"models/gemma-3-270m-q4_k_m.gguf"_qs));
     if (!QFileInfo(m_serverPath).isExecutable())
-        QSKIP(qPrintable(u"no llama-server at %1 (run tools/provision-llama or set ORVANTA_LLAMA_SERVER)"_qs.arg(
-            m_serverPath)));
+        QSKIP(qPrintable(
+            u"no llama-server at %1 (run tools/provision-llama or set ORVANTA_LLAMA_SERVER)"_qs.arg(m_serverPath)));
     if (!QFileInfo(m_modelPath).isFile())
         QSKIP(qPrintable(u"no model at %1 (run tools/provision-llama or set ORVANTA_LLAMA_MODEL)"_qs.arg(m_modelPath)));
 
