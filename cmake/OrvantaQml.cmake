@@ -25,3 +25,16 @@ function(orvanta_qml_aliases)
         set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${base})
     endforeach()
 endfunction()
+
+# orvanta_quiet_qmlcache(<target>): the C++ that qmlcachegen generates for a module's QML
+# declares locals that shadow its own parameters; those files (and only those) are compiled
+# without the shadowing warning. Call after qt_add_qml_module.
+function(orvanta_quiet_qmlcache target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(src ${sources})
+        if(src MATCHES "/\\.rcc/qmlcache/")
+            set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES
+                COMPILE_OPTIONS "-Wno-shadow=local;-Wno-shadow=compatible-local")
+        endif()
+    endforeach()
+endfunction()

@@ -66,6 +66,19 @@ QString stripCodeFence(QString content)
     return content.trimmed();
 }
 
+// Outside the coroutines that await it: the callback takes its argument by reference.
+QFuture<QHostInfo> lookUpHost(const QString &host, QObject *context)
+{
+    auto promise = std::make_shared<QPromise<QHostInfo>>();
+    promise->start();
+    QFuture<QHostInfo> future = promise->future();
+    QHostInfo::lookupHost(host, context, [promise](const QHostInfo &info) {
+        promise->addResult(info);
+        promise->finish();
+    });
+    return future;
+}
+
 } // namespace
 
 QString ChatError::description() const
@@ -111,13 +124,7 @@ QCoro::Task<Expected<QUrl, ChatError>> ChatCompletionsClient::loopbackEndpoint(Q
     if (host.compare(u"localhost", Qt::CaseInsensitive) != 0 && host.compare(u"localhost.", Qt::CaseInsensitive) != 0)
         co_return ChatError{Kind::notLoopback, host};
 
-    auto promise = std::make_shared<QPromise<QHostInfo>>();
-    promise->start();
-    QFuture<QHostInfo> lookup = promise->future();
-    QHostInfo::lookupHost(host, &m_network, [promise](const QHostInfo &info) {
-        promise->addResult(info);
-        promise->finish();
-    });
+    QFuture<QHostInfo> lookup = lookUpHost(host, &m_network);
     const QHostInfo info = co_await lookup;
     const QList<QHostAddress> addresses = info.addresses();
     if (addresses.isEmpty())
@@ -194,7 +201,7 @@ QCoro::Task<Expected<QByteArray, ChatError>> ChatCompletionsClient::exchange(QUr
             deadline.start(timeout);
         answering = true;
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, firstByte);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, [&] { firstByte(); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &deadline, [&] {
         firstByte();
         if (aborted != Abort::none)
@@ -231,6 +238,8 @@ QByteArray ChatCompletionsClient::requestBody(const ChatRequest &request)
                       ",\"messages\":[{\"role\":\"system\",\"content\":" + jsonString(request.instructions) +
                       "},{\"role\":\"user\",\"content\":" + jsonString(request.prompt) +
                       "}],\"temperature\":0,\"stream\":false";
+    if (request.maxTokens > 0)
+        body += ",\"max_tokens\":" + QByteArray::number(request.maxTokens);
     if (request.structured) {
         body += ",\"response_format\":{\"type\":\"json_schema\",\"json_schema\":{\"name\":\"FormattedNote\","
                 "\"strict\":true,\"schema\":{\"type\":\"object\",\"properties\":{\"title\":{\"type\":\"string\","
@@ -269,7 +278,10 @@ Expected<QString, ChatError> ChatCompletionsClient::parseContent(const QByteArra
     const QJsonArray choices = document.object().value(u"choices").toArray();
     if (choices.isEmpty())
         return ChatError{Kind::badReply, QStringLiteral("no choices")};
-    const QJsonObject message = choices.first().toObject().value(u"message").toObject();
+    const QJsonObject choice = choices.first().toObject();
+    if (choice.value(u"finish_reason").toString() == u"length")
+        return ChatError{Kind::tooLarge, QStringLiteral("cut at the token limit")};
+    const QJsonObject message = choice.value(u"message").toObject();
     const QJsonValue refusal = message.value(u"refusal");
     if (refusal.isString() && !refusal.toString().isEmpty())
         return ChatError{Kind::badReply, refusal.toString()};

@@ -37,6 +37,8 @@ struct ChatRequest
     QString instructions;
     QString prompt;
     bool structured = true; // ask for a FormattedNote through a JSON schema
+    // A small model can run on until its context is full; 0 leaves the server's own limit.
+    int maxTokens = 0;
 };
 
 // The client of a local OpenAI-compatible server (Ollama, llama.cpp's llama-server, LM Studio…).
@@ -57,7 +59,8 @@ public:
 
     // GET {endpoint}/models: the ids the server lists.
     QCoro::Task<Expected<QStringList, ChatError>> listModels(QUrl endpoint);
-    // POST {endpoint}/chat/completions: the content of the first choice's message.
+    // POST {endpoint}/chat/completions: the content of the first choice's message; an answer cut
+    // at the token limit is tooLarge, since a cut note is not a note.
     QCoro::Task<Expected<QString, ChatError>> complete(QUrl endpoint, ChatRequest request);
 
     static QByteArray requestBody(const ChatRequest &request);

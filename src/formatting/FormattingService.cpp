@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/uchar.h>
@@ -138,7 +139,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     QElapsedTimer clock;
     clock.start();
     // Requests are named locals: temporaries inside a co_await expression are fragile with GCC 12.
-    const ChatRequest structuredRequest{server.model, set.instructions, userPrompt, true};
+    const int maxTokens = replyTokenLimit(dictation);
+    const ChatRequest structuredRequest{server.model, set.instructions, userPrompt, true, maxTokens};
     const auto reply = co_await m_client.complete(server.endpoint, structuredRequest);
     const Expected<FormattedNote, ChatError> note =
         reply ? ChatCompletionsClient::parseNote(reply.value()) : Expected<FormattedNote, ChatError>(reply.error());
@@ -151,7 +153,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     } else {
         qCInfo(lcFormatting, "Génération structurée refusée (%s) : nouvel essai en mode permissif",
                qUtf8Printable(note.error().description()));
-        const ChatRequest plainRequest{server.model, set.instructions + u'\n' + set.replyOnly, userPrompt, false};
+        const ChatRequest plainRequest{server.model, set.instructions + u'\n' + set.replyOnly, userPrompt, false,
+                                       maxTokens};
         const auto plain = co_await m_client.complete(server.endpoint, plainRequest);
         if (!plain) {
             qCWarning(lcFormatting, "Mise en forme impossible : %s", qUtf8Printable(plain.error().description()));
@@ -290,6 +293,14 @@ QString FormattingService::englishName(const QString &code)
 QString FormattingService::trimQuotes(const QString &text)
 {
     return TextUnits::trimmed(TextUnits::trimmed(text, isQuoteOrSpace), isSpace).toString();
+}
+
+int FormattingService::replyTokenLimit(const QString &dictation)
+{
+    // Accepted bodies have at most 1.3 × n + 3 words; four tokens a word covers every tokenizer
+    // we know of, and 64 more hold the title and the JSON around it.
+    const double words = double(TextUnits::wordCount(dictation)) * 1.3 + 3;
+    return int(std::min(words * 4 + 64, 32'768.0));
 }
 
 bool FormattingService::accepts(const QString &output, const QString &dictation, const QString &code)

@@ -49,6 +49,9 @@ public:
     static bool supportsLanguage(const QString &code);
     static QString englishName(const QString &code);
     static QString trimQuotes(const QString &text);
+    // The most tokens an answer to this dictation may take: room for the longest accepted body
+    // and a title, so a model that runs on is stopped early and its cut answer refused.
+    static int replyTokenLimit(const QString &dictation);
     // Logs the rejection and returns false when the output does not look like the dictation.
     static bool accepts(const QString &output, const QString &dictation, const QString &code);
     static QString elapsedText(std::chrono::nanoseconds elapsed);

@@ -22,6 +22,9 @@ QCoro::Task<> afterDelay(std::chrono::milliseconds delay, CancellationToken toke
 RecordingHUD::RecordingHUD(HudWindowFactory factory, QObject *parent)
     : QObject(parent), m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
 {
+    m_frameTimer.setInterval(frameInterval);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, &m_model, &HUDModel::tick);
 }
 
 RecordingHUD::~RecordingHUD()
@@ -65,12 +68,15 @@ void RecordingHUD::show(const HUDContent &content, std::optional<std::chrono::mi
             m_presentTask->cancel();
         m_presentTask.emplace();
         QTimer::singleShot(0, this, [this, token = m_presentTask->token()] {
-            if (!token.isCancelled())
+            if (!token.isCancelled()) {
                 m_model.setPresented(true);
+                updateFrameTimer();
+            }
         });
     }
     if (hideAfter)
         startHideTask(*hideAfter, false);
+    updateFrameTimer();
 }
 
 void RecordingHUD::showRecording(const QDateTime &startedAt, std::function<float()> level)
@@ -86,7 +92,22 @@ void RecordingHUD::hide()
     if (m_presentTask)
         m_presentTask->cancel(); // a present still queued must not undo this hide
     m_model.setPresented(false);
+    updateFrameTimer();
     startHideTask(orderOutDelay, true);
+}
+
+void RecordingHUD::updateFrameTimer()
+{
+    const bool run = m_model.content().kind == HUDContent::Kind::Recording && m_model.isPresented() && m_panel &&
+                     m_panel->isShown();
+    if (run == m_frameTimer.isActive())
+        return;
+    if (run) {
+        m_model.tick(); // the first level without waiting a frame
+        m_frameTimer.start();
+    } else {
+        m_frameTimer.stop();
+    }
 }
 
 void RecordingHUD::startHideTask(std::chrono::milliseconds delay, bool orderOutOnly)
@@ -101,5 +122,6 @@ void RecordingHUD::startHideTask(std::chrono::milliseconds delay, bool orderOutO
         hud->m_hideTask.reset();
         if (hud->m_panel)
             hud->m_panel->orderOut();
+        hud->updateFrameTimer();
     });
 }

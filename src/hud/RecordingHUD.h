@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -20,6 +21,8 @@ class RecordingHUD : public QObject, public HudPresenting
 public:
     static constexpr std::chrono::milliseconds orderOutDelay{220};
     static constexpr QSize panelSize{480, 80};
+    // The recording row's frame: at most 30 levels a second.
+    static constexpr std::chrono::milliseconds frameInterval{34};
 
     // The factory builds the window on first use; by default the real floating panel.
     explicit RecordingHUD(HudWindowFactory factory = {}, QObject *parent = nullptr);
@@ -35,17 +38,21 @@ public:
     bool isWindowShown() const { return m_panel && m_panel->isShown(); }
     // Whether an auto-hide or an order-out is pending.
     bool hasPendingHide() const { return m_hideTask.has_value(); }
+    // Whether the recording row's frame timer runs (only while that row is presented on screen).
+    bool isTicking() const { return m_frameTimer.isActive(); }
 
 private:
     HudWindow *panel();
     void cancelHideTask();
     void startHideTask(std::chrono::milliseconds delay, bool orderOutOnly);
+    void updateFrameTimer();
 
     HUDModel m_model;
     std::optional<CancellationSource> m_hideTask;
     std::optional<CancellationSource> m_presentTask;
     HudWindowFactory m_factory;
     std::unique_ptr<HudWindow> m_panel;
+    QTimer m_frameTimer;
 };
 
 // The real window: a FloatingPanel that never takes focus or clicks, showing HUDView.qml.

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
+#include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
 #include <QCoroTimer>
@@ -38,9 +39,7 @@ QString typedCharacter(const QKeyEvent *event)
 QCoro::Task<> minuteTicker(CancellationToken token, QPointer<RetrievalPanelController> owner)
 {
     while (true) {
-        const QTime now = QTime::currentTime();
-        const int toNextMinute = 60000 - (now.second() * 1000 + now.msec());
-        co_await QCoro::sleepFor(std::chrono::milliseconds(toNextMinute + 50));
+        co_await QCoro::sleepFor(TimeFormat::untilNextMinute(QTime::currentTime()));
         if (token.isCancelled() || !owner)
             co_return;
         owner->model()->refreshRelativeTimes();
@@ -87,6 +86,14 @@ FloatingPanel *RetrievalPanelController::panel()
         });
     }
     return m_panel.get();
+}
+
+void RetrievalPanelController::preload()
+{
+    panel()->create();
+    // Reading and folding the notes now leaves the opening only the changes since.
+    if (!m_panel->isVisible())
+        m_model.reload();
 }
 
 bool RetrievalPanelController::isVisible() const

@@ -35,9 +35,9 @@ public:
     RetrievalModel *model() { return &m_model; }
     // The window, built on first use.
     FloatingPanel *panel();
-    // Builds the window ahead of the first opening (the shell may call it once the event loop
-    // is idle after launch), so that the first openPanel does not pay for loading the view.
-    void preload() { panel(); }
+    // Does the first opening's one-time work ahead of it (the shell calls it once the event
+    // loop is idle after launch): the window, its view and native window, the folded notes.
+    void preload();
     bool isVisible() const;
 
     QString captureShortcutText() const { return m_captureShortcutText; }

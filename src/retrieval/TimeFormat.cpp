@@ -80,4 +80,9 @@ QString minutesSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
+std::chrono::milliseconds untilNextMinute(const QTime &now)
+{
+    return std::chrono::milliseconds(60000 - (now.second() * 1000 + now.msec()) + 50);
+}
+
 } // namespace TimeFormat

@@ -41,6 +41,16 @@ QCoro::Task<> afterCopiedMark(CancellationToken lifetime, QPointer<TrayControlle
         co_return;
     clear(owner.data(), noteId);
 }
+
+QCoro::Task<> minuteTicker(CancellationToken token, QPointer<TrayController> owner)
+{
+    while (true) {
+        co_await QCoro::sleepFor(TimeFormat::untilNextMinute(QTime::currentTime()));
+        if (token.isCancelled() || !owner)
+            co_return;
+        owner->refreshRelativeTimes();
+    }
+}
 } // namespace
 
 TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent)
@@ -58,6 +68,7 @@ TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, 
 TrayController::~TrayController()
 {
     m_lifetime.cancel();
+    stopMinuteTicker();
 }
 
 void TrayController::reload()
@@ -71,9 +82,20 @@ void TrayController::reload()
     }
     const QList<RetrievalNote> &all = fetched.value();
     const QList<RetrievalNote> recent = all.mid(0, recentLimit);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantList rows = rowsFor(recent);
+    const bool changed = recent != m_recentNotes || int(all.size()) != m_pendingCount || rows != m_recent;
+    m_recentNotes = recent;
+    m_pendingCount = int(all.size());
+    m_recent = rows;
+    if (changed)
+        Q_EMIT notesChanged();
+}
+
+QVariantList TrayController::rowsFor(const QList<RetrievalNote> &notes) const
+{
+    const QDateTime now = m_now();
     QVariantList rows;
-    for (const RetrievalNote &n : recent) {
+    for (const RetrievalNote &n : notes) {
         rows.append(QVariantMap{
             {QStringLiteral("noteId"), n.id.toString(QUuid::WithoutBraces)},
             {QStringLiteral("title"), n.title},
@@ -81,12 +103,24 @@ void TrayController::reload()
             {QStringLiteral("relativeTime"), TimeFormat::relative(n.createdAt, now)},
         });
     }
-    const bool changed = recent != m_recentNotes || int(all.size()) != m_pendingCount || rows != m_recent;
-    m_recentNotes = recent;
-    m_pendingCount = int(all.size());
-    m_recent = rows;
-    if (changed)
-        Q_EMIT notesChanged();
+    return rows;
+}
+
+void TrayController::refreshRelativeTimes()
+{
+    QVariantList rows = rowsFor(m_recentNotes);
+    if (rows == m_recent)
+        return;
+    m_recent = std::move(rows);
+    Q_EMIT notesChanged();
+}
+
+void TrayController::stopMinuteTicker()
+{
+    if (m_minuteTicker) {
+        m_minuteTicker->cancel();
+        m_minuteTicker.reset();
+    }
 }
 
 QString TrayController::statusText() const
@@ -218,6 +252,10 @@ FloatingPanel *TrayController::window()
             else if (m_wasActive && m_window->isVisible())
                 hide(); // a click elsewhere closes it, as a drop-down does
         });
+        connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                stopMinuteTicker();
+        });
     }
     return m_window.get();
 }
@@ -268,10 +306,15 @@ void TrayController::show(const QRect &iconGeometry)
     w->show();
     w->raise();
     w->requestActivate();
+    // "5 min ago" must not go stale while the window stays open.
+    stopMinuteTicker();
+    m_minuteTicker.emplace();
+    minuteTicker(m_minuteTicker->token(), QPointer<TrayController>(this));
 }
 
 void TrayController::hide()
 {
+    stopMinuteTicker();
     m_wasActive = false;
     if (m_window && m_window->isVisible())
         m_window->hide();

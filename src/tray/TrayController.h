@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FloatingPanel;
 
@@ -60,6 +61,10 @@ public:
     QStringList spokenLanguages() const { return m_spoken; }
     void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
+    // The clock behind relative times; tests pin it.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // Whether the relative times are being refreshed each minute (only while the window is open).
+    bool isRefreshingTimes() const { return m_minuteTicker.has_value(); }
 
     // The window, built on first use.
     FloatingPanel *window();
@@ -75,6 +80,8 @@ public Q_SLOTS:
     void show(const QRect &iconGeometry = QRect());
     void hide();
     void reload();
+    // Re-renders the rows' relative times ("5 min ago"); notifies only when one changed.
+    void refreshRelativeTimes();
     // Copies a note's text and marks its row "Copied" for 1.2 s; the window stays open.
     void copy(const QString &noteId);
     void openNotes();
@@ -101,6 +108,8 @@ Q_SIGNALS:
 private:
     void clearCopiedMark(const QString &noteId);
     void fitWindowToContent();
+    void stopMinuteTicker();
+    QVariantList rowsFor(const QList<RetrievalNote> &notes) const;
 
     QPointer<RetrievalNoteSource> m_source;
     QPointer<AppState> m_appState;
@@ -116,5 +125,7 @@ private:
     QStringList m_justCopied;
     std::unique_ptr<FloatingPanel> m_window;
     bool m_wasActive = false;
+    std::optional<CancellationSource> m_minuteTicker;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     CancellationSource m_lifetime;
 };

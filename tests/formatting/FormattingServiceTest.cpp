@@ -2,12 +2,14 @@
 
 #include "ScriptedServer.h"
 #include "app/Settings.h"
+#include "formatting/RecipientPrefix.h"
 
 #include <QCoroTask>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using namespace std::chrono_literals;
 using Availability = FormattingService::Availability;
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void trimQuotes_data();
     void trimQuotes();
     void elapsedText();
+    void translations_data();
+    void translations();
 
 private:
     std::optional<FormattedNote> format(const QString &text, std::optional<QString> code)
@@ -276,6 +280,8 @@ void FormattingServiceTest::requestBodies()
     QCOMPARE(system.count(u'\n'), instructions.startsWith(u"You clean up") ? instructions.count(u'\n') : 8);
     QCOMPARE(messages[1].toObject().value(u"content").toString(), prompt);
     QVERIFY(structured.contains(u"response_format"));
+    const QString dictation = RecipientPrefix::split(text).value_or(RecipientPrefix::Split{{}, text}).remainder;
+    QCOMPARE(structured.value(u"max_tokens").toInt(), FormattingService::replyTokenLimit(dictation));
 
     // The retry: same prompt and options, no schema, the reply-only line after the instructions.
     const QJsonObject plain = chats[1].json();
@@ -286,6 +292,7 @@ void FormattingServiceTest::requestBodies()
     QCOMPARE(retryMessages[0].toObject().value(u"content").toString(),
              system + u'\n' + FormattingService::instructionSet(effectiveCode).replyOnly);
     QCOMPARE(retryMessages[1].toObject().value(u"content").toString(), prompt);
+    QCOMPARE(plain.value(u"max_tokens").toInt(), FormattingService::replyTokenLimit(dictation));
 }
 
 void FormattingServiceTest::schemaKeepsPropertyOrder()
@@ -392,6 +399,12 @@ void FormattingServiceTest::retryFailureGivesNothing_data()
     QTest::newRow("endless twice") << ScriptedServer::action(Action::endless);
     QTest::newRow("retry answer without content")
         << ScriptedServer::json(QJsonObject{{"choices", QJsonArray{QJsonObject{}}}});
+    // A plausible text that the server cut at max_tokens: half a note is not a note.
+    QTest::newRow("cut at the token limit twice") << ScriptedServer::json(QJsonObject{
+        {"choices", QJsonArray{QJsonObject{
+                        {"index", 0},
+                        {"message", QJsonObject{{"role", "assistant"}, {"content", "So I think we should move the"}}},
+                        {"finish_reason", "length"}}}}});
 }
 
 void FormattingServiceTest::retryFailureGivesNothing()
@@ -586,6 +599,44 @@ void FormattingServiceTest::elapsedText()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QCOMPARE(FormattingService::elapsedText(1230ms), u"1,23\u202Fs"_qs);
     QLocale::setDefault(QLocale::c());
+}
+
+void FormattingServiceTest::translations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("available");
+    QTest::addColumn<QString>("timeout");
+    QTest::newRow("fr") << u"fr"_qs << u"Le modèle de langue local est disponible."_qs
+                        << u"Le serveur du modèle de langue n'a pas répondu à temps."_qs;
+    QTest::newRow("es") << u"es"_qs << u"El modelo de lenguaje local está disponible."_qs
+                        << u"El servidor del modelo de lenguaje no respondió a tiempo."_qs;
+    QTest::newRow("de") << u"de"_qs << u"Das lokale Sprachmodell ist verfügbar."_qs
+                        << u"Der Sprachmodell-Server hat nicht rechtzeitig geantwortet."_qs;
+}
+
+// The catalogues are embedded where the shell looks for them, and every text has a translation.
+void FormattingServiceTest::translations()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, available);
+    QFETCH(QString, timeout);
+
+    QTranslator translator;
+    QVERIFY(translator.load(u":/i18n/formatting_%1.qm"_qs.arg(language)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCOMPARE(FormattingService::availabilityText(Availability::available), available);
+    QCOMPARE((ChatError{ChatError::Kind::timeout, {}}.description()), timeout);
+    const QString english = u"The local language model is unavailable. Orvanta will keep the raw text."_qs;
+    for (Availability a : {Availability::deviceNotEligible, Availability::notEnabled, Availability::modelNotReady,
+                           Availability::other}) {
+        QVERIFY(!FormattingService::availabilityText(a).isEmpty());
+        QVERIFY(FormattingService::availabilityText(a) != english);
+    }
+    for (int kind = int(ChatError::Kind::notLoopback); kind <= int(ChatError::Kind::badReply); ++kind) {
+        const ChatError error{ChatError::Kind(kind), u"x"_qs};
+        QVERIFY2(!error.description().startsWith(u"The language model"_qs), qPrintable(error.description()));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_GUILESS_MAIN(FormattingServiceTest)

@@ -70,6 +70,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!w->isVisible());
     }
 
+    void recordingRowDrawsTheLevels()
+    {
+        // Only the newest bars are loud: the right end of the row is tall, the left end flat.
+        RecordingHUD hud;
+        float level = 0;
+        hud.showRecording(QDateTime::currentDateTime(), [&level] { return level; });
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        level = 1;
+        QTest::qWait(250); // a few frames, far fewer than 30
+        auto *panel = qobject_cast<FloatingPanel *>(w);
+        auto *bars = panel->contentRoot()->findChild<QQuickItem *>(QStringLiteral("waveform"));
+        QVERIFY(bars);
+        QCOMPARE(bars->width(), 30 * 3 + 29 * 2.0);
+        QCOMPARE(bars->height(), 24.0);
+        const QImage image = panel->grabWindow();
+        const QPointF topLeft = bars->mapToScene(QPointF(0, 0)) * w->devicePixelRatio();
+        // Red dominates where a bar is drawn; the glass around it is grey.
+        const auto isBar = [&](double x, double y) {
+            const QColor c = image.pixelColor((topLeft + QPointF(x, y)).toPoint());
+            return c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+        };
+        const double last = 29 * 5 + 1; // middle of the newest bar
+        QVERIFY(isBar(last, 12));
+        QVERIFY(isBar(last, 2)); // full height
+        QVERIFY(isBar(1, 12));   // oldest: a 3-pixel stub in the middle
+        QVERIFY(!isBar(1, 2));
+        QVERIFY(!isBar(28 * 5 + 4, 12)); // the gap before the newest bar
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+
     void longTextStaysInTheCapsule_data()
     {
         QTest::addColumn<int>("kind");

@@ -153,6 +153,50 @@ private Q_SLOTS:
         QCOMPARE(model()->levels().size(), 30);
     }
 
+    void frameTimerOnlyWhileRecordingIsPresented()
+    {
+        QVERIFY(!hud->isTicking());
+        int calls = 0;
+        hud->showRecording(QDateTime::currentDateTime(), [&calls] {
+            ++calls;
+            return 0.5f;
+        });
+        QVERIFY(!hud->isTicking()); // not before the capsule is presented
+        QTRY_VERIFY(hud->isTicking());
+        QTRY_VERIFY(calls >= 3);
+        QCOMPARE(model()->waveform().values().back(), 0.5f);
+
+        // Another content stops the row at once.
+        hud->show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QVERIFY(!hud->isTicking());
+        const int stopped = calls;
+        QTest::qWait(150);
+        QCOMPARE(calls, stopped);
+
+        // Hiding stops it before the window is ordered out, and nothing runs afterwards.
+        hud->showRecording(QDateTime::currentDateTime(), [&calls] {
+            ++calls;
+            return 0.5f;
+        });
+        QVERIFY(hud->isTicking()); // already presented: no wait
+        hud->hide();
+        QVERIFY(!hud->isTicking());
+        QTRY_COMPARE(log.outs, 1);
+        const int hidden = calls;
+        QTest::qWait(150);
+        QCOMPARE(calls, hidden);
+        QVERIFY(!hud->isTicking());
+    }
+
+    void frameTimerStaysStoppedForAQueuedPresentAfterHide()
+    {
+        hud->showRecording(QDateTime::currentDateTime(), [] { return 1.0f; });
+        hud->hide(); // before the queued present ran
+        QTest::qWait(100);
+        QVERIFY(!model()->isPresented());
+        QVERIFY(!hud->isTicking());
+    }
+
     void badLevelsAreFlattened()
     {
         hud->showRecording(QDateTime::currentDateTime(), [] { return std::numeric_limits<float>::quiet_NaN(); });

@@ -434,6 +434,22 @@ private Q_SLOTS:
                  expected);
     }
 
+    void untilNextMinute_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("on the minute") << QTime(12, 0, 0, 0) << 60050;
+        QTest::newRow("half way") << QTime(12, 0, 30, 500) << 29550;
+        QTest::newRow("last millisecond") << QTime(12, 0, 59, 999) << 51;
+    }
+
+    void untilNextMinute()
+    {
+        QFETCH(QTime, now);
+        QFETCH(int, expected);
+        QCOMPARE(TimeFormat::untilNextMinute(now).count(), expected);
+    }
+
     void badInputStaysSearchable()
     {
         const QString huge = QString(QStringLiteral("lorem ipsum dolor ")).repeated(1024 * 1024 / 18) + QStringLiteral("needle");

@@ -1,5 +1,6 @@
 #include "../retrieval/FakeNoteSource.h"
 #include "hud/FloatingPanel.h"
+#include "retrieval/TimeFormat.h"
 #include "tray/TrayController.h"
 #include "tray/TrayIcon.h"
 
@@ -114,6 +115,42 @@ private Q_SLOTS:
         QSignalSpy notes(tray.get(), &TrayController::notesChanged);
         source->save(); // unrelated save: nothing changes
         QCOMPARE(notes.count(), 0);
+    }
+
+    void relativeTimesFollowTheClock()
+    {
+        QDateTime now(QDate(2025, 3, 1), QTime(12, 0, 10));
+        tray->setClock([&now] { return now; });
+        fillNotes(2); // 1 and 2 minutes before 12:00
+        const auto timeOf = [this](int row) {
+            return tray->recentNotes().at(row).toMap().value("relativeTime").toString();
+        };
+        QCOMPARE(timeOf(0), TimeFormat::relative(now.addSecs(-70), now));
+        QSignalSpy notes(tray.get(), &TrayController::notesChanged);
+        now = now.addSecs(20); // same minute: the texts are unchanged, nothing is sent
+        tray->refreshRelativeTimes();
+        QCOMPARE(notes.count(), 0);
+        now = QDateTime(QDate(2025, 3, 1), QTime(12, 5, 0));
+        tray->refreshRelativeTimes();
+        QCOMPARE(notes.count(), 1);
+        QCOMPARE(timeOf(0), TimeFormat::relative(now.addSecs(-360), now));
+        QCOMPARE(timeOf(1), TimeFormat::relative(now.addSecs(-420), now));
+        QCOMPARE(tray->recentNotes().size(), 2);
+    }
+
+    void timesRefreshOnlyWhileOpen()
+    {
+        if (!onX())
+            QSKIP("needs the X server of scripts/test");
+        QVERIFY(!tray->isRefreshingTimes());
+        tray->show();
+        QVERIFY(tray->isRefreshingTimes());
+        tray->hide();
+        QVERIFY(!tray->isRefreshingTimes());
+        tray->show();
+        QVERIFY(tray->isRefreshingTimes());
+        tray->window()->hide(); // closed by other means than hide()
+        QVERIFY(!tray->isRefreshingTimes());
     }
 
     void copyMarksTheRowThenClears()

@@ -10,6 +10,7 @@
 #include "settings/components/OrvantaQml.h"
 #include "tray/TrayController.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
@@ -158,7 +160,11 @@ int renderLanguage(const QString &lang, const QString &root)
     tray.setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
     tray.setModelState(QStringLiteral("ready"));
     notes.changed();
-    tray.show();
+    // The pointer in a corner, so that no row or button is drawn hovered; the window drops
+    // down from an icon at the top left.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+    tray.show(QRect(20, 0, 24, 24));
     wait(700);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-notes"));
     tray.setModelState(QStringLiteral("failed"));

@@ -2,6 +2,8 @@
 
 #include "app/AppLanguage.h"
 #include "app/AppState.h"
+#include "app/Settings.h"
+#include "app/shell/ModelInstall.h"
 #include "app/shell/SingleInstance.h"
 #include "formatting/Formatting.h"
 #include "hud/HudPresenting.h"
@@ -9,17 +11,19 @@
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
-#include "speech/Transcribing.h"
+#include "speech/TranscriptionService.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <QTranslator>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -46,7 +50,10 @@ public:
 class NoFormatting : public Formatting
 {
 public:
-    QCoro::Task<std::optional<FormattedNote>> format(QString, std::optional<QString>) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<FormattedNote>> format(QString, std::optional<QString>) override
+    {
+        co_return std::nullopt;
+    }
 };
 
 // The same catalogues as the desktop application, in the same interface language.
@@ -67,17 +74,30 @@ void loadTranslations()
 
 QString usage()
 {
-    return CommandLine::tr(
+    QString text = CommandLine::tr(
         "Usage:\n"
         "  orvanta                          start the desktop application\n"
-        "  orvanta transcribe FILE [--json] transcribe a WAV, FLAC or Ogg file (first 120 s) into a note\n"
+        "  orvanta transcribe FILE [--json] [--download]\n"
+        "                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;\n"
+        "                                   --download fetches the chosen speech model first when it is\n"
+        "                                   not installed (progress on stderr)\n"
         "  orvanta notes [--json]           list the waiting notes, newest first\n"
         "  orvanta notes show ID|--latest   print a note's text, nothing else\n"
         "  orvanta notes delete ID          delete a note\n"
+        "  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)\n"
+        "  orvanta models import MODEL FILE [--select]\n"
+        "                                   install a Whisper ggml file you already have as MODEL\n"
+        "                                   (small or large-v3-turbo, or the raw value); --select also chooses it\n"
+        "  orvanta models select MODEL      choose the speech model\n"
         "  orvanta toggle-dictation         start or stop a recording in the running application\n"
         "  orvanta --help | --version\n"
         "\n"
-        "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file.\n");
+        "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
+        "5 speech model not installed.\n");
+    // Whatever a catalogue does with the last line, the text ends with exactly one line break.
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text + QLatin1Char('\n');
 }
 
 int usageError(const QString &message)
@@ -212,7 +232,53 @@ int notesDelete(const QString &which, const QString &socketPath)
     return CommandLine::Ok;
 }
 
-int transcribe(const QString &file, bool json, const QString &socketPath, const CommandLine::Services &services)
+QString notInstalled(WhisperModel model)
+{
+    return CommandLine::tr("The speech model %1 is not installed. Install a ggml file you already have with "
+                           "'orvanta models import %2 FILE', let the Orvanta application download it, or run "
+                           "this command again with --download.")
+        .arg(model.label(), ModelInstall::shortName(model));
+}
+
+// Waits until the model is loaded (or downloaded first, when the caller allowed it), with the
+// download's progress on stderr.
+std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel model)
+{
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    int shown = -1;
+    QEventLoop loop;
+    QObject::connect(&speech, &TranscriptionService::stateChanged, &loop, [&] {
+        const auto state = speech.state();
+        if (state.kind == TranscriptionService::StateKind::Downloading) {
+            const int percent = int(state.progress * 100);
+            // A terminal gets one updating line; a log file one line every tenth.
+            if (percent != shown && (terminal || percent / 10 != shown / 10)) {
+                shown = percent;
+                err()
+                    << (terminal ? "\r" : "")
+                    << CommandLine::tr("orvanta: downloading the speech model %1… %2 %").arg(model.label()).arg(percent)
+                    << (terminal ? "" : "\n");
+                err().flush();
+            }
+        } else if (state.kind == TranscriptionService::StateKind::Ready ||
+                   state.kind == TranscriptionService::StateKind::Failed) {
+            loop.quit();
+        }
+    });
+    speech.prepare(model); // nothing new when this model is already being prepared
+    if (speech.stateKind() != TranscriptionService::StateKind::Ready &&
+        speech.stateKind() != TranscriptionService::StateKind::Failed)
+        loop.exec();
+    if (shown >= 0 && terminal)
+        err() << "\n";
+    err().flush();
+    if (speech.stateKind() == TranscriptionService::StateKind::Failed)
+        return TranscriptionError::modelUnavailable(speech.message()).description();
+    return std::nullopt;
+}
+
+int transcribe(const QString &file, bool json, bool download, const QString &socketPath,
+               const CommandLine::Services &services)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     if (SingleInstance::isRunning(socketPath)) {
@@ -235,6 +301,10 @@ int transcribe(const QString &file, bool json, const QString &socketPath, const 
         return failure(audio.error().description, CommandLine::BadAudio);
     if (!services.makeTranscriber)
         return failure(CommandLine::tr("Speech recognition is not available in this build."));
+    // A command does not start a long download unasked.
+    const WhisperModel model = WhisperModel::current();
+    if (!model.installedFolder() && !download)
+        return failure(notInstalled(model), CommandLine::NoModel);
     int code = CommandLine::Ok;
     auto context = openStore(&code);
     if (!context)
@@ -244,6 +314,12 @@ int transcribe(const QString &file, bool json, const QString &socketPath, const 
     err().flush();
 
     std::unique_ptr<Transcribing> transcriber = services.makeTranscriber();
+    // Ready before the note exists: a model that cannot be had leaves no failed note behind.
+    if (auto *speech = dynamic_cast<TranscriptionService *>(transcriber.get())) {
+        if (const auto failed = prepareSpeech(*speech, model))
+            return failure(*failed);
+    }
+    // With no server listening, the formatting service gives up at the refused connection.
     std::unique_ptr<Formatting> formatter = services.makeFormatter ? services.makeFormatter() : nullptr;
     if (!formatter)
         formatter = std::make_unique<NoFormatting>();
@@ -255,13 +331,12 @@ int transcribe(const QString &file, bool json, const QString &socketPath, const 
     NotePipeline::JobOutcome outcome = NotePipeline::JobOutcome::Failed;
     QString message;
     bool finished = false;
-    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop,
-                     [&](QUuid, NotePipeline::JobOutcome o, QString m) {
-                         outcome = o;
-                         message = m;
-                         finished = true;
-                         loop.quit();
-                     });
+    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop, [&](QUuid, NotePipeline::JobOutcome o, QString m) {
+        outcome = o;
+        message = m;
+        finished = true;
+        loop.quit();
+    });
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
     if (!finished)
         loop.exec();
@@ -272,6 +347,76 @@ int transcribe(const QString &file, bool json, const QString &socketPath, const 
         return failure(CommandLine::tr("The note could not be read back."));
     printNote(NoteJson::toJson(*found.value()), json);
     return CommandLine::Ok;
+}
+
+int modelsList(bool json)
+{
+    const WhisperModel chosen = WhisperModel::current();
+    const QList<WhisperModel> models = WhisperModel::allCases();
+    if (json) {
+        QJsonArray array;
+        for (const WhisperModel &m : models) {
+            const auto folder = m.installedFolder();
+            array.append(QJsonObject{{QStringLiteral("rawValue"), m.rawValue()},
+                                     {QStringLiteral("label"), m.label()},
+                                     {QStringLiteral("installedFolder"), folder ? QJsonValue(*folder) : QJsonValue()},
+                                     {QStringLiteral("selected"), m == chosen}});
+        }
+        out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        out().flush();
+        return CommandLine::Ok;
+    }
+    qsizetype rawWidth = 0;
+    qsizetype labelWidth = 0;
+    for (const WhisperModel &m : models) {
+        rawWidth = std::max(rawWidth, m.rawValue().size());
+        labelWidth = std::max(labelWidth, m.label().size());
+    }
+    for (const WhisperModel &m : models) {
+        const auto folder = m.installedFolder();
+        out() << (m == chosen ? "* " : "  ") << m.rawValue().leftJustified(rawWidth) << "  "
+              << m.label().leftJustified(labelWidth) << "  " << (folder ? *folder : CommandLine::tr("not installed"))
+              << "\n";
+    }
+    out() << CommandLine::tr("* chosen model") << "\n";
+    out().flush();
+    return CommandLine::Ok;
+}
+
+std::optional<WhisperModel> modelArgument(const QString &name, int *exitCode)
+{
+    const auto model = ModelInstall::resolve(name);
+    if (!model)
+        *exitCode = usageError(CommandLine::tr("Unknown speech model: %1 (small or large-v3-turbo)").arg(name));
+    return model;
+}
+
+int modelsSelect(WhisperModel model)
+{
+    Settings::setValue(SettingsKey::whisperModel, model.rawValue());
+    err() << CommandLine::tr("orvanta: chosen speech model: %1").arg(model.label()) << "\n";
+    if (!model.installedFolder())
+        err() << CommandLine::tr("orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.")
+              << "\n";
+    err().flush();
+    return CommandLine::Ok;
+}
+
+int modelsImport(WhisperModel model, const QString &file, bool select)
+{
+    const bool allowMismatch = ModelInstall::shapeMismatchAllowedByEnvironment();
+    auto installed = ModelInstall::install(model, file, allowMismatch);
+    if (!installed)
+        return failure(installed.error());
+    if (installed->shapeMismatch)
+        err() << CommandLine::tr("orvanta: warning: installed a Whisper model of another size (%1) as the %2 "
+                                 "model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.")
+                     .arg(ModelInstall::describe(installed->info), ModelInstall::shortName(model))
+              << "\n";
+    out() << installed->path << "\n";
+    out().flush();
+    err().flush();
+    return select ? modelsSelect(model) : CommandLine::Ok;
 }
 
 } // namespace
@@ -287,6 +432,9 @@ bool CommandLine::isCommand(int argc, char **argv)
 
 int CommandLine::run(int argc, char **argv, Services services)
 {
+    // The log is for the desktop application; a command speaks through its output and errors.
+    // QT_LOGGING_RULES still turns it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*.info=false"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
@@ -309,9 +457,31 @@ int CommandLine::run(int argc, char **argv, Services services)
     if (cmd == QLatin1String("transcribe")) {
         QStringList rest = args.mid(1);
         const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+        const bool download = rest.removeAll(QStringLiteral("--download")) > 0;
         if (rest.size() != 1)
             return usageError(tr("transcribe takes one audio file."));
-        return transcribe(rest.first(), json, socketPath, services);
+        return transcribe(rest.first(), json, download, socketPath, services);
+    }
+    if (cmd == QLatin1String("models")) {
+        QStringList rest = args.mid(1);
+        const QString sub = rest.value(0);
+        if (rest.isEmpty())
+            return modelsList(false);
+        if (rest == QStringList{QStringLiteral("--json")})
+            return modelsList(true);
+        int code = Usage;
+        if (sub == QLatin1String("select") && rest.size() == 2) {
+            const auto model = modelArgument(rest.at(1), &code);
+            return model ? modelsSelect(*model) : code;
+        }
+        if (sub == QLatin1String("import")) {
+            const bool select = rest.removeAll(QStringLiteral("--select")) > 0;
+            if (rest.size() != 3)
+                return usageError(tr("models import takes a model and a file."));
+            const auto model = modelArgument(rest.at(1), &code);
+            return model ? modelsImport(*model, rest.at(2), select) : code;
+        }
+        return usageError(tr("Unknown models command: %1").arg(rest.join(QLatin1Char(' '))));
     }
     if (cmd == QLatin1String("notes")) {
         const QStringList rest = args.mid(1);
@@ -326,10 +496,13 @@ int CommandLine::run(int argc, char **argv, Services services)
         return usageError(tr("Unknown notes command: %1").arg(rest.join(QLatin1Char(' '))));
     }
     if (cmd == QLatin1String("toggle-dictation")) {
-        const auto answer = SingleInstance::request(socketPath, {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}});
+        const auto answer =
+            SingleInstance::request(socketPath, {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}});
         if (!answer)
             return failure(tr("Orvanta is not running."));
-        return answer->value(QStringLiteral("ok")).toBool() ? Ok : failure(answer->value(QStringLiteral("error")).toString());
+        return answer->value(QStringLiteral("ok")).toBool()
+                   ? Ok
+                   : failure(answer->value(QStringLiteral("error")).toString());
     }
     return usageError(tr("Unknown command: %1").arg(cmd));
 }

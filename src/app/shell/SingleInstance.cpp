@@ -15,14 +15,18 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 // Refuses anyone but the user running the application, whatever the socket's permissions.
 bool peerIsSameUser(const QLocalSocket *socket)
 {
-    struct ucred cred {};
+    struct ucred cred
+    {
+    };
     socklen_t len = sizeof(cred);
     if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
@@ -41,19 +45,60 @@ QJsonObject success(QJsonObject extra = {})
 }
 } // namespace
 
-SingleInstance::SingleInstance(QObject *parent) : SingleInstance(defaultSocketPath(), parent) {}
+SingleInstance::SingleInstance(QObject *parent)
+    : SingleInstance(defaultSocketPath(), parent)
+{}
 
-SingleInstance::SingleInstance(QString socketPath, QObject *parent) : QObject(parent), m_socketPath(std::move(socketPath))
-{
-}
+SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+{}
 
 SingleInstance::~SingleInstance() = default;
 
+namespace {
+// A directory only this user can enter: ours, not a symbolic link, no access for anyone else.
+bool isPrivateDirectory(const QString &dir)
+{
+    struct stat st
+    {
+    };
+    return !dir.isEmpty() && ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// Made with mode 0700 when missing; one left with wider rights by this user is narrowed.
+bool makePrivateDirectory(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return isPrivateDirectory(dir);
+}
+} // namespace
+
 QString SingleInstance::defaultSocketPath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    // The session's runtime folder is read here rather than through QStandardPaths, which warns
+    // on the terminal of every command run without one (ssh, cron, su).
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!isPrivateDirectory(dir)) {
+        dir = QDir(QDir::tempPath()).filePath(QStringLiteral("orvanta-%1").arg(::getuid()));
+        if (!makePrivateDirectory(dir)) {
+            // Someone else holds that name in the shared folder: fall back to one in the home.
+            dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                      .filePath(QStringLiteral("orvanta/runtime"));
+            QDir().mkpath(QFileInfo(dir).path());
+            makePrivateDirectory(dir);
+        }
+    }
     return QDir(dir).filePath(QStringLiteral("orvanta.socket"));
 }
 
@@ -163,7 +208,8 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         }
         VoiceNote *note = found.value();
         if (!note) {
-            reply(socket, failure(QStringLiteral("notFound"), tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
+            reply(socket, failure(QStringLiteral("notFound"),
+                                  tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
             return;
         }
         if (note->status() == NoteStatus::Processing) {
@@ -172,7 +218,8 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         }
         m_context->remove(note);
         if (auto saved = m_context->save(); !saved) {
-            qCWarning(lcStorage).noquote() << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
+            qCWarning(lcStorage).noquote()
+                << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
             reply(socket, failure(QStringLiteral("store"), saved.error().description));
             return;
         }

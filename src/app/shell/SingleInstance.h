@@ -29,7 +29,8 @@ public:
     SingleInstance(QString socketPath, QObject *parent);
     ~SingleInstance() override;
 
-    // $XDG_RUNTIME_DIR/orvanta.socket (a private temporary folder when the session has none).
+    // $XDG_RUNTIME_DIR/orvanta.socket; without a private runtime folder, /tmp/orvanta-<uid>
+    // (mode 0700), or ~/.cache/orvanta/runtime when another user took that name.
     static QString defaultSocketPath();
 
     // True: this process is the primary and serves requests. False: another one runs and has been

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvanta.Components
+import Orvanta.Native
 
 // The heads-up capsule: one row for the current content, drawn at the top centre of its
 // 480 × 80 panel. Poses, springs and the 30-per-second recording row follow the HUD model.
@@ -94,35 +95,13 @@ Item {
         id: recordingRow
         Row {
             spacing: 12
-            Timer {
-                // At most one frame every 1/30 s, only while the row is on screen.
-                interval: 33
-                repeat: true
-                triggeredOnStart: true
-                running: root.kind === 0 && root.visible && root.Window.window && root.Window.window.visible
-                onTriggered: root.hud.tick()
-            }
-            Row {
-                id: wave
+            // One item for the 30 bars; the HUD's frame timer pushes a level at most 30 times
+            // a second, only while this row is on screen.
+            WaveformBars {
                 objectName: "waveform"
-                // Read once per frame; each bar indexes this copy.
-                readonly property var levels: root.hud.levels
                 anchors.verticalCenter: parent.verticalCenter
-                height: 24
-                spacing: 2
-                Repeater {
-                    model: 30
-                    Rectangle {
-                        required property int index
-                        readonly property real level: wave.levels[index] || 0
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 3
-                        height: 3 + 21 * Math.min(1.3 * Math.max(level, 0), 1)
-                        radius: 1.5
-                        color: Theme.red
-                        opacity: 0.35 + 0.65 * index / 30
-                    }
-                }
+                model: root.hud
+                color: Theme.red
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -149,7 +128,8 @@ Item {
             spacing: 10
             BusyIndicator {
                 anchors.verticalCenter: parent.verticalCenter
-                running: true
+                // Nothing animates once the capsule is gone.
+                running: root.hud.isPresented
                 implicitWidth: 16
                 implicitHeight: 16
                 padding: 0

@@ -43,31 +43,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:
-  orvanta                          start the desktop application
-  orvanta transcribe FILE [--json] transcribe a WAV, FLAC or Ogg file (first 120 s) into a note
-  orvanta notes [--json]           list the waiting notes, newest first
-  orvanta notes show ID|--latest   print a note's text, nothing else
-  orvanta notes delete ID          delete a note
-  orvanta toggle-dictation         start or stop a recording in the running application
-  orvanta --help | --version
-
-Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file.
-</source>
-        <translation>Aufruf:
-  orvanta                          startet die Desktop-Anwendung
-  orvanta transcribe FILE [--json] schreibt eine WAV-, FLAC- oder Ogg-Datei (erste 120 s) als Notiz ab
-  orvanta notes [--json]           listet die wartenden Notizen, die neuesten zuerst
-  orvanta notes show ID|--latest   gibt den Text einer Notiz aus, sonst nichts
-  orvanta notes delete ID          löscht eine Notiz
-  orvanta toggle-dictation         startet oder beendet eine Aufnahme in der laufenden Anwendung
-  orvanta --help | --version
-
-Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Notiz, 4 unbrauchbare Audiodatei.
-</translation>
-    </message>
-    <message>
-        <source>Try 'orvanta --help'.</source>
+        <source>Try &apos;orvanta --help&apos;.</source>
         <translation>Siehe „orvanta --help“.</translation>
     </message>
     <message>
@@ -95,10 +71,6 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>orvanta: nur die ersten 120 Sekunden wurden transkribiert.</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>Transcription failed</source>
         <translation>Transkription fehlgeschlagen</translation>
     </message>
@@ -122,6 +94,135 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>Unknown command: %1</source>
         <translation>Unbekannter Befehl: %1</translation>
     </message>
+    <message>
+        <source>Usage:
+  orvanta                          start the desktop application
+  orvanta transcribe FILE [--json] [--download]
+                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   --download fetches the chosen speech model first when it is
+                                   not installed (progress on stderr)
+  orvanta notes [--json]           list the waiting notes, newest first
+  orvanta notes show ID|--latest   print a note&apos;s text, nothing else
+  orvanta notes delete ID          delete a note
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models import MODEL FILE [--select]
+                                   install a Whisper ggml file you already have as MODEL
+                                   (small or large-v3-turbo, or the raw value); --select also chooses it
+  orvanta models select MODEL      choose the speech model
+  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta --help | --version
+
+Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
+5 speech model not installed.
+</source>
+        <translation>Aufruf:
+  orvanta                          startet die Desktop-Anwendung
+  orvanta transcribe FILE [--json] [--download]
+                                   schreibt eine WAV-, FLAC- oder Ogg-Datei (erste 120 s) als Notiz;
+                                   --download lädt das gewählte Sprachmodell zuerst herunter, wenn es
+                                   nicht installiert ist (Fortschritt auf der Fehlerausgabe)
+  orvanta notes [--json]           listet die wartenden Notizen, neueste zuerst
+  orvanta notes show ID|--latest   gibt den Text einer Notiz aus, sonst nichts
+  orvanta notes delete ID          löscht eine Notiz
+  orvanta models [--json]          listet die Sprachmodelle, wo sie installiert sind, das gewählte (*)
+  orvanta models import MODEL FILE [--select]
+                                   installiert eine vorhandene Whisper-ggml-Datei als MODEL
+                                   (small oder large-v3-turbo, oder der Rohwert); --select wählt es auch
+  orvanta models select MODEL      wählt das Sprachmodell
+  orvanta toggle-dictation         startet oder beendet eine Aufnahme in der laufenden Anwendung
+  orvanta --help | --version
+
+Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Notiz, 4 unbrauchbare Audiodatei,
+5 Sprachmodell nicht installiert.
+</translation>
+    </message>
+    <message>
+        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
+        <translation>Das Sprachmodell %1 ist nicht installiert. Installieren Sie eine vorhandene ggml-Datei mit „orvanta models import %2 FILE“, lassen Sie die Orvanta-Anwendung es herunterladen, oder führen Sie diesen Befehl mit --download erneut aus.</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1… %2 %</source>
+        <translation>orvanta: Sprachmodell %1 wird heruntergeladen… %2 %</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>* chosen model</source>
+        <translation>* gewähltes Modell</translation>
+    </message>
+    <message>
+        <source>Unknown speech model: %1 (small or large-v3-turbo)</source>
+        <translation>Unbekanntes Sprachmodell: %1 (small oder large-v3-turbo)</translation>
+    </message>
+    <message>
+        <source>orvanta: chosen speech model: %1</source>
+        <translation>orvanta: gewähltes Sprachmodell: %1</translation>
+    </message>
+    <message>
+        <source>orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.</source>
+        <translation>orvanta: Es ist noch nicht installiert; Orvanta lädt es herunter, wenn es das Modell das nächste Mal vorbereitet.</translation>
+    </message>
+    <message>
+        <source>orvanta: warning: installed a Whisper model of another size (%1) as the %2 model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.</source>
+        <translation>orvanta: Warnung: Ein Whisper-Modell anderer Größe (%1) wurde als Modell %2 installiert, weil ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH gesetzt ist.</translation>
+    </message>
+    <message>
+        <source>models import takes a model and a file.</source>
+        <translation>models import erwartet ein Modell und eine Datei.</translation>
+    </message>
+    <message>
+        <source>Unknown models command: %1</source>
+        <translation>Unbekannter models-Befehl: %1</translation>
+    </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 Encoder-Schichten, %2 Decoder-Schichten, Breite %3, %4 Mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>mehrsprachig</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>nur Englisch</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>Die Modelldatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>Das Modell kann nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>Keine Datei: %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Diese Datei ist nicht das Whisper-Modell %1: Sie hat %2, %1 hat %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>Die Modelldatei hat sich beim Kopieren geändert</translation>
+    </message>
 </context>
 <context>
     <name>NotePipeline</name>
@@ -143,7 +244,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     </message>
     <message numerus="yes">
         <source>Transcribing %n fenniks…</source>
-        <translation><numerusform>%n Fennik wird transkribiert…</numerusform><numerusform>%n Fenniks werden transkribiert…</numerusform></translation>
+        <translation>
+            <numerusform>%n Fennik wird transkribiert…</numerusform>
+            <numerusform>%n Fenniks werden transkribiert…</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -43,31 +43,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:
-  orvanta                          start the desktop application
-  orvanta transcribe FILE [--json] transcribe a WAV, FLAC or Ogg file (first 120 s) into a note
-  orvanta notes [--json]           list the waiting notes, newest first
-  orvanta notes show ID|--latest   print a note's text, nothing else
-  orvanta notes delete ID          delete a note
-  orvanta toggle-dictation         start or stop a recording in the running application
-  orvanta --help | --version
-
-Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file.
-</source>
-        <translation>Uso:
-  orvanta                          inicia la aplicación de escritorio
-  orvanta transcribe FILE [--json] transcribe un archivo WAV, FLAC u Ogg (primeros 120 s) en una nota
-  orvanta notes [--json]           lista las notas en espera, las más recientes primero
-  orvanta notes show ID|--latest   muestra el texto de una nota, nada más
-  orvanta notes delete ID          elimina una nota
-  orvanta toggle-dictation         inicia o detiene una grabación en la aplicación en marcha
-  orvanta --help | --version
-
-Códigos de salida: 0 hecho, 1 error, 2 uso incorrecto, 3 nota inexistente, 4 archivo de audio inutilizable.
-</translation>
-    </message>
-    <message>
-        <source>Try 'orvanta --help'.</source>
+        <source>Try &apos;orvanta --help&apos;.</source>
         <translation>Pruebe «orvanta --help».</translation>
     </message>
     <message>
@@ -95,10 +71,6 @@ Códigos de salida: 0 hecho, 1 error, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <translation>orvanta: solo se han transcrito los primeros 120 segundos.</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
-    </message>
-    <message>
         <source>Transcription failed</source>
         <translation>Error de transcripción</translation>
     </message>
@@ -122,6 +94,135 @@ Códigos de salida: 0 hecho, 1 error, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>Unknown command: %1</source>
         <translation>Orden desconocida: %1</translation>
     </message>
+    <message>
+        <source>Usage:
+  orvanta                          start the desktop application
+  orvanta transcribe FILE [--json] [--download]
+                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   --download fetches the chosen speech model first when it is
+                                   not installed (progress on stderr)
+  orvanta notes [--json]           list the waiting notes, newest first
+  orvanta notes show ID|--latest   print a note&apos;s text, nothing else
+  orvanta notes delete ID          delete a note
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models import MODEL FILE [--select]
+                                   install a Whisper ggml file you already have as MODEL
+                                   (small or large-v3-turbo, or the raw value); --select also chooses it
+  orvanta models select MODEL      choose the speech model
+  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta --help | --version
+
+Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
+5 speech model not installed.
+</source>
+        <translation>Uso:
+  orvanta                          inicia la aplicación de escritorio
+  orvanta transcribe FILE [--json] [--download]
+                                   transcribe un archivo WAV, FLAC u Ogg (primeros 120 s) en una nota;
+                                   --download descarga antes el modelo de voz elegido si no está
+                                   instalado (progreso en la salida de errores)
+  orvanta notes [--json]           lista las notas pendientes, las más recientes primero
+  orvanta notes show ID|--latest   muestra el texto de una nota, nada más
+  orvanta notes delete ID          elimina una nota
+  orvanta models [--json]          lista los modelos de voz, dónde están instalados y el elegido (*)
+  orvanta models import MODEL FILE [--select]
+                                   instala como MODEL un archivo ggml de Whisper que ya tienes
+                                   (small o large-v3-turbo, o el valor bruto); --select además lo elige
+  orvanta models select MODEL      elige el modelo de voz
+  orvanta toggle-dictation         inicia o detiene una grabación en la aplicación en marcha
+  orvanta --help | --version
+
+Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 archivo de audio inutilizable,
+5 modelo de voz no instalado.
+</translation>
+    </message>
+    <message>
+        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
+        <translation>El modelo de voz %1 no está instalado. Instala un archivo ggml que ya tengas con «orvanta models import %2 FILE», deja que la aplicación Orvanta lo descargue o vuelve a ejecutar este comando con --download.</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1… %2 %</source>
+        <translation>orvanta: descargando el modelo de voz %1… %2 %</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>no instalado</translation>
+    </message>
+    <message>
+        <source>* chosen model</source>
+        <translation>* modelo elegido</translation>
+    </message>
+    <message>
+        <source>Unknown speech model: %1 (small or large-v3-turbo)</source>
+        <translation>Modelo de voz desconocido: %1 (small o large-v3-turbo)</translation>
+    </message>
+    <message>
+        <source>orvanta: chosen speech model: %1</source>
+        <translation>orvanta: modelo de voz elegido: %1</translation>
+    </message>
+    <message>
+        <source>orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.</source>
+        <translation>orvanta: aún no está instalado; Orvanta lo descargará cuando lo prepare.</translation>
+    </message>
+    <message>
+        <source>orvanta: warning: installed a Whisper model of another size (%1) as the %2 model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.</source>
+        <translation>orvanta: aviso: se instaló un modelo Whisper de otro tamaño (%1) como modelo %2, porque ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH está definido.</translation>
+    </message>
+    <message>
+        <source>models import takes a model and a file.</source>
+        <translation>models import espera un modelo y un archivo.</translation>
+    </message>
+    <message>
+        <source>Unknown models command: %1</source>
+        <translation>Comando models desconocido: %1</translation>
+    </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 capas de codificador, %2 capas de decodificador, anchura %3, %4 mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>multilingüe</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>solo inglés</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>No se puede leer el archivo del modelo: %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>No se puede escribir el modelo en %1: %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>No existe el archivo: %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>No es un archivo: %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Este archivo no es el modelo Whisper %1: tiene %2, mientras que %1 tiene %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>No se puede crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>El archivo del modelo cambió durante la copia</translation>
+    </message>
 </context>
 <context>
     <name>NotePipeline</name>
@@ -143,7 +244,10 @@ Códigos de salida: 0 hecho, 1 error, 2 uso incorrecto, 3 nota inexistente, 4 ar
     </message>
     <message numerus="yes">
         <source>Transcribing %n fenniks…</source>
-        <translation><numerusform>Transcribiendo %n fennik…</numerusform><numerusform>Transcribiendo %n fenniks…</numerusform></translation>
+        <translation>
+            <numerusform>Transcribiendo %n fennik…</numerusform>
+            <numerusform>Transcribiendo %n fenniks…</numerusform>
+        </translation>
     </message>
 </context>
 <context>

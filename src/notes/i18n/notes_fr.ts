@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Not a file: %1</source>
-        <translation>Ce n'est pas un fichier : %1</translation>
+        <translation>Ce n&apos;est pas un fichier : %1</translation>
     </message>
     <message>
         <source>The file is empty: %1</source>
@@ -21,53 +21,29 @@
     </message>
     <message>
         <source>Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1</source>
-        <translation>Ce n'est pas un fichier audio lisible par Orvanta (WAV, FLAC ou Ogg) : %1</translation>
+        <translation>Ce n&apos;est pas un fichier audio lisible par Orvanta (WAV, FLAC ou Ogg) : %1</translation>
     </message>
     <message>
         <source>The file holds no audio.</source>
-        <translation>Le fichier ne contient pas d'audio.</translation>
+        <translation>Le fichier ne contient pas d&apos;audio.</translation>
     </message>
     <message>
         <source>Cannot resample the audio: %1</source>
-        <translation>Impossible de rééchantillonner l'audio : %1</translation>
+        <translation>Impossible de rééchantillonner l&apos;audio : %1</translation>
     </message>
     <message>
         <source>Cannot resample the audio.</source>
-        <translation>Impossible de rééchantillonner l'audio.</translation>
+        <translation>Impossible de rééchantillonner l&apos;audio.</translation>
     </message>
     <message>
         <source>Cannot decode the audio: %1</source>
-        <translation>Impossible de décoder l'audio : %1</translation>
+        <translation>Impossible de décoder l&apos;audio : %1</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage:
-  orvanta                          start the desktop application
-  orvanta transcribe FILE [--json] transcribe a WAV, FLAC or Ogg file (first 120 s) into a note
-  orvanta notes [--json]           list the waiting notes, newest first
-  orvanta notes show ID|--latest   print a note's text, nothing else
-  orvanta notes delete ID          delete a note
-  orvanta toggle-dictation         start or stop a recording in the running application
-  orvanta --help | --version
-
-Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file.
-</source>
-        <translation>Utilisation :
-  orvanta                          lance l'application de bureau
-  orvanta transcribe FILE [--json] transcrit un fichier WAV, FLAC ou Ogg (120 premières s) en note
-  orvanta notes [--json]           liste les notes en attente, les plus récentes d'abord
-  orvanta notes show ID|--latest   affiche le texte d'une note, rien d'autre
-  orvanta notes delete ID          supprime une note
-  orvanta toggle-dictation         démarre ou arrête un enregistrement dans l'application lancée
-  orvanta --help | --version
-
-Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuvable, 4 fichier audio inutilisable.
-</translation>
-    </message>
-    <message>
-        <source>Try 'orvanta --help'.</source>
+        <source>Try &apos;orvanta --help&apos;.</source>
         <translation>Essayez « orvanta --help ».</translation>
     </message>
     <message>
@@ -76,15 +52,15 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
     <message>
         <source>Not a note id: %1</source>
-        <translation>Ce n'est pas un identifiant de note : %1</translation>
+        <translation>Ce n&apos;est pas un identifiant de note : %1</translation>
     </message>
     <message>
         <source>No note has the id %1</source>
-        <translation>Aucune note n'a l'identifiant %1</translation>
+        <translation>Aucune note n&apos;a l&apos;identifiant %1</translation>
     </message>
     <message>
         <source>Orvanta is running but did not answer.</source>
-        <translation>Orvanta est lancé mais n'a pas répondu.</translation>
+        <translation>Orvanta est lancé mais n&apos;a pas répondu.</translation>
     </message>
     <message>
         <source>This note is still being transcribed.</source>
@@ -95,16 +71,12 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <translation>orvanta : seules les 120 premières secondes ont été transcrites.</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>La reconnaissance vocale n'est pas disponible dans cette version.</translation>
-    </message>
-    <message>
         <source>Transcription failed</source>
         <translation>Échec de la transcription</translation>
     </message>
     <message>
         <source>The note could not be read back.</source>
-        <translation>La note n'a pas pu être relue.</translation>
+        <translation>La note n&apos;a pas pu être relue.</translation>
     </message>
     <message>
         <source>transcribe takes one audio file.</source>
@@ -116,11 +88,140 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
     <message>
         <source>Orvanta is not running.</source>
-        <translation>Orvanta n'est pas lancé.</translation>
+        <translation>Orvanta n&apos;est pas lancé.</translation>
     </message>
     <message>
         <source>Unknown command: %1</source>
         <translation>Commande inconnue : %1</translation>
+    </message>
+    <message>
+        <source>Usage:
+  orvanta                          start the desktop application
+  orvanta transcribe FILE [--json] [--download]
+                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   --download fetches the chosen speech model first when it is
+                                   not installed (progress on stderr)
+  orvanta notes [--json]           list the waiting notes, newest first
+  orvanta notes show ID|--latest   print a note&apos;s text, nothing else
+  orvanta notes delete ID          delete a note
+  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models import MODEL FILE [--select]
+                                   install a Whisper ggml file you already have as MODEL
+                                   (small or large-v3-turbo, or the raw value); --select also chooses it
+  orvanta models select MODEL      choose the speech model
+  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta --help | --version
+
+Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
+5 speech model not installed.
+</source>
+        <translation>Utilisation :
+  orvanta                          lance l&apos;application de bureau
+  orvanta transcribe FILE [--json] [--download]
+                                   transcrit un fichier WAV, FLAC ou Ogg (120 premières s) en note ;
+                                   --download télécharge d&apos;abord le modèle vocal choisi s&apos;il
+                                   n&apos;est pas installé (progression sur la sortie d&apos;erreur)
+  orvanta notes [--json]           liste les notes en attente, les plus récentes d&apos;abord
+  orvanta notes show ID|--latest   affiche le texte d&apos;une note, rien d&apos;autre
+  orvanta notes delete ID          supprime une note
+  orvanta models [--json]          liste les modèles vocaux, leur dossier d&apos;installation, le modèle choisi (*)
+  orvanta models import MODEL FILE [--select]
+                                   installe comme MODEL un fichier ggml Whisper que vous avez déjà
+                                   (small ou large-v3-turbo, ou la valeur brute) ; --select le choisit aussi
+  orvanta models select MODEL      choisit le modèle vocal
+  orvanta toggle-dictation         démarre ou arrête un enregistrement dans l&apos;application lancée
+  orvanta --help | --version
+
+Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuvable, 4 fichier audio inutilisable,
+5 modèle vocal non installé.
+</translation>
+    </message>
+    <message>
+        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
+        <translation>Le modèle vocal %1 n&apos;est pas installé. Installez un fichier ggml que vous avez déjà avec « orvanta models import %2 FILE », laissez l&apos;application Orvanta le télécharger, ou relancez cette commande avec --download.</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1… %2 %</source>
+        <translation>orvanta : téléchargement du modèle vocal %1… %2 %</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>non installé</translation>
+    </message>
+    <message>
+        <source>* chosen model</source>
+        <translation>* modèle choisi</translation>
+    </message>
+    <message>
+        <source>Unknown speech model: %1 (small or large-v3-turbo)</source>
+        <translation>Modèle vocal inconnu : %1 (small ou large-v3-turbo)</translation>
+    </message>
+    <message>
+        <source>orvanta: chosen speech model: %1</source>
+        <translation>orvanta : modèle vocal choisi : %1</translation>
+    </message>
+    <message>
+        <source>orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.</source>
+        <translation>orvanta : il n&apos;est pas encore installé ; Orvanta le téléchargera quand il le préparera.</translation>
+    </message>
+    <message>
+        <source>orvanta: warning: installed a Whisper model of another size (%1) as the %2 model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.</source>
+        <translation>orvanta : attention : un modèle Whisper d&apos;une autre taille (%1) a été installé comme modèle %2, car ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH est défini.</translation>
+    </message>
+    <message>
+        <source>models import takes a model and a file.</source>
+        <translation>models import attend un modèle et un fichier.</translation>
+    </message>
+    <message>
+        <source>Unknown models command: %1</source>
+        <translation>Commande models inconnue : %1</translation>
+    </message>
+    <message>
+        <source>Speech recognition is not available in this build.</source>
+        <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 couches d&apos;encodeur, %2 couches de décodeur, largeur %3, %4 mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>multilingue</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>anglais seulement</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>Le fichier du modèle est illisible : %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>Impossible d&apos;écrire le modèle dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>Fichier introuvable : %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>Ce n&apos;est pas un fichier : %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Ce fichier n&apos;est pas le modèle Whisper %1 : il a %2, là où %1 a %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>Le fichier du modèle a changé pendant la copie</translation>
     </message>
 </context>
 <context>
@@ -143,7 +244,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
     <message numerus="yes">
         <source>Transcribing %n fenniks…</source>
-        <translation><numerusform>Transcription de %n fennik…</numerusform><numerusform>Transcription de %n fenniks…</numerusform></translation>
+        <translation>
+            <numerusform>Transcription de %n fennik…</numerusform>
+            <numerusform>Transcription de %n fenniks…</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -169,7 +273,7 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
     <message>
         <source>No note has the id %1</source>
-        <translation>Aucune note n'a l'identifiant %1</translation>
+        <translation>Aucune note n&apos;a l&apos;identifiant %1</translation>
     </message>
     <message>
         <source>This note is still being transcribed.</source>
@@ -177,11 +281,11 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
     <message>
         <source>The note could not be read back.</source>
-        <translation>La note n'a pas pu être relue.</translation>
+        <translation>La note n&apos;a pas pu être relue.</translation>
     </message>
     <message>
         <source>The note was deleted before it was finished.</source>
-        <translation>La note a été supprimée avant d'être terminée.</translation>
+        <translation>La note a été supprimée avant d&apos;être terminée.</translation>
     </message>
 </context>
 </TS>

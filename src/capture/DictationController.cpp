@@ -1,0 +1,201 @@
+#include "capture/DictationController.h"
+
+#include "app/AppState.h"
+#include "app/Logging.h"
+#include "capture/AudioRecorder.h"
+#include "hud/HudPresenting.h"
+#include "shortcuts/GlobalShortcuts.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+const char *boolText(bool b)
+{
+    return b ? "true" : "false";
+}
+} // namespace
+
+DictationController::DictationController(AppState &appState, HudPresenting &hud, GlobalShortcuts &shortcuts,
+                                         MicrophoneAccess &access, std::unique_ptr<AudioRecording> recorder,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_appState(appState)
+    , m_hud(hud)
+    , m_shortcuts(shortcuts)
+    , m_access(access)
+    , m_recorder(recorder ? std::move(recorder) : std::make_unique<AudioRecorder>())
+    , m_lastShortcutEvent(Clock::now())
+{
+    connect(m_recorder.get(), &AudioRecording::interrupted, this, &DictationController::onRecorderInterrupted);
+    QPointer<DictationController> self(this);
+    m_shortcuts.onKeyDown(GlobalShortcuts::dictation, this, [self] {
+        if (self)
+            self->handleShortcutDown();
+    });
+    m_shortcuts.onKeyUp(GlobalShortcuts::dictation, this, [self] {
+        if (self)
+            self->handleShortcutUp();
+    });
+}
+
+DictationController::~DictationController()
+{
+    m_sessionTasks.clear();
+    m_recorder->teardown();
+}
+
+void DictationController::handleShortcutDown()
+{
+    const auto now = Clock::now();
+    const auto sincePrevious = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastShortcutEvent);
+    qCDebug(lcDictation).noquote() << QString::asprintf(
+        "Raccourci appuyé (maintenu: %s, enregistrement: %s, depuis le précédent: %lld ms)", boolText(m_isShortcutHeld),
+        boolText(m_recorder->isRecording()), static_cast<long long>(sincePrevious.count()));
+    if (m_isShortcutHeld && sincePrevious < keyRepeatWindow) {
+        qCDebug(lcDictation) << "→ ignoré : répétition de touche";
+    } else {
+        m_isShortcutHeld = true;
+        if (!m_recorder->isRecording())
+            startDictation();
+    }
+    m_lastShortcutEvent = now;
+}
+
+void DictationController::handleShortcutUp()
+{
+    qCDebug(lcDictation) << "Raccourci relâché";
+    m_isShortcutHeld = false;
+    if (m_recorder->isRecording())
+        finishDictation();
+}
+
+void DictationController::startDictation()
+{
+    switch (m_access.status()) {
+    case MicrophoneAccess::Status::authorized: {
+        if (const auto error = m_recorder->start(maximumRecordingSeconds)) {
+            qCWarning(lcDictation).noquote() << QStringLiteral("Démarrage impossible : %1").arg(error->description());
+            m_hud.show(HUDContent::message(QStringLiteral("exclamationmark.triangle"), error->description()),
+                       startFailedMessageTime);
+            return;
+        }
+        qCInfo(lcDictation) << "Dictée démarrée";
+        m_appState.setRecording(true);
+        QPointer<DictationController> self(this);
+        m_hud.showRecording(QDateTime::currentDateTime(), [self] { return self ? self->currentLevel() : 0.0f; });
+        watchCancelShortcuts();
+        auto *timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, [self] {
+            if (self)
+                self->finishDictation();
+        });
+        timer->start(m_sessionLimit);
+        // The timer may be dropped from inside its own timeout: delete it later.
+        m_sessionTasks.emplace_back(timer, [](void *p) {
+            auto *t = static_cast<QTimer *>(p);
+            t->stop();
+            t->deleteLater();
+        });
+        return;
+    }
+    case MicrophoneAccess::Status::notDetermined:
+        askForMicrophone(QPointer<DictationController>(this));
+        return;
+    case MicrophoneAccess::Status::restricted:
+    case MicrophoneAccess::Status::denied:
+        reportMicrophoneOff();
+        return;
+    }
+}
+
+QCoro::Task<> DictationController::askForMicrophone(QPointer<DictationController> self)
+{
+    MicrophoneAccess &access = self->m_access;
+    const bool granted = co_await access.requestAccess();
+    if (!self)
+        co_return;
+    if (granted) {
+        self->m_hud.show(
+            HUDContent::message(QStringLiteral("mic"), tr("Microphone allowed. Hold the shortcut again to dictate")),
+            microphoneAllowedMessageTime);
+    } else {
+        self->reportMicrophoneOff();
+    }
+}
+
+void DictationController::reportMicrophoneOff()
+{
+    m_hud.show(HUDContent::message(QStringLiteral("mic.slash"),
+                                   tr("Microphone access is off. Turn it on in your system settings")),
+               microphoneOffMessageTime);
+    m_access.openMicrophoneSettings();
+}
+
+void DictationController::watchCancelShortcuts()
+{
+    std::vector<QKeyCombination> combinations{QKeyCombination(Qt::Key_Escape)};
+    if (const auto dictation = m_shortcuts.combination(GlobalShortcuts::dictation);
+        dictation && dictation->keyboardModifiers() != Qt::NoModifier)
+        combinations.push_back(QKeyCombination(dictation->keyboardModifiers(), Qt::Key_Escape));
+    QPointer<DictationController> self(this);
+    for (const QKeyCombination &combination : combinations) {
+        auto wait = m_shortcuts.waitForKeyDown(combination, this, [self] {
+            if (self)
+                self->cancelDictation();
+        });
+        if (wait)
+            m_sessionTasks.push_back(std::shared_ptr<KeyDownWait>(std::move(wait)));
+    }
+}
+
+void DictationController::endSession()
+{
+    // Moved out first: dropping a task can run code that looks at the list.
+    auto tasks = std::move(m_sessionTasks);
+    m_sessionTasks.clear();
+    tasks.clear();
+    m_appState.setRecording(false);
+}
+
+void DictationController::finishDictation()
+{
+    if (!m_recorder->isRecording())
+        return;
+    endSession();
+    RecordedAudio audio = m_recorder->stop();
+    const double seconds = audio.duration();
+    if (!(seconds >= minimumRecordingSeconds)) {
+        m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Too short, nothing was recorded")),
+                   tooShortMessageTime);
+        return;
+    }
+    qCInfo(lcDictation).noquote() << QString::asprintf("Dictée terminée : %.1f s", seconds);
+    if (onRecordingFinished)
+        onRecordingFinished(std::move(audio));
+}
+
+void DictationController::cancelDictation()
+{
+    if (!m_recorder->isRecording())
+        return;
+    endSession();
+    m_recorder->discardSamples();
+    m_recorder->teardown();
+    qCInfo(lcDictation) << "Dictation canceled";
+    m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Dictation canceled")), cancelledMessageTime);
+}
+
+void DictationController::onRecorderInterrupted(const QString &reason)
+{
+    // The server or the source went away: keep what was captured, as a release would.
+    qCWarning(lcDictation).noquote() << QStringLiteral("Enregistrement interrompu : %1").arg(reason);
+    finishDictation();
+}
+
+float DictationController::currentLevel() const
+{
+    return m_recorder->isRecording() ? m_recorder->currentLevel() : 0.0f;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "capture/AudioRecording.h"
+#include "capture/MicrophoneAccess.h"
+#include "capture/RecordedAudio.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppState;
+class GlobalShortcuts;
+class HudPresenting;
+
+// Turns the held "dictation" shortcut into recordings: records while it is held, checks the
+// length on release and hands the recording on; Escape cancels; two minutes at most.
+class DictationController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto keyRepeatWindow = std::chrono::milliseconds(2500);
+    static constexpr double maximumRecordingSeconds = 120.0;
+    static constexpr double minimumRecordingSeconds = 0.5;
+    static constexpr auto startFailedMessageTime = std::chrono::milliseconds(3000);
+    static constexpr auto microphoneAllowedMessageTime = std::chrono::milliseconds(3000);
+    static constexpr auto microphoneOffMessageTime = std::chrono::milliseconds(4000);
+    static constexpr auto tooShortMessageTime = std::chrono::milliseconds(1500);
+    static constexpr auto cancelledMessageTime = std::chrono::milliseconds(1500);
+
+    // Registers the "dictation" handlers. Without a recorder, the microphone recorder is used.
+    DictationController(AppState &appState, HudPresenting &hud, GlobalShortcuts &shortcuts, MicrophoneAccess &access,
+                        std::unique_ptr<AudioRecording> recorder = nullptr, QObject *parent = nullptr);
+    ~DictationController() override;
+
+    // Where a finished recording goes; set once by the shell.
+    std::function<void(RecordedAudio)> onRecordingFinished;
+
+    void handleShortcutDown();
+    void handleShortcutUp();
+    // The level function shown by the HUD while recording.
+    float currentLevel() const;
+
+    bool isShortcutHeld() const { return m_isShortcutHeld; }
+    bool isRecorderRunning() const { return m_recorder->isRecording(); }
+    AudioRecording &recorder() const { return *m_recorder; }
+
+    // Tests only: the session timer fires after this instead of 120 s (the recorder's own limit
+    // stays 120 s).
+    void setSessionLimitForTesting(std::chrono::milliseconds limit) { m_sessionLimit = limit; }
+
+private:
+    void startDictation();
+    void finishDictation();
+    void cancelDictation();
+    void endSession();
+    void watchCancelShortcuts();
+    void reportMicrophoneOff();
+    void onRecorderInterrupted(const QString &reason);
+    static QCoro::Task<> askForMicrophone(QPointer<DictationController> self);
+
+    AppState &m_appState;
+    HudPresenting &m_hud;
+    GlobalShortcuts &m_shortcuts;
+    MicrophoneAccess &m_access;
+    std::unique_ptr<AudioRecording> m_recorder;
+    // What lives exactly as long as one recording (the time limit, the Escape waits); dropping
+    // an entry cancels it.
+    std::vector<std::shared_ptr<void>> m_sessionTasks;
+    bool m_isShortcutHeld = false;
+    Clock::time_point m_lastShortcutEvent;
+    std::chrono::milliseconds m_sessionLimit{std::chrono::milliseconds(int(maximumRecordingSeconds * 1000))};
+};

@@ -1,0 +1,58 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>ChatError</name>
+    <message>
+        <source>The language model server is not on this computer.</source>
+        <translation>El servidor del modelo de lenguaje no está en este ordenador.</translation>
+    </message>
+    <message>
+        <source>The language model server address is not valid: %1</source>
+        <translation>La dirección del servidor del modelo de lenguaje no es válida: %1</translation>
+    </message>
+    <message>
+        <source>The language model server cannot be reached: %1</source>
+        <translation>No se puede contactar con el servidor del modelo de lenguaje: %1</translation>
+    </message>
+    <message>
+        <source>The language model server did not answer in time.</source>
+        <translation>El servidor del modelo de lenguaje no respondió a tiempo.</translation>
+    </message>
+    <message>
+        <source>The language model server&apos;s answer is too long.</source>
+        <translation>La respuesta del servidor del modelo de lenguaje es demasiado larga.</translation>
+    </message>
+    <message>
+        <source>The language model server answered with an error: %1</source>
+        <translation>El servidor del modelo de lenguaje respondió con un error: %1</translation>
+    </message>
+    <message>
+        <source>The language model server&apos;s answer cannot be read: %1</source>
+        <translation>No se puede leer la respuesta del servidor del modelo de lenguaje: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FormattingService</name>
+    <message>
+        <source>The local language model is available.</source>
+        <translation>El modelo de lenguaje local está disponible.</translation>
+    </message>
+    <message>
+        <source>The language model server is not on this computer, so it is not used. Orvanta will keep the raw text.</source>
+        <translation>El servidor del modelo de lenguaje no está en este ordenador, así que no se usa. Orvanta conservará el texto sin procesar.</translation>
+    </message>
+    <message>
+        <source>No local language model is running (Settings &gt; Dictation &gt; Formatting). Orvanta will keep the raw text.</source>
+        <translation>No hay ningún modelo de lenguaje local en marcha (Ajustes &gt; Dictado &gt; Formato). Orvanta conservará el texto sin procesar.</translation>
+    </message>
+    <message>
+        <source>The local language model is not installed yet. Until then, fenniks keep the raw text.</source>
+        <translation>El modelo de lenguaje local aún no está instalado. Mientras tanto, los fenniks conservan el texto sin procesar.</translation>
+    </message>
+    <message>
+        <source>The local language model is unavailable. Orvanta will keep the raw text.</source>
+        <translation>El modelo de lenguaje local no está disponible. Orvanta conservará el texto sin procesar.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,219 @@
+#include "shortcuts/GlobalShortcuts.h"
+
+#include "app/Logging.h"
+#include "app/Settings.h"
+
+#include <QKeySequence>
+
+namespace {
+QString settingsKey(const QString &name)
+{
+    return QStringLiteral("shortcuts/") + name;
+}
+
+const QString waitPrefix = QStringLiteral("wait:");
+} // namespace
+
+KeyDownWait::~KeyDownWait()
+{
+    if (m_service)
+        m_service->cancelWait(m_id);
+}
+
+GlobalShortcuts::GlobalShortcuts(std::unique_ptr<ShortcutBackend> backend, QObject *parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+{
+    m_backend->setParent(nullptr);
+    connect(m_backend.get(), &ShortcutBackend::activated, this, &GlobalShortcuts::dispatchDown);
+    connect(m_backend.get(), &ShortcutBackend::deactivated, this, &GlobalShortcuts::dispatchUp);
+    connect(m_backend.get(), &ShortcutBackend::grabFailed, this, &GlobalShortcuts::onGrabFailed);
+    if (!m_backend->isFunctional()) {
+        setProblem(tr("Global shortcuts are not available in this session. Bind a desktop shortcut to "
+                      "“orvanta toggle-dictation” to dictate."));
+    }
+}
+
+GlobalShortcuts::~GlobalShortcuts()
+{
+    // Waits outliving the service find it gone (QPointer) and do nothing.
+    disconnect(m_backend.get(), nullptr, this, nullptr);
+}
+
+QKeyCombination GlobalShortcuts::defaultCombination(const QString &name)
+{
+    if (name == dictation)
+        return Qt::ControlModifier | Qt::AltModifier | Qt::Key_S;
+    if (name == openPanel)
+        return Qt::ControlModifier | Qt::AltModifier | Qt::Key_V;
+    return {};
+}
+
+std::optional<QKeyCombination> GlobalShortcuts::combination(const QString &name) const
+{
+    const QVariant stored = Settings::value(settingsKey(name));
+    if (!stored.isValid())
+        return defaultCombination(name);
+    const QKeySequence sequence = QKeySequence::fromString(stored.toString(), QKeySequence::PortableText);
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+        return std::nullopt;
+    return sequence[0];
+}
+
+QString GlobalShortcuts::displayText(const QString &name) const
+{
+    const auto c = combination(name);
+    return c ? QKeySequence(*c).toString(QKeySequence::NativeText) : QString();
+}
+
+void GlobalShortcuts::setCombination(const QString &name, std::optional<QKeyCombination> c)
+{
+    Settings::setValue(settingsKey(name), c ? QKeySequence(*c).toString(QKeySequence::PortableText) : QString());
+    rebind(name);
+    Q_EMIT combinationChanged(name);
+}
+
+void GlobalShortcuts::resetToDefault(const QString &name)
+{
+    Settings::remove(settingsKey(name));
+    rebind(name);
+    Q_EMIT combinationChanged(name);
+}
+
+QString GlobalShortcuts::description(const QString &name)
+{
+    if (name == dictation)
+        return tr("Capture a fennik (hold)");
+    if (name == openPanel)
+        return tr("Open your fenniks");
+    return name;
+}
+
+void GlobalShortcuts::rebind(const QString &name)
+{
+    if (!m_down.count(name) && !m_up.count(name))
+        return;
+    m_refused.erase(name);
+    const auto c = combination(name);
+    if (!c) {
+        m_backend->unbind(name);
+    } else if (m_backend->bind(name, *c, description(name))) {
+        if (m_refused.empty() && m_backend->isFunctional())
+            setProblem({});
+    }
+}
+
+void GlobalShortcuts::onKeyDown(const QString &name, QObject *owner, Handler handler)
+{
+    const bool first = !m_down.count(name) && !m_up.count(name);
+    m_down[name].push_back({owner, std::move(handler)});
+    if (first)
+        rebind(name);
+}
+
+void GlobalShortcuts::onKeyUp(const QString &name, QObject *owner, Handler handler)
+{
+    const bool first = !m_down.count(name) && !m_up.count(name);
+    m_up[name].push_back({owner, std::move(handler)});
+    if (first)
+        rebind(name);
+}
+
+void GlobalShortcuts::removeHandlers(const QString &name)
+{
+    m_down.erase(name);
+    m_up.erase(name);
+    m_toggledOn.erase(name);
+    m_backend->unbind(name);
+}
+
+std::unique_ptr<KeyDownWait> GlobalShortcuts::waitForKeyDown(QKeyCombination c, QObject *owner, Handler onEvent)
+{
+    if (!m_backend->supportsTransientBindings())
+        return nullptr;
+    const QString id = waitPrefix + QString::number(++m_nextWait);
+    if (!m_backend->bind(id, c, QString()))
+        return nullptr;
+    m_waits[id] = {owner, std::move(onEvent)};
+    return std::unique_ptr<KeyDownWait>(new KeyDownWait(this, id));
+}
+
+void GlobalShortcuts::cancelWait(const QString &id)
+{
+    if (m_waits.erase(id))
+        m_backend->unbind(id);
+}
+
+void GlobalShortcuts::toggle(const QString &name)
+{
+    if (m_toggledOn.count(name)) {
+        m_toggledOn.erase(name);
+        dispatchUp(name);
+    } else {
+        m_toggledOn.insert(name);
+        dispatchDown(name);
+    }
+}
+
+void GlobalShortcuts::dispatchDown(const QString &id)
+{
+    if (id.startsWith(waitPrefix)) {
+        auto it = m_waits.find(id);
+        if (it == m_waits.end())
+            return;
+        // The wait ends with its first event; the handler may destroy the wait itself.
+        Registered r = std::move(it->second);
+        m_waits.erase(it);
+        m_backend->unbind(id);
+        if (r.owner)
+            r.handler();
+        return;
+    }
+    auto it = m_down.find(id);
+    if (it == m_down.end())
+        return;
+    const auto handlers = it->second;
+    for (const auto &r : handlers) {
+        if (r.owner)
+            r.handler();
+    }
+}
+
+void GlobalShortcuts::dispatchUp(const QString &id)
+{
+    auto it = m_up.find(id);
+    if (it == m_up.end())
+        return;
+    const auto handlers = it->second;
+    for (const auto &r : handlers) {
+        if (r.owner)
+            r.handler();
+    }
+}
+
+void GlobalShortcuts::onGrabFailed(const QString &id, const QString &reason)
+{
+    if (id.startsWith(waitPrefix))
+        return;
+    Q_UNUSED(reason)
+    m_refused.insert(id);
+    setProblem(tr("%1 is used by another program. Choose another shortcut in the settings.").arg(displayText(id)));
+}
+
+void GlobalShortcuts::setProblem(const QString &problem)
+{
+    if (m_problem == problem)
+        return;
+    m_problem = problem;
+    Q_EMIT problemChanged();
+}
+
+QString GlobalShortcuts::backendName() const
+{
+    return m_backend->name();
+}
+
+bool GlobalShortcuts::isFunctional() const
+{
+    return m_backend->isFunctional();
+}

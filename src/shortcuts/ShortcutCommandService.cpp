@@ -1,0 +1,40 @@
+#include "shortcuts/ShortcutCommandService.h"
+
+#include "app/Logging.h"
+#include "shortcuts/GlobalShortcuts.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+ShortcutCommandService::ShortcutCommandService(GlobalShortcuts *shortcuts, QObject *parent)
+    : QObject(parent)
+    , m_shortcuts(shortcuts)
+{}
+
+bool ShortcutCommandService::registerOnSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCWarning(lcShortcuts) << "Bus de session indisponible : « orvanta toggle-dictation » inactif";
+        return false;
+    }
+    if (!bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
+        qCWarning(lcShortcuts) << "Impossible d'exporter" << objectPath << "sur le bus de session";
+        return false;
+    }
+    // The single-instance guard may already own the name on this same connection.
+    const auto owner = bus.interface()->serviceOwner(serviceName);
+    if (!owner.isValid() || owner.value() != bus.baseService()) {
+        if (!bus.registerService(serviceName)) {
+            qCWarning(lcShortcuts) << "Nom" << serviceName << "déjà pris sur le bus de session";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShortcutCommandService::ToggleDictation()
+{
+    if (m_shortcuts)
+        m_shortcuts->toggle(GlobalShortcuts::dictation);
+}

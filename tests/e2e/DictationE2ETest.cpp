@@ -1,0 +1,139 @@
+#include "app/Settings.h"
+#include "capture/TestServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using namespace TestServices;
+
+// The real program under Xvfb, PulseAudio and a session bus: the shortcut held from outside,
+// French speech fed to the microphone, a note in the store at the end. The speech model is the
+// small test model of ~/.cache/orvanta/models (ORVANTA_TEST_WHISPER_MODEL overrides), installed
+// under the name of the "small" model.
+class DictationE2ETest : public QObject
+{
+    Q_OBJECT
+
+    QProcess app;
+    QByteArray log;
+    bool haveModel = false;
+
+    static QString testModel()
+    {
+        const QString path = qEnvironmentVariable("ORVANTA_TEST_WHISPER_MODEL");
+        return path.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/orvanta/models/ggml-base.bin") : path;
+    }
+
+    QJsonArray notes()
+    {
+        QProcess cli;
+        cli.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("notes"), QStringLiteral("--json")});
+        cli.waitForFinished(20000);
+        return QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
+    }
+
+    bool logContains(const QByteArray &text)
+    {
+        log += app.readAllStandardError();
+        return log.contains(text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("DISPLAY") || !hasPulse() || !hasMicQueue())
+            QSKIP("needs the X server, PulseAudio daemon and microphone feeder of scripts/test");
+        // An empty store: the test's own data folder outlives a run.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orvanta/Notes.store") +
+                          QLatin1String(suffix));
+        // A completed guide and an installed model: the model loads at start-up.
+        haveModel = QFile::exists(testModel());
+        if (haveModel) {
+            const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/test-model");
+            QDir().mkpath(folder);
+            QFile::remove(folder + QStringLiteral("/ggml-small-q5_1.bin"));
+            QVERIFY(QFile::link(testModel(), folder + QStringLiteral("/ggml-small-q5_1.bin")));
+            Settings::setValue(SettingsKey::whisperModel, QStringLiteral("openai_whisper-small_216MB"));
+            Settings::setValue(SettingsKey::whisperModelFolderPrefix + QStringLiteral("openai_whisper-small_216MB"),
+                               folder);
+            Settings::setValue(SettingsKey::onboardingCompleted, true);
+        }
+        Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("fr"));
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.orvanta.app.*.debug=true"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("ORVANTA_SHORTCUTS"), QStringLiteral("x11"));
+        app.setProcessEnvironment(env);
+        app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Raccourcis globaux : X11 (ORVANTA_SHORTCUTS=x11)"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        xdotool({QStringLiteral("keyup"), QStringLiteral("s"), QStringLiteral("ctrl"), QStringLiteral("alt")});
+        if (app.state() != QProcess::NotRunning) {
+            app.terminate();
+            if (!app.waitForFinished(5000))
+                app.kill();
+        }
+    }
+
+    void secondInstanceStepsAside()
+    {
+        QProcess second;
+        second.setProcessEnvironment(app.processEnvironment());
+        second.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(second.readAllStandardError().contains("Orvanta tourne déjà"));
+        QCOMPARE(app.state(), QProcess::Running);
+    }
+
+    void holdSpeakRelease()
+    {
+        const QByteArray clip = speech(QStringLiteral("Il faut appeler le médecin demain matin."));
+        QVERIFY(!clip.isEmpty());
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée démarrée"), 10000);
+        const QString name = queueClip(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(clipPlayed(name), 20000);
+        QTest::qWait(400);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("s")}));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+        QVERIFY(logContains("Délai d'ouverture du micro : "));
+        if (!haveModel)
+            QSKIP("no test speech model: the recording was handed on, no note can be checked");
+        // The note the pipeline saved, read back by the command line from the store.
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Note ajoutée"), 120000);
+        const QJsonArray waiting = notes();
+        QCOMPARE(waiting.size(), 1);
+        const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
+        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")),
+                 qPrintable(text));
+    }
+
+    void toggleCommandRecordsToo()
+    {
+        QProcess toggle;
+        toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
+        QVERIFY(toggle.waitForFinished(20000));
+        QCOMPARE(toggle.exitCode(), 0);
+        log.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée démarrée"), 10000);
+        QTest::qWait(800);
+        toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
+        QVERIFY(toggle.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(DictationE2ETest)
+#include "DictationE2ETest.moc"

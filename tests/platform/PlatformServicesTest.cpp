@@ -1,0 +1,152 @@
+#include "platform/AutostartEntry.h"
+#include "platform/LoginItem.h"
+#include "platform/Relaunch.h"
+#include "platform/ShortcutBackendLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Autostart, relaunch and the choice of shortcut backend.
+class PlatformServicesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // These tests write and delete the autostart folder: only ever inside the test's home.
+        if (!qEnvironmentVariableIsSet("ORVANTA_TEST_HOME"))
+            QSKIP("run through ctest, which gives the test its own XDG folders");
+    }
+
+    void init() { QFile::remove(AutostartEntry::path()); }
+
+    void autostartFileLivesUnderXdgConfig()
+    {
+        QCOMPARE(AutostartEntry::path(),
+                 qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/orvanta.desktop"));
+    }
+
+    void launchAtLoginWritesAndRemovesTheEntry()
+    {
+        QVERIFY(!AutostartEntry::isEnabled());
+        QTest::ignoreMessage(QtInfoMsg, "Ouverture de session : activée");
+        LoginItem::setLaunchAtLogin(true);
+        QVERIFY(AutostartEntry::isEnabled());
+        QSettings desktop(AutostartEntry::path(), QSettings::IniFormat);
+        desktop.beginGroup(QStringLiteral("Desktop Entry"));
+        QCOMPARE(desktop.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
+        QVERIFY(desktop.value(QStringLiteral("Exec")).toString().contains(QCoreApplication::applicationFilePath()));
+        QTest::ignoreMessage(QtInfoMsg, "Ouverture de session : désactivée");
+        LoginItem::setLaunchAtLogin(false);
+        QVERIFY(!AutostartEntry::isEnabled());
+        QVERIFY(!QFileInfo::exists(AutostartEntry::path()));
+    }
+
+    void hiddenEntryIsOff()
+    {
+        QDir().mkpath(QFileInfo(AutostartEntry::path()).absolutePath());
+        QFile f(AutostartEntry::path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nExec=orvanta\nHidden=true\n");
+        f.close();
+        QVERIFY(!AutostartEntry::isEnabled());
+    }
+
+    void execIsQuoted()
+    {
+        QString error;
+        QVERIFY(AutostartEntry::setEnabled(true, QStringLiteral("/opt/My Apps/or\"van$ta"), &error));
+        QFile f(AutostartEntry::path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Exec=\"/opt/My Apps/or\\\"van\\$ta\""));
+    }
+
+    void failureIsLogged()
+    {
+        // A file where the folder should be.
+        const QString folder = QFileInfo(AutostartEntry::path()).absolutePath();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Échec du réglage d'ouverture de session : ")));
+        LoginItem::setLaunchAtLogin(true);
+        QVERIFY(!AutostartEntry::isEnabled());
+        QFile::remove(folder);
+    }
+
+    void relaunchChildStartsTheProgramAgain()
+    {
+        // The child shell waits 0.6 s, then execs its $0: here a script that leaves a mark.
+        QTemporaryDir dir;
+        const QString mark = dir.filePath(QStringLiteral("started"));
+        const QString program = dir.filePath(QStringLiteral("it's me.sh"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(mark).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QStringList args = Relaunch::shellArguments(program);
+        QCOMPARE(args.size(), 3);
+        QCOMPARE(args[1], QStringLiteral("sleep 0.6; exec \"$0\""));
+        QVERIFY(QProcess::startDetached(QStringLiteral("/bin/sh"), args));
+        QVERIFY(!QFileInfo::exists(mark));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 10000);
+    }
+
+    void relaunchPrefersTheAppImage()
+    {
+        qputenv("APPIMAGE", "/home/u/Orvanta.AppImage");
+        QCOMPARE(Relaunch::programPath(), QStringLiteral("/home/u/Orvanta.AppImage"));
+        qunsetenv("APPIMAGE");
+        QCOMPARE(Relaunch::programPath(), QCoreApplication::applicationFilePath());
+    }
+
+    void backendChoice_data()
+    {
+        QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<QString>("expected");
+        const bool x = qEnvironmentVariableIsSet("DISPLAY");
+        QTest::newRow("forced none") << QByteArray("none") << QByteArray("x11") << false << QStringLiteral("none");
+        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << false
+                                     << (x ? QStringLiteral("x11") : QStringLiteral("none"));
+        QTest::newRow("forced x11") << QByteArray("x11") << QByteArray("wayland") << true
+                                    << (x ? QStringLiteral("x11") : QStringLiteral("none"));
+        // No portal on the test's session bus: nothing works, the toggle command is offered.
+        QTest::newRow("Wayland without portal")
+            << QByteArray() << QByteArray("wayland") << true << QStringLiteral("none");
+        QTest::newRow("forced portal, none there")
+            << QByteArray("portal") << QByteArray("x11") << false << QStringLiteral("none");
+    }
+
+    void backendChoice()
+    {
+        QFETCH(QByteArray, override);
+        QFETCH(QByteArray, sessionType);
+        QFETCH(bool, wayland);
+        QFETCH(QString, expected);
+        const QByteArray oldWayland = qgetenv("WAYLAND_DISPLAY");
+        override.isEmpty() ? qunsetenv("ORVANTA_SHORTCUTS") : qputenv("ORVANTA_SHORTCUTS", override);
+        qputenv("XDG_SESSION_TYPE", sessionType);
+        wayland ? qputenv("WAYLAND_DISPLAY", "wayland-0") : qunsetenv("WAYLAND_DISPLAY");
+        const auto backend = ShortcutBackendLoader::load();
+        QCOMPARE(backend->name(), expected);
+        qunsetenv("ORVANTA_SHORTCUTS");
+        oldWayland.isEmpty() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", oldWayland);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformServicesTest)
+#include "PlatformServicesTest.moc"
