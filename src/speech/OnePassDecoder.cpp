@@ -60,13 +60,16 @@ OnePassDecoder::~OnePassDecoder()
 
 OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
 {
-    // large-v3 and its turbo variant are known to collapse on a cut window; nothing here could
-    // measure them, so they keep the whole 30 s.
-    if (whisper_model_n_mels(ctx) != 80)
+    // Only a measured model gets a fitted window. large-v3 and its turbo variant are known to
+    // collapse on a cut window, and neither they nor small could be measured here: they keep
+    // the whole 30 s (bench/latency measures a model with --floor and --margin).
+    const bool base = whisper_model_n_mels(ctx) == 80 && whisper_model_n_audio_layer(ctx) == 6
+                      && whisper_model_n_audio_state(ctx) == 512;
+    if (!base)
         return {};
-    // Measured on base (bench/latency): a floor of 768 positions (15.4 s) and a margin of 2 s
-    // keep the word error rate within 0.3 points of the full window and every detection; 512
-    // or 256 cost 1.6 points.
+    // Measured on base: a floor of 768 positions (15.4 s) and a margin of 2 s keep the word
+    // error rate within 0.3 points of the full window and every detection; 512 or 256 cost
+    // 1.6 points.
     return {768, 100};
 }
 
