@@ -8,7 +8,8 @@ guard="$2"
 work="${ORVANTA_TEST_HOME:-$(mktemp -d)}/privacy"
 rm -rf "$work"; mkdir -p "$work"
 export ORVANTA_NET_LOG="$work/net.log"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 : > "$ORVANTA_NET_LOG"
 log="$work/stderr.log"
 run() { LD_PRELOAD="$guard" "$orvanta" "$@" 2>>"$log"; }
@@ -18,7 +19,14 @@ sentence="Remember the turquoise umbrella for Wednesday"
 if command -v espeak-ng >/dev/null && command -v sox >/dev/null; then
     espeak-ng -v en -w "$work/raw.wav" "$sentence" 2>/dev/null
     sox "$work/raw.wav" -r 16000 -c 1 "$work/speech.wav"
-    run transcribe "$work/speech.wav" >"$work/transcribe.out" || echo "privacy: transcribe exited $? (no model here is fine)"
+    model="${ORVANTA_TEST_MODEL:-$HOME/.cache/orvanta/models/ggml-base-q5_1.bin}"
+    if [ -f "$model" ]; then
+        ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1 run models import small "$model" --select >/dev/null
+        run transcribe "$work/speech.wav" >"$work/transcribe.out"
+        grep -qi wednesday "$work/transcribe.out" || { echo "privacy: the dictation was not transcribed:"; cat "$work/transcribe.out" "$log"; exit 1; }
+    else
+        echo "privacy: no test model at $model; transcription not exercised"
+    fi
 fi
 run notes --json >/dev/null
 run notes show --latest >/dev/null || true
