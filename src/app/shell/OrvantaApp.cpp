@@ -6,12 +6,14 @@
 #include "app/DictationLanguages.h"
 #include "app/Logging.h"
 #include "app/Settings.h"
+#include "app/Translations.h"
 #include "app/shell/SingleInstance.h"
 #include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
+#include "hud/SceneGraphBackend.h"
 #include "notes/FirstWords.h"
 #include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
@@ -32,8 +34,6 @@
 #include "tray/TrayController.h"
 #include "tray/TrayIcon.h"
 #include "updates/UpdateService.h"
-
-#include "app/Translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -111,9 +111,12 @@ int OrvantaApp::run(int argc, char **argv)
         return 0;
     }
     Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
+    SceneGraphBackend::chooseForThisMachine();
     if (!startUp())
         return 1;
     createTrayIcon();
+    // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
+    QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
     return app.exec();
 }
 
