@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/Translations.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
@@ -27,6 +28,7 @@
 #include "retrieval/RetrievalPanelController.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsWindow.h"
+#include "settings/components/OrvantaQml.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
 #include "speech/TranscriptionService.h"
@@ -39,7 +41,6 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QKeySequence>
-#include <QQmlEngine>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -117,7 +118,15 @@ int OrvantaApp::run(int argc, char **argv)
     createTrayIcon();
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
     QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
-    return app.exec();
+    const int code = app.exec();
+    // The windows go before the application and the QML engine it owns.
+    delete m_tray;
+    m_updatePresenter.reset();
+    m_settingsWindow.reset();
+    m_trayWindow.reset();
+    m_onboarding.reset();
+    m_retrievalPanel.reset();
+    return code;
 }
 
 bool OrvantaApp::startUp()
@@ -173,7 +182,6 @@ bool OrvantaApp::startUp()
     m_shortcuts->onKeyUp(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
                          [openPanelHeld] { *openPanelHeld = false; });
     // 13. No window yet.
-    m_qml = std::make_unique<QQmlEngine>();
     m_settingsServices = makeSettingsServices();
     QPointer<NoteContext> context(m_modelContainer.get());
     auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
@@ -189,7 +197,7 @@ bool OrvantaApp::startUp()
         return std::nullopt;
     };
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
-                                                                m_transcription.get(), m_qml.get());
+                                                                m_transcription.get(), OrvantaQml::engine());
     connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
             &OnboardingWindowController::notesChanged);
     // 14.
@@ -208,7 +216,6 @@ bool OrvantaApp::startUp()
             &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
     connect(m_trayWindow.get(), &TrayController::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(m_trayWindow.get(), &TrayController::updateRequested, this, [this] { updates()->install(); });
     connect(m_trayWindow.get(), &TrayController::retryRequested, this,
             [this] { m_transcription->prepare(WhisperModel::current()); });
     connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
@@ -217,8 +224,11 @@ bool OrvantaApp::startUp()
     });
     connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
     connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
-    connect(updates(), &UpdateService::pendingVersionChanged, this, &OrvantaApp::updateTrayWindow);
     updateTrayWindow();
+    // The tray window shows the update state from its first opening.
+    m_updatePresenter =
+        std::make_unique<UpdatePresenter>(updates(), m_trayWindow.get(), OrvantaQml::engine(), &Relaunch::relaunch);
+    m_updatePresenter->start();
 
     connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
@@ -231,10 +241,8 @@ bool OrvantaApp::startUp()
 
 UpdateService *OrvantaApp::updates()
 {
-    if (!m_updates) {
+    if (!m_updates)
         m_updates = std::make_unique<UpdateService>();
-        m_updates->startSchedule();
-    }
     return m_updates.get();
 }
 
@@ -301,8 +309,8 @@ std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
 void OrvantaApp::showSettings()
 {
     if (!m_settingsWindow) {
-        m_settingsWindow =
-            std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(), m_qml.get());
+        m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(),
+                                                            OrvantaQml::engine());
         connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
                 &OnboardingWindowController::show);
     }
@@ -318,8 +326,6 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setSpokenLanguages(spokenLanguages());
-    if (m_updates)
-        m_trayWindow->setPendingVersion(m_updates->pendingVersion());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 

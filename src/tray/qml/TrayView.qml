@@ -90,6 +90,7 @@ Item {
                 color: Theme.primaryText
             }
             PillButton {
+                objectName: "updateButton"
                 prominent: true
                 text: qsTr("Update…")
                 onClicked: root.tray.startUpdate()
