@@ -233,6 +233,7 @@ bool OrvantaApp::startUp()
     connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayIcon);
+    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
 
     // Build the panel while idle after launch, so the first openPanel does not wait for QML.
     QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
@@ -326,6 +327,7 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setSpokenLanguages(spokenLanguages());
+    m_trayWindow->setShortcutProblem(m_shortcuts->problem());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 
@@ -356,7 +358,7 @@ void OrvantaApp::updateTrayIcon()
     if (!m_tray || !m_appState)
         return;
     m_tray->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
-    // Until the tray window has a place for it, a shortcut that cannot work is said here.
+    // A shortcut that cannot work is said here too, for those who only hover the icon.
     QString tip = TrayIcon::accessibleName();
     if (!m_shortcuts->problem().isEmpty())
         tip += u'\n' + m_shortcuts->problem();

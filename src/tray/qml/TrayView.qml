@@ -166,6 +166,18 @@ Item {
                     text: qsTr("Hold %1 anywhere to capture a fennik").arg(
                               "<b><font color=\"" + Theme.accent + "\">" + root.escaped(root.tray.captureShortcutText) + "</font></b>")
                 }
+                // A shortcut that cannot work says so here, not only in the icon's tooltip.
+                Text {
+                    objectName: "shortcutProblem"
+                    visible: root.tray.shortcutProblem.length > 0
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.orange
+                    text: root.tray.shortcutProblem
+                }
             }
         }
 
