@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace TestServices;
@@ -41,6 +42,24 @@ class DictationE2ETest : public QObject
     {
         log += app.readAllStandardError();
         return log.contains(text);
+    }
+
+    // The sizes of the program's visible windows named "Orvanta" (the retrieval panel's title).
+    static QList<QSize> visiblePanels()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      QStringLiteral("^Orvanta$"), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
+        search.waitForFinished(10000);
+        QList<QSize> sizes;
+        static const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        }
+        return sizes;
     }
 
 private Q_SLOTS:
@@ -132,6 +151,27 @@ private Q_SLOTS:
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
         QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+    }
+
+    void holdingOpenPanelOpensItOnce()
+    {
+        // Held for 1.5 s, the X server repeats the key: the panel opens at the first press and
+        // stays open through the repeats and the release.
+        QVERIFY(visiblePanels().isEmpty());
+        log.clear();
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+v")}));
+        QTest::qWait(1500);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("v")}));
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl"), QStringLiteral("alt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Panneau ouvert"), 10000);
+        QTest::qWait(500);
+        logContains("");
+        QCOMPARE(log.count("Panneau ouvert"), 1);
+        QCOMPARE(visiblePanels(), QList<QSize>{QSize(720, 440)});
+
+        // Escape, typed into the focused panel, closes it.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 10000);
     }
 };
 
