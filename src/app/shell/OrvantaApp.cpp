@@ -187,14 +187,14 @@ bool OrvantaApp::startUp()
     auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
         if (!context)
             return std::nullopt;
-        auto notes = context->fetch(NoteFetch{std::nullopt, true, std::nullopt});
-        if (!notes)
+        // The newest note is the only candidate: anything older than it is older than `since` too.
+        auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
+        if (!notes || notes.value().isEmpty())
             return std::nullopt;
-        for (VoiceNote *note : notes.value()) {
-            if (note->createdAt() >= since)
-                return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
-        }
-        return std::nullopt;
+        const VoiceNote *note = notes.value().first();
+        if (note->createdAt() < since)
+            return std::nullopt;
+        return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
     };
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
                                                                 m_transcription.get(), OrvantaQml::engine());
@@ -314,7 +314,11 @@ void OrvantaApp::showSettings()
                                                             OrvantaQml::engine());
         connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
                 &OnboardingWindowController::show);
+        connect(m_formatting.get(), &FormattingService::availabilityTextChanged, m_settingsWindow->dictation(),
+                &DictationSettingsModel::formattingChanged);
     }
+    // The formatting row says what the local language model server answers now.
+    m_formatting->refreshAvailability();
     m_settingsWindow->show();
 }
 
