@@ -44,6 +44,26 @@ class DictationE2ETest : public QObject
         return log.contains(text);
     }
 
+    // The program's visible windows named "Orvanta" (the retrieval panel and the tray window).
+    static QList<QRect> visibleWindows()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      QStringLiteral("^Orvanta$"), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
+        search.waitForFinished(10000);
+        QList<QRect> windows;
+        static const QRegularExpression geometry(
+            QStringLiteral("Position: (\\d+),(\\d+).*\\n.*Geometry: (\\d+)x(\\d+)"));
+        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            windows << QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                             m.captured(4).toInt());
+        }
+        return windows;
+    }
+
     // The sizes of the program's visible windows named "Orvanta" (the retrieval panel's title).
     static QList<QSize> visiblePanels()
     {
@@ -172,6 +192,25 @@ private Q_SLOTS:
         // Escape, typed into the focused panel, closes it.
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 10000);
+    }
+
+    void quitFromTheTrayWindowEndsTheProgram()
+    {
+        // A second launch shows the tray window; its power button, at the footer's right end, quits.
+        QProcess second;
+        second.setProcessEnvironment(app.processEnvironment());
+        second.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
+        QVERIFY(second.waitForFinished(20000));
+        QList<QRect> windows;
+        QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
+        const QRect tray = windows.first();
+        QCOMPARE(tray.width(), 340);
+        const QPoint power(tray.right() - 28, tray.bottom() - 26);
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(power.x()), QString::number(power.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(app.waitForFinished(15000), "still running after Quit");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 };
 

@@ -119,14 +119,35 @@ int OrvantaApp::run(int argc, char **argv)
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
     QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
     const int code = app.exec();
-    // The windows go before the application and the QML engine it owns.
+    releaseAll();
+    return code;
+}
+
+void OrvantaApp::releaseAll()
+{
+    // While the application still exists: the windows need its QML engine, and the speech
+    // engine's thread can only be told to stop through an event loop that is still there.
+    // Newest first, so nothing outlives what it points to.
     delete m_tray;
     m_updatePresenter.reset();
     m_settingsWindow.reset();
     m_trayWindow.reset();
     m_onboarding.reset();
+    m_settingsServices.reset();
     m_retrievalPanel.reset();
-    return code;
+    m_notes.reset();
+    m_dictation.reset();
+    m_microphone.reset();
+    m_pipeline.reset();
+    m_formatting.reset();
+    m_transcription.reset();
+    m_hud.reset();
+    m_appState.reset();
+    m_modelContainer.reset();
+    m_updates.reset();
+    m_commands.reset();
+    m_shortcuts.reset();
+    m_instance.reset();
 }
 
 bool OrvantaApp::startUp()

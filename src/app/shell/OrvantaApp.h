@@ -49,6 +49,7 @@ public:
 
 private:
     bool startUp();
+    void releaseAll();
     UpdateService *updates();
     std::shared_ptr<SettingsServices> makeSettingsServices();
     void createTrayIcon();
