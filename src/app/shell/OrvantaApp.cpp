@@ -7,6 +7,7 @@
 #include "app/Logging.h"
 #include "app/Settings.h"
 #include "app/Translations.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
@@ -203,7 +204,8 @@ bool OrvantaApp::startUp()
     m_shortcuts->onKeyUp(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
                          [openPanelHeld] { *openPanelHeld = false; });
     // 13. No window yet.
-    m_settingsServices = makeSettingsServices();
+    m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
+                                                         m_shortcuts.get());
     QPointer<NoteContext> context(m_modelContainer.get());
     auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
         if (!context)
@@ -266,66 +268,6 @@ UpdateService *OrvantaApp::updates()
     if (!m_updates)
         m_updates = std::make_unique<UpdateService>();
     return m_updates.get();
-}
-
-std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
-{
-    auto services = std::make_shared<SettingsServices>();
-    services->launchAtLoginEnabled = [] { return LoginItem::isEnabled(); };
-    services->setLaunchAtLogin = [](bool on) { LoginItem::setLaunchAtLogin(on); };
-    services->relaunch = [] { Relaunch::relaunch(); };
-    services->inputDevices = [] {
-        std::vector<SettingsServices::Microphone> list;
-        for (const auto &d : AudioDevices::inputDevices())
-            list.push_back({d.uid, d.name});
-        return list;
-    };
-    services->systemDefaultInputName = []() -> std::optional<QString> {
-        if (const auto d = AudioDevices::systemDefaultInput())
-            return d->name;
-        return std::nullopt;
-    };
-    MicrophoneAccess *microphone = m_microphone.get();
-    services->microphoneAccess = [microphone] {
-        switch (microphone->status()) {
-        case MicrophoneAccess::Status::notDetermined:
-            return SettingsServices::MicrophoneAccess::notDetermined;
-        case MicrophoneAccess::Status::restricted:
-            return SettingsServices::MicrophoneAccess::restricted;
-        case MicrophoneAccess::Status::denied:
-            return SettingsServices::MicrophoneAccess::denied;
-        case MicrophoneAccess::Status::authorized:
-            break;
-        }
-        return SettingsServices::MicrophoneAccess::authorized;
-    };
-    services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
-    services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };
-    QPointer<TranscriptionService> transcription(m_transcription.get());
-    services->hasModelPreparation = [transcription] { return transcription && transcription->hasPreparation(); };
-    services->prepareModel = [transcription](WhisperModel model) {
-        if (transcription)
-            transcription->prepare(model);
-    };
-    QPointer<FormattingService> formatting(m_formatting.get());
-    services->formattingAvailabilityText = [formatting] {
-        return formatting ? formatting->availabilityText() : QString();
-    };
-    // Through the shortcut service, so that a new combination is grabbed at once.
-    QPointer<GlobalShortcuts> shortcuts(m_shortcuts.get());
-    services->shortcutText = [shortcuts](const QString &name) {
-        return shortcuts ? shortcuts->displayText(name) : QString();
-    };
-    services->setShortcut = [shortcuts](const QString &name, const QString &portable) {
-        if (!shortcuts)
-            return;
-        const QKeySequence sequence = QKeySequence::fromString(portable, QKeySequence::PortableText);
-        if (sequence.isEmpty())
-            shortcuts->setCombination(name, std::nullopt);
-        else
-            shortcuts->setCombination(name, sequence[0]);
-    };
-    return services;
 }
 
 void OrvantaApp::showSettings()

@@ -51,7 +51,6 @@ private:
     bool startUp();
     void releaseAll();
     UpdateService *updates();
-    std::shared_ptr<SettingsServices> makeSettingsServices();
     void createTrayIcon();
     void updateTrayIcon();
     void updateTrayWindow();
