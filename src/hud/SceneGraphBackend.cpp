@@ -2,6 +2,9 @@
 
 #include "app/Logging.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -36,18 +39,47 @@ bool isSoftwareRasterizer(const QString &renderer)
     return false;
 }
 
+Decision decide(const QString &platformName, bool userChoseBackend, bool hasGpuDevice)
+{
+    if (userChoseBackend)
+        return Decision::keepDefault;
+    if (!hasGpuDevice)
+        return Decision::software;
+    if (platformName == u"xcb" || platformName == u"offscreen")
+        return Decision::askOpenGL;
+    return Decision::keepDefault;
+}
+
+bool hasGpuDevice(const QString &devRoot)
+{
+    const QDir dri(devRoot + QStringLiteral("/dri"));
+    if (!dri.entryList({QStringLiteral("card*"), QStringLiteral("renderD*")}, QDir::Files | QDir::System).isEmpty())
+        return true;
+    return QFileInfo::exists(devRoot + QStringLiteral("/nvidiactl"));
+}
+
 QString chooseForThisMachine()
 {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+    const bool userChose =
+        qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+    QString renderer;
+    switch (decide(QGuiApplication::platformName(), userChose, hasGpuDevice())) {
+    case Decision::keepDefault:
         return QStringLiteral("default");
-    const QString renderer = openGLRenderer();
-    if (renderer.isEmpty() || isSoftwareRasterizer(renderer)) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        qCInfo(lcApp).noquote() << QStringLiteral("Rendu logiciel des fenêtres (OpenGL : %1)")
-                                         .arg(renderer.isEmpty() ? QStringLiteral("indisponible") : renderer);
-        return QStringLiteral("software");
+    case Decision::software:
+        renderer = QStringLiteral("pas de processeur graphique");
+        break;
+    case Decision::askOpenGL:
+        renderer = openGLRenderer();
+        if (!renderer.isEmpty() && !isSoftwareRasterizer(renderer))
+            return QStringLiteral("default");
+        if (renderer.isEmpty())
+            renderer = QStringLiteral("indisponible");
+        break;
     }
-    return QStringLiteral("default");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qCInfo(lcApp).noquote() << QStringLiteral("Rendu logiciel des fenêtres (OpenGL : %1)").arg(renderer);
+    return QStringLiteral("software");
 }
 
 } // namespace SceneGraphBackend

@@ -14,9 +14,8 @@
 #include <QQuickItem>
 #include <QScreen>
 
-#include <unicode/numfmt.h>
-
 #include <memory>
+#include <unicode/numfmt.h>
 
 namespace {
 QString shortcutText(const QString &key, const QString &fallback)
@@ -54,9 +53,11 @@ QCoro::Task<> minuteTicker(CancellationToken token, QPointer<TrayController> own
 } // namespace
 
 TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent)
-    : QObject(parent), m_source(source), m_appState(appState),
-      m_captureShortcut(shortcutText(SettingsKey::shortcutDictation, QStringLiteral("Ctrl+Alt+S"))),
-      m_openPanelShortcut(shortcutText(SettingsKey::shortcutOpenPanel, QStringLiteral("Ctrl+Alt+V")))
+    : QObject(parent)
+    , m_source(source)
+    , m_appState(appState)
+    , m_captureShortcut(shortcutText(SettingsKey::shortcutDictation, QStringLiteral("Ctrl+Alt+S")))
+    , m_openPanelShortcut(shortcutText(SettingsKey::shortcutOpenPanel, QStringLiteral("Ctrl+Alt+V")))
 {
     if (source)
         connect(source, &RetrievalNoteSource::didSave, this, &TrayController::reload);
@@ -188,6 +189,14 @@ void TrayController::setPendingVersion(const QString &version)
     Q_EMIT pendingVersionChanged();
 }
 
+void TrayController::setShortcutProblem(const QString &problem)
+{
+    if (problem == m_shortcutProblem)
+        return;
+    m_shortcutProblem = problem;
+    Q_EMIT shortcutsChanged();
+}
+
 void TrayController::setCaptureShortcutText(const QString &text)
 {
     if (text == m_captureShortcut)
@@ -296,7 +305,8 @@ void TrayController::show(const QRect &iconGeometry)
     FloatingPanel *w = window();
     reload();
     fitWindowToContent();
-    if (QScreen *screen = iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
+    if (QScreen *screen =
+            iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
         w->setScreen(screen);
         w->setPosition(placement(iconGeometry, QCursor::pos(), screen->availableGeometry(), w->size()));
     } else if (QScreen *fallback = screenUnderMouse()) {

@@ -31,8 +31,12 @@ class TrayController : public QObject
     Q_PROPERTY(QString modelState READ modelState WRITE setModelState NOTIFY statusChanged)
     Q_PROPERTY(double modelProgress READ modelProgress WRITE setModelProgress NOTIFY statusChanged)
     Q_PROPERTY(QString pendingVersion READ pendingVersion WRITE setPendingVersion NOTIFY pendingVersionChanged)
-    Q_PROPERTY(QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY shortcutsChanged)
-    Q_PROPERTY(QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY shortcutsChanged)
+    Q_PROPERTY(
+        QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY shortcutsChanged)
+    Q_PROPERTY(
+        QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY shortcutsChanged)
+    // Why a global shortcut cannot work (taken by another program, no backend); empty when fine.
+    Q_PROPERTY(QString shortcutProblem READ shortcutProblem WRITE setShortcutProblem NOTIFY shortcutsChanged)
     Q_PROPERTY(QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged)
     Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged)
 
@@ -58,6 +62,8 @@ public:
     void setCaptureShortcutText(const QString &text);
     QString openPanelShortcutText() const { return m_openPanelShortcut; }
     void setOpenPanelShortcutText(const QString &text);
+    QString shortcutProblem() const { return m_shortcutProblem; }
+    void setShortcutProblem(const QString &problem);
     QStringList spokenLanguages() const { return m_spoken; }
     void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
@@ -121,6 +127,7 @@ private:
     QString m_pendingVersion;
     QString m_captureShortcut;
     QString m_openPanelShortcut;
+    QString m_shortcutProblem;
     QStringList m_spoken;
     QStringList m_justCopied;
     std::unique_ptr<FloatingPanel> m_window;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace TestServices;
@@ -41,6 +42,44 @@ class DictationE2ETest : public QObject
     {
         log += app.readAllStandardError();
         return log.contains(text);
+    }
+
+    // The program's visible windows named "Orvanta" (the retrieval panel and the tray window).
+    static QList<QRect> visibleWindows()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      QStringLiteral("^Orvanta$"), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
+        search.waitForFinished(10000);
+        QList<QRect> windows;
+        static const QRegularExpression geometry(
+            QStringLiteral("Position: (\\d+),(\\d+).*\\n.*Geometry: (\\d+)x(\\d+)"));
+        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            windows << QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                             m.captured(4).toInt());
+        }
+        return windows;
+    }
+
+    // The sizes of the program's visible windows named "Orvanta" (the retrieval panel's title).
+    static QList<QSize> visiblePanels()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      QStringLiteral("^Orvanta$"), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
+        search.waitForFinished(10000);
+        QList<QSize> sizes;
+        static const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        }
+        return sizes;
     }
 
 private Q_SLOTS:
@@ -132,6 +171,46 @@ private Q_SLOTS:
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
         QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+    }
+
+    void holdingOpenPanelOpensItOnce()
+    {
+        // Held for 1.5 s, the X server repeats the key: the panel opens at the first press and
+        // stays open through the repeats and the release.
+        QVERIFY(visiblePanels().isEmpty());
+        log.clear();
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+v")}));
+        QTest::qWait(1500);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("v")}));
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl"), QStringLiteral("alt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Panneau ouvert"), 10000);
+        QTest::qWait(500);
+        logContains("");
+        QCOMPARE(log.count("Panneau ouvert"), 1);
+        QCOMPARE(visiblePanels(), QList<QSize>{QSize(720, 440)});
+
+        // Escape, typed into the focused panel, closes it.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 10000);
+    }
+
+    void quitFromTheTrayWindowEndsTheProgram()
+    {
+        // A second launch shows the tray window; its power button, at the footer's right end, quits.
+        QProcess second;
+        second.setProcessEnvironment(app.processEnvironment());
+        second.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
+        QVERIFY(second.waitForFinished(20000));
+        QList<QRect> windows;
+        QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
+        const QRect tray = windows.first();
+        QCOMPARE(tray.width(), 340);
+        const QPoint power(tray.right() - 28, tray.bottom() - 26);
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(power.x()), QString::number(power.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(app.waitForFinished(15000), "still running after Quit");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 };
 

@@ -1,11 +1,10 @@
+#include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
-
-#include "WindowActivation.h"
 
 // The real capsule window under X: never focused, never clicked, sized and placed as drawn.
 class HudPanelTest : public QObject
@@ -68,6 +67,29 @@ private Q_SLOTS:
 
         hud.hide();
         QTRY_VERIFY(!w->isVisible());
+    }
+
+    void showsAgainAfterItWasOrderedOut()
+    {
+        // A message, its auto-hide and order-out, then a second message: drawn again in full.
+        RecordingHUD hud;
+        hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("First")),
+                 std::chrono::milliseconds(300));
+        QWindow *w = hudWindow();
+        QVERIFY(w);
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        QTRY_VERIFY(!w->isVisible());
+        hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("Second")),
+                 std::chrono::seconds(5));
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        // Hidden halfway through appearing, then shown again: it still ends fully drawn.
+        hud.hide();
+        QTest::qWait(60);
+        hud.show(HUDContent::progress(QStringLiteral("Third")), std::nullopt);
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        QTest::qWait(500);
+        QCOMPARE(capsule(w)->opacity(), 1.0);
     }
 
     void recordingRowDrawsTheLevels()

@@ -6,12 +6,16 @@
 #include "app/DictationLanguages.h"
 #include "app/Logging.h"
 #include "app/Settings.h"
+#include "app/Translations.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
+#include "hud/SceneGraphBackend.h"
 #include "notes/FirstWords.h"
 #include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
@@ -25,6 +29,7 @@
 #include "retrieval/RetrievalPanelController.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsWindow.h"
+#include "settings/components/OrvantaQml.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
 #include "speech/TranscriptionService.h"
@@ -33,13 +38,10 @@
 #include "tray/TrayIcon.h"
 #include "updates/UpdateService.h"
 
-#include "app/Translations.h"
-
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QKeySequence>
-#include <QQmlEngine>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -111,10 +113,42 @@ int OrvantaApp::run(int argc, char **argv)
         return 0;
     }
     Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
+    SceneGraphBackend::chooseForThisMachine();
     if (!startUp())
         return 1;
     createTrayIcon();
-    return app.exec();
+    // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
+    QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
+    const int code = app.exec();
+    releaseAll();
+    return code;
+}
+
+void OrvantaApp::releaseAll()
+{
+    // While the application still exists: the windows need its QML engine, and the speech
+    // engine's thread can only be told to stop through an event loop that is still there.
+    // Newest first, so nothing outlives what it points to.
+    delete m_tray;
+    m_updatePresenter.reset();
+    m_settingsWindow.reset();
+    m_trayWindow.reset();
+    m_onboarding.reset();
+    m_settingsServices.reset();
+    m_retrievalPanel.reset();
+    m_notes.reset();
+    m_dictation.reset();
+    m_microphone.reset();
+    m_pipeline.reset();
+    m_formatting.reset();
+    m_transcription.reset();
+    m_hud.reset();
+    m_appState.reset();
+    m_modelContainer.reset();
+    m_updates.reset();
+    m_commands.reset();
+    m_shortcuts.reset();
+    m_instance.reset();
 }
 
 bool OrvantaApp::startUp()
@@ -170,23 +204,23 @@ bool OrvantaApp::startUp()
     m_shortcuts->onKeyUp(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
                          [openPanelHeld] { *openPanelHeld = false; });
     // 13. No window yet.
-    m_qml = std::make_unique<QQmlEngine>();
-    m_settingsServices = makeSettingsServices();
+    m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
+                                                         m_shortcuts.get());
     QPointer<NoteContext> context(m_modelContainer.get());
     auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
         if (!context)
             return std::nullopt;
-        auto notes = context->fetch(NoteFetch{std::nullopt, true, std::nullopt});
-        if (!notes)
+        // The newest note is the only candidate: anything older than it is older than `since` too.
+        auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
+        if (!notes || notes.value().isEmpty())
             return std::nullopt;
-        for (VoiceNote *note : notes.value()) {
-            if (note->createdAt() >= since)
-                return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
-        }
-        return std::nullopt;
+        const VoiceNote *note = notes.value().first();
+        if (note->createdAt() < since)
+            return std::nullopt;
+        return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
     };
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
-                                                                m_transcription.get(), m_qml.get());
+                                                                m_transcription.get(), OrvantaQml::engine());
     connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
             &OnboardingWindowController::notesChanged);
     // 14.
@@ -205,7 +239,6 @@ bool OrvantaApp::startUp()
             &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
     connect(m_trayWindow.get(), &TrayController::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(m_trayWindow.get(), &TrayController::updateRequested, this, [this] { updates()->install(); });
     connect(m_trayWindow.get(), &TrayController::retryRequested, this,
             [this] { m_transcription->prepare(WhisperModel::current()); });
     connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
@@ -214,12 +247,16 @@ bool OrvantaApp::startUp()
     });
     connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
     connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
-    connect(updates(), &UpdateService::pendingVersionChanged, this, &OrvantaApp::updateTrayWindow);
     updateTrayWindow();
+    // The tray window shows the update state from its first opening.
+    m_updatePresenter =
+        std::make_unique<UpdatePresenter>(updates(), m_trayWindow.get(), OrvantaQml::engine(), &Relaunch::relaunch);
+    m_updatePresenter->start();
 
     connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayIcon);
+    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
 
     // Build the panel while idle after launch, so the first openPanel does not wait for QML.
     QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
@@ -228,81 +265,23 @@ bool OrvantaApp::startUp()
 
 UpdateService *OrvantaApp::updates()
 {
-    if (!m_updates) {
+    if (!m_updates)
         m_updates = std::make_unique<UpdateService>();
-        m_updates->startSchedule();
-    }
     return m_updates.get();
-}
-
-std::shared_ptr<SettingsServices> OrvantaApp::makeSettingsServices()
-{
-    auto services = std::make_shared<SettingsServices>();
-    services->launchAtLoginEnabled = [] { return LoginItem::isEnabled(); };
-    services->setLaunchAtLogin = [](bool on) { LoginItem::setLaunchAtLogin(on); };
-    services->relaunch = [] { Relaunch::relaunch(); };
-    services->inputDevices = [] {
-        std::vector<SettingsServices::Microphone> list;
-        for (const auto &d : AudioDevices::inputDevices())
-            list.push_back({d.uid, d.name});
-        return list;
-    };
-    services->systemDefaultInputName = []() -> std::optional<QString> {
-        if (const auto d = AudioDevices::systemDefaultInput())
-            return d->name;
-        return std::nullopt;
-    };
-    MicrophoneAccess *microphone = m_microphone.get();
-    services->microphoneAccess = [microphone] {
-        switch (microphone->status()) {
-        case MicrophoneAccess::Status::notDetermined:
-            return SettingsServices::MicrophoneAccess::notDetermined;
-        case MicrophoneAccess::Status::restricted:
-            return SettingsServices::MicrophoneAccess::restricted;
-        case MicrophoneAccess::Status::denied:
-            return SettingsServices::MicrophoneAccess::denied;
-        case MicrophoneAccess::Status::authorized:
-            break;
-        }
-        return SettingsServices::MicrophoneAccess::authorized;
-    };
-    services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
-    services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };
-    QPointer<TranscriptionService> transcription(m_transcription.get());
-    services->hasModelPreparation = [transcription] { return transcription && transcription->hasPreparation(); };
-    services->prepareModel = [transcription](WhisperModel model) {
-        if (transcription)
-            transcription->prepare(model);
-    };
-    QPointer<FormattingService> formatting(m_formatting.get());
-    services->formattingAvailabilityText = [formatting] {
-        return formatting ? formatting->availabilityText() : QString();
-    };
-    // Through the shortcut service, so that a new combination is grabbed at once.
-    QPointer<GlobalShortcuts> shortcuts(m_shortcuts.get());
-    services->shortcutText = [shortcuts](const QString &name) {
-        return shortcuts ? shortcuts->displayText(name) : QString();
-    };
-    services->setShortcut = [shortcuts](const QString &name, const QString &portable) {
-        if (!shortcuts)
-            return;
-        const QKeySequence sequence = QKeySequence::fromString(portable, QKeySequence::PortableText);
-        if (sequence.isEmpty())
-            shortcuts->setCombination(name, std::nullopt);
-        else
-            shortcuts->setCombination(name, sequence[0]);
-    };
-    return services;
 }
 
 void OrvantaApp::showSettings()
 {
     if (!m_settingsWindow) {
-        m_settingsWindow =
-            std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(), m_qml.get());
+        m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(),
+                                                            OrvantaQml::engine());
         connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
                 &OnboardingWindowController::show);
+        connect(m_formatting.get(), &FormattingService::availabilityTextChanged, m_settingsWindow->dictation(),
+                &DictationSettingsModel::formattingChanged);
     }
+    // The formatting row says what the local language model server answers now.
+    m_formatting->refreshAvailability();
     m_settingsWindow->show();
 }
 
@@ -315,8 +294,7 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setSpokenLanguages(spokenLanguages());
-    if (m_updates)
-        m_trayWindow->setPendingVersion(m_updates->pendingVersion());
+    m_trayWindow->setShortcutProblem(m_shortcuts->problem());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 
@@ -347,7 +325,7 @@ void OrvantaApp::updateTrayIcon()
     if (!m_tray || !m_appState)
         return;
     m_tray->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
-    // Until the tray window has a place for it, a shortcut that cannot work is said here.
+    // A shortcut that cannot work is said here too, for those who only hover the icon.
     QString tip = TrayIcon::accessibleName();
     if (!m_shortcuts->problem().isEmpty())
         tip += u'\n' + m_shortcuts->problem();

@@ -16,7 +16,6 @@ class NoteContext;
 class NotePipeline;
 class NoteStoreSource;
 class OnboardingWindowController;
-class QQmlEngine;
 class QSystemTrayIcon;
 class RecordingHUD;
 class RetrievalPanelController;
@@ -25,6 +24,7 @@ class ShortcutCommandService;
 class SingleInstance;
 class TranscriptionService;
 class TrayController;
+class UpdatePresenter;
 class UpdateService;
 struct SettingsServices;
 
@@ -49,8 +49,8 @@ public:
 
 private:
     bool startUp();
+    void releaseAll();
     UpdateService *updates();
-    std::shared_ptr<SettingsServices> makeSettingsServices();
     void createTrayIcon();
     void updateTrayIcon();
     void updateTrayWindow();
@@ -71,10 +71,10 @@ private:
     std::unique_ptr<DictationController> m_dictation;
     std::unique_ptr<NoteStoreSource> m_notes;
     std::unique_ptr<RetrievalPanelController> m_retrievalPanel;
-    std::unique_ptr<QQmlEngine> m_qml;
     std::shared_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<TrayController> m_trayWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<UpdatePresenter> m_updatePresenter;
     QPointer<QSystemTrayIcon> m_tray;
 };

@@ -20,12 +20,18 @@ Item {
         target: root.hud
         function onIsPresentedChanged() {
             if (root.hud.isPresented) {
+                // From wherever a hide left the pose.
+                const from = root.pose
                 hideAnim.stop()
+                appear.value = from
+                root.pose = from
                 appear.target = 1
             } else {
-                appear.snap()
                 hideAnim.from = root.pose
                 hideAnim.restart()
+                // The curve rests at the hidden pose, so the next present springs up again.
+                appear.target = 0
+                appear.snap()
             }
         }
     }

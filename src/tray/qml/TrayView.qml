@@ -90,6 +90,7 @@ Item {
                 color: Theme.primaryText
             }
             PillButton {
+                objectName: "updateButton"
                 prominent: true
                 text: qsTr("Update…")
                 onClicked: root.tray.startUpdate()
@@ -164,6 +165,18 @@ Item {
                     color: Theme.primaryText
                     text: qsTr("Hold %1 anywhere to capture a fennik").arg(
                               "<b><font color=\"" + Theme.accent + "\">" + root.escaped(root.tray.captureShortcutText) + "</font></b>")
+                }
+                // A shortcut that cannot work says so here, not only in the icon's tooltip.
+                Text {
+                    objectName: "shortcutProblem"
+                    visible: root.tray.shortcutProblem.length > 0
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.orange
+                    text: root.tray.shortcutProblem
                 }
             }
         }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class FormattingService;
+class GlobalShortcuts;
+class MicrophoneAccess;
+class TranscriptionService;
+struct SettingsServices;
+
+namespace ShellServices {
+
+// What the settings window and the guide ask of the application, answered by the real services
+// (the autostart entry, the sound server, relaunch, the speech model, the formatting server and
+// the global shortcuts). The services must outlive the result's use; the speech, formatting and
+// shortcut ones are held weakly.
+std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
+                                                   TranscriptionService *transcriptionService,
+                                                   FormattingService *formattingService,
+                                                   GlobalShortcuts *shortcutService);
+
+} // namespace ShellServices
