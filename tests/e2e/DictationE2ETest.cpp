@@ -21,6 +21,8 @@ class DictationE2ETest : public QObject
     Q_OBJECT
 
     QProcess app;
+
+    QString netLog;
     QByteArray log;
     bool haveModel = false;
 
@@ -109,6 +111,11 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.orvanta.app.*.debug=true"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("ORVANTA_SHORTCUTS"), QStringLiteral("x11"));
+        // Every connection that would leave the machine is refused and written down.
+        netLog = qEnvironmentVariable("ORVANTA_TEST_HOME") + QStringLiteral("/net.log");
+        QFile::remove(netLog);
+        env.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("ORVANTA_CONNECTGUARD"));
+        env.insert(QStringLiteral("ORVANTA_NET_LOG"), netLog);
         app.setProcessEnvironment(env);
         app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(app.waitForStarted());
@@ -211,6 +218,15 @@ private Q_SLOTS:
         QVERIFY2(app.waitForFinished(15000), "still running after Quit");
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
+    }
+
+    // After a dictation, the panel, a copy and quitting: nothing tried to leave the machine.
+    void nothingLeftTheMachine()
+    {
+        QVERIFY(!qEnvironmentVariableIsEmpty("ORVANTA_CONNECTGUARD"));
+        QFile log(netLog);
+        const QByteArray attempts = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        QVERIFY2(attempts.isEmpty(), attempts.constData());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,6 +30,18 @@ static int is_loopback(const struct sockaddr *addr)
     return 1; // AF_UNIX and the rest never leave the machine
 }
 
+static void record_line(const char *line, size_t n)
+{
+    const char *path = getenv("ORVANTA_NET_LOG");
+    if (!path)
+        return;
+    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    (void)!write(fd, line, n);
+    close(fd);
+}
+
 static void record(const struct sockaddr *addr)
 {
     char host[INET6_ADDRSTRLEN] = "?";
@@ -42,17 +55,10 @@ static void record(const struct sockaddr *addr)
         inet_ntop(AF_INET6, &in6->sin6_addr, host, sizeof host);
         port = ntohs(in6->sin6_port);
     }
-    const char *path = getenv("ORVANTA_NET_LOG");
-    if (!path)
-        return;
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
     char line[128];
     int n = snprintf(line, sizeof line, "%d %s %d\n", (int)getpid(), host, port);
     if (n > 0)
-        (void)!write(fd, line, (size_t)n);
-    close(fd);
+        record_line(line, (size_t)n);
 }
 
 int connect(int fd, const struct sockaddr *addr, socklen_t len)
@@ -93,4 +99,28 @@ ssize_t sendmsg(int fd, const struct msghdr *msg, int flags)
         return -1;
     }
     return real_sendmsg(fd, msg, flags);
+}
+
+// glibc's resolver sends its queries through internal calls that a preload cannot see, so name
+// lookups are checked here: only loopback names and numeric loopback addresses resolve.
+int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints, struct addrinfo **res)
+{
+    static int (*real_getaddrinfo)(const char *, const char *, const struct addrinfo *, struct addrinfo **);
+    if (!real_getaddrinfo)
+        real_getaddrinfo = (int (*)(const char *, const char *, const struct addrinfo *, struct addrinfo **))dlsym(
+            RTLD_NEXT, "getaddrinfo");
+    if (node && strcmp(node, "localhost") != 0 && strcmp(node, "localhost.localdomain") != 0) {
+        struct in_addr v4;
+        struct in6_addr v6;
+        const int loopback = (inet_pton(AF_INET, node, &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127) ||
+                             (inet_pton(AF_INET6, node, &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6));
+        if (!loopback) {
+            char line[320];
+            int n = snprintf(line, sizeof line, "%d lookup %s\n", (int)getpid(), node);
+            if (n > 0)
+                record_line(line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1);
+            return EAI_NONAME;
+        }
+    }
+    return real_getaddrinfo(node, service, hints, res);
 }
