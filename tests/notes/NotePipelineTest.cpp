@@ -319,7 +319,8 @@ private Q_SLOTS:
         execRaw(storeFile(), "DROP TRIGGER full");
         // The next save of anyone writes it.
         QVERIFY(m_context->save());
-        auto pending = NoteStore::allPending(std::move(NoteContext::open(storeFile())).value().get());
+        auto reader = std::move(NoteContext::open(storeFile())).value();
+        auto pending = NoteStore::allPending(reader.get());
         QCOMPARE(pending->size(), 1);
         QCOMPARE(pending->first()->title(), QStringLiteral("hello world"));
     }

@@ -55,7 +55,8 @@ private Q_SLOTS:
         QVERIFY(context);
         QCOMPARE(NoteStore::processing(context.get())->size(), 3);
         NoteStore::recoverInterruptedNotes(context.get());
-        auto all = openStore()->fetch({});
+        auto reader = openStore();
+        auto all = reader->fetch({});
         QCOMPARE(all->size(), 3);
         for (VoiceNote *n : all.value()) {
             QCOMPARE(n->statusRaw(), QStringLiteral("failed"));
