@@ -18,7 +18,13 @@ OnboardingWindowController::OnboardingWindowController(std::shared_ptr<SettingsS
 
 OnboardingWindowController::~OnboardingWindowController()
 {
-    delete m_window;
+    // Going away with the guide open is not closing it: a window being destroyed hides itself,
+    // and that must not complete onboarding (nor reach the half-destroyed window).
+    if (QQuickWindow *window = m_window) {
+        m_window = nullptr;
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
 }
 
 void OnboardingWindowController::show()

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 // The guide's state and its window's closing, with the real settings file; when a display is
 // there (DISPLAY tests), the guide is also clicked through from Welcome to Done.
 class OnboardingTest : public QObject
@@ -193,6 +195,21 @@ private Q_SLOTS:
         // A fresh guide starts at Welcome again.
         controller.show();
         QCOMPARE(controller.model()->step(), int(OnboardingModel::welcome));
+    }
+
+    // Quitting with the guide open: it shows again at the next start.
+    void destroyedWhileOpenIsNotClosing()
+    {
+        QQmlEngine engine;
+        auto controller = std::make_unique<OnboardingWindowController>(m_services, noteSource(), nullptr, &engine);
+        controller->show();
+        QVERIFY(controller->window());
+        QVERIFY(controller->window()->isVisible());
+        QSignalSpy closed(controller.get(), &OnboardingWindowController::closed);
+        controller.reset();
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(!Settings::onboardingCompleted());
+        QVERIFY(m_prepared.isEmpty());
     }
 
     void showKeepsTheStep()
