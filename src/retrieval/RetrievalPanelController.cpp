@@ -52,8 +52,12 @@ RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, 
 
 RetrievalPanelController::~RetrievalPanelController()
 {
-    if (m_panel)
+    // The panel goes first, while everything its signals and its view reach is still alive.
+    if (m_panel) {
         m_panel->removeEventFilter(this);
+        disconnect(m_panel.get(), nullptr, this, nullptr);
+        m_panel.reset();
+    }
 }
 
 void RetrievalPanelController::setCaptureShortcutText(const QString &text)
