@@ -6,7 +6,8 @@
 #include <QTimer>
 
 RecordingHUD::RecordingHUD(HudWindowFactory factory, QObject *parent)
-    : QObject(parent), m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
+    : QObject(parent)
+    , m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
 {
     m_frameTimer.setInterval(frameInterval);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
@@ -93,8 +94,8 @@ void RecordingHUD::hide()
 
 void RecordingHUD::updateFrameTimer()
 {
-    const bool run = m_model.content().kind == HUDContent::Kind::Recording && m_model.isPresented() && m_panel &&
-                     m_panel->isShown();
+    const bool run =
+        m_model.content().kind == HUDContent::Kind::Recording && m_model.isPresented() && m_panel && m_panel->isShown();
     if (run == m_frameTimer.isActive())
         return;
     if (run) {

@@ -36,10 +36,13 @@ QString typedCharacter(const QKeyEvent *event)
 }
 } // namespace
 
-RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, AppState *appState,
-                                                   HudPresenting *hud, QObject *parent)
-    : QObject(parent), m_model(source), m_appState(appState), m_hud(hud),
-      m_captureShortcutText(defaultCaptureShortcut())
+RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, AppState *appState, HudPresenting *hud,
+                                                   QObject *parent)
+    : QObject(parent)
+    , m_model(source)
+    , m_appState(appState)
+    , m_hud(hud)
+    , m_captureShortcutText(defaultCaptureShortcut())
 {
     // A timer the controller owns rather than a sleeping coroutine: hiding or destroying the
     // panel ends it at once instead of leaving a wait of up to a minute behind.
@@ -148,8 +151,9 @@ void RetrievalPanelController::use(const RetrievalNote &note)
     QGuiApplication::clipboard()->setText(note.displayText(), QClipboard::Clipboard);
     hide();
     if (m_hud && !(m_appState && m_appState->isRecording()))
-        m_hud->show(HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
-                    std::chrono::seconds(2));
+        m_hud->show(
+            HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
+            std::chrono::seconds(2));
 }
 
 void RetrievalPanelController::useNote(const QString &noteId)

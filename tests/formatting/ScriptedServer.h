@@ -148,8 +148,8 @@ private:
             // machine the client's next request then went out only after its timeout.
             auto left = std::make_shared<qint64>(qint64(4) << 20);
             auto more = [guarded, chunk, left] {
-                if (guarded && guarded->state() == QAbstractSocket::ConnectedState && guarded->bytesToWrite() < 0x40000
-                    && *left > 0) {
+                if (guarded && guarded->state() == QAbstractSocket::ConnectedState &&
+                    guarded->bytesToWrite() < 0x40000 && *left > 0) {
                     guarded->write(chunk);
                     *left -= chunk.size();
                 }
