@@ -335,6 +335,19 @@ private Q_SLOTS:
         QTRY_VERIFY(ended);
     }
 
+    // Quitting destroys the context long before the next hourly pass.
+    void retentionLoopEndsWithItsContext()
+    {
+        auto context = openStore();
+        bool ended = false;
+        auto loop = NoteStore::runRetentionLoop(context.get(), CancellationToken(), std::chrono::hours(1));
+        loop.then([&] { ended = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(!ended);
+        context.reset();
+        QTRY_VERIFY(ended);
+    }
+
     void failedSaveKeepsChangesForTheNextSave()
     {
         auto context = openStore();
