@@ -2,29 +2,28 @@
 
 #include "hud/ScreenUnderMouse.h"
 
-#include <QCoroTimer>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-// Sleeps on the monotonic clock, then acts unless cancelled or the HUD is gone.
-QCoro::Task<> afterDelay(std::chrono::milliseconds delay, CancellationToken token, QPointer<RecordingHUD> hud,
-                         std::function<void(RecordingHUD *)> action)
-{
-    co_await QCoro::sleepFor(delay);
-    if (token.isCancelled() || !hud)
-        co_return;
-    action(hud.data());
-}
-} // namespace
-
 RecordingHUD::RecordingHUD(HudWindowFactory factory, QObject *parent)
-    : QObject(parent), m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
+    : QObject(parent)
+    , m_factory(factory ? std::move(factory) : HudWindowFactory(makeHudPanel))
 {
     m_frameTimer.setInterval(frameInterval);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, &m_model, &HUDModel::tick);
+    // A timer of the HUD's own, not a sleeping coroutine: cancelling or destroying the HUD ends
+    // the wait at once and leaves nothing behind.
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        if (!m_hideOrderOutOnly) {
+            hide();
+            return;
+        }
+        if (m_panel)
+            m_panel->orderOut();
+        updateFrameTimer();
+    });
 }
 
 RecordingHUD::~RecordingHUD()
@@ -43,10 +42,7 @@ HudWindow *RecordingHUD::panel()
 
 void RecordingHUD::cancelHideTask()
 {
-    if (m_hideTask) {
-        m_hideTask->cancel();
-        m_hideTask.reset();
-    }
+    m_hideTimer.stop();
 }
 
 void RecordingHUD::show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter)
@@ -98,8 +94,8 @@ void RecordingHUD::hide()
 
 void RecordingHUD::updateFrameTimer()
 {
-    const bool run = m_model.content().kind == HUDContent::Kind::Recording && m_model.isPresented() && m_panel &&
-                     m_panel->isShown();
+    const bool run =
+        m_model.content().kind == HUDContent::Kind::Recording && m_model.isPresented() && m_panel && m_panel->isShown();
     if (run == m_frameTimer.isActive())
         return;
     if (run) {
@@ -112,16 +108,6 @@ void RecordingHUD::updateFrameTimer()
 
 void RecordingHUD::startHideTask(std::chrono::milliseconds delay, bool orderOutOnly)
 {
-    m_hideTask.emplace();
-    const CancellationToken token = m_hideTask->token();
-    afterDelay(delay, token, QPointer<RecordingHUD>(this), [orderOutOnly](RecordingHUD *hud) {
-        if (!orderOutOnly) {
-            hud->hide();
-            return;
-        }
-        hud->m_hideTask.reset();
-        if (hud->m_panel)
-            hud->m_panel->orderOut();
-        hud->updateFrameTimer();
-    });
+    m_hideOrderOutOnly = orderOutOnly;
+    m_hideTimer.start(delay);
 }

@@ -37,7 +37,7 @@ public:
     bool hasWindow() const { return bool(m_panel); }
     bool isWindowShown() const { return m_panel && m_panel->isShown(); }
     // Whether an auto-hide or an order-out is pending.
-    bool hasPendingHide() const { return m_hideTask.has_value(); }
+    bool hasPendingHide() const { return m_hideTimer.isActive(); }
     // Whether the recording row's frame timer runs (only while that row is presented on screen).
     bool isTicking() const { return m_frameTimer.isActive(); }
 
@@ -48,7 +48,9 @@ private:
     void updateFrameTimer();
 
     HUDModel m_model;
-    std::optional<CancellationSource> m_hideTask;
+    // The pending auto-hide (the content fades) or order-out (the window goes).
+    QTimer m_hideTimer;
+    bool m_hideOrderOutOnly = false;
     std::optional<CancellationSource> m_presentTask;
     HudWindowFactory m_factory;
     std::unique_ptr<HudWindow> m_panel;

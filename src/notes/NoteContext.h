@@ -54,6 +54,9 @@ public:
     bool hasChanges() const;
     Expected<Done, StoreError> save();
 
+    // The notes belong to the context and die with it. One that another connection deleted is
+    // marked isDeleted() by the fetch that notices and freed once the event loop turns: across a
+    // wait, hold a QPointer.
     Expected<QList<VoiceNote *>, StoreError> fetch(const NoteFetch &request);
     // nullptr when no note has that id.
     Expected<VoiceNote *, StoreError> find(const QUuid &id);

@@ -4,11 +4,13 @@
 #include "app/Settings.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QCoroTimer>
 
+#include <coroutine>
 #include <cstdlib>
+#include <memory>
 
 QString NoteStore::storePath()
 {
@@ -29,8 +31,8 @@ std::unique_ptr<NoteContext> NoteStore::makeContainer()
 {
     auto opened = open();
     if (!opened) {
-        qCWarning(lcStorage).noquote() << QStringLiteral("Impossible d'ouvrir la base de notes : ")
-                + opened.error().description;
+        qCWarning(lcStorage).noquote() << QStringLiteral("Impossible d'ouvrir la base de notes : ") +
+                                              opened.error().description;
         // A normal exit, not a crash: the file stays as it is for the user to recover.
         std::exit(EXIT_FAILURE);
     }
@@ -41,8 +43,8 @@ void NoteStore::recoverInterruptedNotes(NoteContext *context)
 {
     auto notes = processing(context);
     if (!notes) {
-        qCWarning(lcStorage).noquote() << QStringLiteral("Échec de la récupération des notes interrompues : %1")
-                                              .arg(notes.error().description);
+        qCWarning(lcStorage).noquote()
+            << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(notes.error().description);
         return;
     }
     if (notes->isEmpty())
@@ -52,20 +54,54 @@ void NoteStore::recoverInterruptedNotes(NoteContext *context)
         note->setTitle(tr("Interrupted dictation"));
     }
     if (auto saved = context->save(); !saved)
-        qCWarning(lcStorage).noquote() << QStringLiteral("Échec de la récupération des notes interrompues : %1")
-                                              .arg(saved.error().description);
+        qCWarning(lcStorage).noquote()
+            << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(saved.error().description);
 }
 
+namespace {
+// Resumes after the interval, or as soon as the object is destroyed: from inside its destruction,
+// since by then the event loop may no longer turn (a loop asleep for an hour must not outlive the
+// store it cleans).
+class IntervalOrDestroyed
+{
+public:
+    IntervalOrDestroyed(QObject *object, std::chrono::milliseconds interval)
+        : m_object(object)
+        , m_interval(interval)
+        , m_timer(std::make_unique<QTimer>())
+    {}
+
+    bool await_ready() const noexcept { return !m_object; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        QTimer *timer = m_timer.get();
+        auto destroyed = std::make_shared<QMetaObject::Connection>();
+        const auto wake = [timer, destroyed, waiting] {
+            QObject::disconnect(*destroyed);
+            timer->stop();
+            waiting.resume();
+        };
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(timer, &QTimer::timeout, timer, wake);
+        *destroyed = QObject::connect(m_object, &QObject::destroyed, timer, wake);
+        timer->start(m_interval);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QObject> m_object;
+    std::chrono::milliseconds m_interval;
+    std::unique_ptr<QTimer> m_timer;
+};
+} // namespace
+
 QCoro::Task<> NoteStore::runRetentionLoop(QPointer<NoteContext> context, CancellationToken token,
-                                           std::chrono::milliseconds interval)
+                                          std::chrono::milliseconds interval)
 {
     while (!token.isCancelled() && context) {
         purgeUsedNotes(context, Settings::usedNotesRetentionDays());
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::CoarseTimer);
-        timer.start(interval);
-        co_await qCoro(timer).waitForTimeout();
+        co_await IntervalOrDestroyed(context.data(), interval);
     }
 }
 

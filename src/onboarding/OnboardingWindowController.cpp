@@ -2,7 +2,6 @@
 
 #include "app/Logging.h"
 #include "app/Settings.h"
-
 #include "settings/components/SymbolImageProvider.h"
 
 #include <QQmlComponent>
@@ -11,14 +10,22 @@
 OnboardingWindowController::OnboardingWindowController(std::shared_ptr<SettingsServices> services,
                                                        OnboardingModel::NoteSource notes, QObject *transcription,
                                                        QQmlEngine *engine, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_notes(std::move(notes)), m_transcription(transcription),
-      m_engine(engine)
-{
-}
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_notes(std::move(notes))
+    , m_transcription(transcription)
+    , m_engine(engine)
+{}
 
 OnboardingWindowController::~OnboardingWindowController()
 {
-    delete m_window;
+    // Going away with the guide open is not closing it: a window being destroyed hides itself,
+    // and that must not complete onboarding (nor reach the half-destroyed window).
+    if (QQuickWindow *window = m_window) {
+        m_window = nullptr;
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
 }
 
 void OnboardingWindowController::show()
@@ -29,7 +36,8 @@ void OnboardingWindowController::show()
         // The shared engine has it already; an engine of its own (tests) needs the symbols too.
         if (!m_engine->imageProvider(QStringLiteral("symbol")))
             m_engine->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
-        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Onboarding/qml/OnboardingView.qml")));
+        QQmlComponent component(m_engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Onboarding/qml/OnboardingView.qml")));
         QObject *root = component.createWithInitialProperties(
             {{QStringLiteral("guide"), QVariant::fromValue(model)},
              {QStringLiteral("transcription"), QVariant::fromValue(m_transcription)}});

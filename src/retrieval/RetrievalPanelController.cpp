@@ -7,7 +7,6 @@
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
-#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -35,31 +34,33 @@ QString typedCharacter(const QKeyEvent *event)
         return QString(QChar(u'a' + (event->key() - Qt::Key_A)));
     return QString();
 }
-
-QCoro::Task<> minuteTicker(CancellationToken token, QPointer<RetrievalPanelController> owner)
-{
-    while (true) {
-        co_await QCoro::sleepFor(TimeFormat::untilNextMinute(QTime::currentTime()));
-        if (token.isCancelled() || !owner)
-            co_return;
-        owner->model()->refreshRelativeTimes();
-    }
-}
 } // namespace
 
-RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, AppState *appState,
-                                                   HudPresenting *hud, QObject *parent)
-    : QObject(parent), m_model(source), m_appState(appState), m_hud(hud),
-      m_captureShortcutText(defaultCaptureShortcut())
+RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, AppState *appState, HudPresenting *hud,
+                                                   QObject *parent)
+    : QObject(parent)
+    , m_model(source)
+    , m_appState(appState)
+    , m_hud(hud)
+    , m_captureShortcutText(defaultCaptureShortcut())
 {
+    // A timer the controller owns rather than a sleeping coroutine: hiding or destroying the
+    // panel ends it at once instead of leaving a wait of up to a minute behind.
+    m_minuteTicker.setSingleShot(true);
+    connect(&m_minuteTicker, &QTimer::timeout, this, [this] {
+        m_model.refreshRelativeTimes();
+        startMinuteTicker();
+    });
 }
 
 RetrievalPanelController::~RetrievalPanelController()
 {
-    if (m_minuteTicker)
-        m_minuteTicker->cancel();
-    if (m_panel)
+    // The panel goes first, while everything its signals and its view reach is still alive.
+    if (m_panel) {
         m_panel->removeEventFilter(this);
+        disconnect(m_panel.get(), nullptr, this, nullptr);
+        m_panel.reset();
+    }
 }
 
 void RetrievalPanelController::setCaptureShortcutText(const QString &text)
@@ -129,10 +130,7 @@ void RetrievalPanelController::show()
 void RetrievalPanelController::hide()
 {
     removeKeyMonitor();
-    if (m_minuteTicker) {
-        m_minuteTicker->cancel();
-        m_minuteTicker.reset();
-    }
+    m_minuteTicker.stop();
     m_model.setVisible(false);
     m_wasActive = false;
     if (m_panel && m_panel->isVisible())
@@ -153,8 +151,9 @@ void RetrievalPanelController::use(const RetrievalNote &note)
     QGuiApplication::clipboard()->setText(note.displayText(), QClipboard::Clipboard);
     hide();
     if (m_hud && !(m_appState && m_appState->isRecording()))
-        m_hud->show(HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
-                    std::chrono::seconds(2));
+        m_hud->show(
+            HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
+            std::chrono::seconds(2));
 }
 
 void RetrievalPanelController::useNote(const QString &noteId)
@@ -187,10 +186,7 @@ void RetrievalPanelController::removeKeyMonitor()
 
 void RetrievalPanelController::startMinuteTicker()
 {
-    if (m_minuteTicker)
-        m_minuteTicker->cancel();
-    m_minuteTicker.emplace();
-    minuteTicker(m_minuteTicker->token(), QPointer<RetrievalPanelController>(this));
+    m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
 }
 
 bool RetrievalPanelController::eventFilter(QObject *watched, QEvent *event)

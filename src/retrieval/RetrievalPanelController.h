@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "app/CancellationToken.h"
 #include "hud/HudPresenting.h"
 #include "retrieval/RetrievalModel.h"
 
@@ -9,9 +8,9 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <memory>
-#include <optional>
 
 class FloatingPanel;
 class QKeyEvent;
@@ -73,6 +72,7 @@ private:
     bool m_keyMonitor = false;
     bool m_wasActive = false;
     std::unique_ptr<FloatingPanel> m_panel;
-    std::optional<CancellationSource> m_minuteTicker;
+    // Refreshes the relative times at each minute while the panel is open.
+    QTimer m_minuteTicker;
     QString m_captureShortcutText;
 };

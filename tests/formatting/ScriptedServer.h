@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <memory>
 
 // A small OpenAI-compatible HTTP server on loopback whose answers each test scripts.
 class ScriptedServer : public QObject
@@ -142,9 +143,16 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
             const QByteArray chunk = QByteArray::number(0x10000, 16) + "\r\n" + QByteArray(0x10000, ' ') + "\r\n";
             QPointer<QTcpSocket> guarded(socket);
-            auto more = [guarded, chunk] {
-                if (guarded && guarded->state() == QAbstractSocket::ConnectedState && guarded->bytesToWrite() < 0x40000)
+            // Endless for the client (four times what it accepts), yet finite: with a stream that
+            // never stopped, the connection the client dropped stayed busy, and on a loaded
+            // machine the client's next request then went out only after its timeout.
+            auto left = std::make_shared<qint64>(qint64(4) << 20);
+            auto more = [guarded, chunk, left] {
+                if (guarded && guarded->state() == QAbstractSocket::ConnectedState &&
+                    guarded->bytesToWrite() < 0x40000 && *left > 0) {
                     guarded->write(chunk);
+                    *left -= chunk.size();
+                }
             };
             connect(socket, &QTcpSocket::bytesWritten, socket, more);
             more();

@@ -1,8 +1,8 @@
-#include "TestDoubles.h"
+#include "notes/NotePipeline.h"
 
+#include "TestDoubles.h"
 #include "app/AppState.h"
 #include "app/Settings.h"
-#include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 
 #include <QSignalSpy>
@@ -139,10 +139,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("recipient") << "Message to Julie, running late for the meeting tonight."
                                    << "Julie – Running late for the meeting…";
-        QTest::newRow("six words") << "one two three four five six" << "one two three four five six";
-        QTest::newRow("seven words") << "one two three four five six seven" << "one two three four five six…";
-        QTest::newRow("recipient, too little after") << "Message to Julie: ok" << "Message to Julie: ok";
-        QTest::newRow("lower-case name") << "message to julie running late" << "message to julie running late";
+        QTest::newRow("six words") << "one two three four five six"
+                                   << "one two three four five six";
+        QTest::newRow("seven words") << "one two three four five six seven"
+                                     << "one two three four five six…";
+        QTest::newRow("recipient, too little after") << "Message to Julie: ok"
+                                                     << "Message to Julie: ok";
+        QTest::newRow("lower-case name") << "message to julie running late"
+                                         << "message to julie running late";
     }
     void titles()
     {
@@ -192,7 +196,8 @@ private Q_SLOTS:
     {
         Settings::setValue(SettingsKey::formattingEnabled, false);
         m_transcriber->holding = true;
-        m_transcriber->script = {said(QStringLiteral("alpha")), said(QStringLiteral("bravo")), said(QStringLiteral("charlie"))};
+        m_transcriber->script = {said(QStringLiteral("alpha")), said(QStringLiteral("bravo")),
+                                 said(QStringLiteral("charlie"))};
         m_pipeline->enqueue(audioOf(1));
         QTRY_COMPARE(m_transcriber->waiting, 1);
         m_pipeline->enqueue(audioOf(1));
@@ -286,8 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<LanguageChoice>("choice");
         QTest::newRow("lock") << "de" << QStringList{"fr", "de"} << LanguageChoice::fixed("de");
         QTest::newRow("one spoken") << "" << QStringList{"fr"} << LanguageChoice::fixed("fr");
-        QTest::newRow("several, stored order") << "" << QStringList{"fr", "en", "es"}
-                                               << LanguageChoice::detect({"fr", "en", "es"});
+        QTest::newRow("several, stored order")
+            << "" << QStringList{"fr", "en", "es"} << LanguageChoice::detect({"fr", "en", "es"});
     }
     void languageChoice()
     {
@@ -307,7 +312,8 @@ private Q_SLOTS:
         m_transcriber->holding = true;
         const QUuid id = m_pipeline->enqueue(audioOf(1));
         QTRY_COMPARE(m_transcriber->waiting, 1);
-        execRaw(storeFile(), "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
+        execRaw(storeFile(),
+                "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
         LogRecorder log;
         m_transcriber->release();
         QTRY_VERIFY(m_pipeline->isIdle());
@@ -319,7 +325,8 @@ private Q_SLOTS:
         execRaw(storeFile(), "DROP TRIGGER full");
         // The next save of anyone writes it.
         QVERIFY(m_context->save());
-        auto pending = NoteStore::allPending(std::move(NoteContext::open(storeFile())).value().get());
+        auto reader = std::move(NoteContext::open(storeFile())).value();
+        auto pending = NoteStore::allPending(reader.get());
         QCOMPARE(pending->size(), 1);
         QCOMPARE(pending->first()->title(), QStringLiteral("hello world"));
     }

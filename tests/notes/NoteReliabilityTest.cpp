@@ -36,10 +36,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(dataHome()).removeRecursively();
-    }
+    void init() { QDir(dataHome()).removeRecursively(); }
 
     void killedWhileJobsAreQueued()
     {
@@ -55,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(context);
         QCOMPARE(NoteStore::processing(context.get())->size(), 3);
         NoteStore::recoverInterruptedNotes(context.get());
-        auto all = openStore()->fetch({});
+        auto reader = openStore();
+        auto all = reader->fetch({});
         QCOMPARE(all->size(), 3);
         for (VoiceNote *n : all.value()) {
             QCOMPARE(n->statusRaw(), QStringLiteral("failed"));
@@ -104,8 +102,9 @@ private Q_SLOTS:
         QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(helper.exitCode(), 1);
         QCOMPARE(helper.readAllStandardOutput(), QByteArray());
-        QVERIFY2(helper.readAllStandardError().contains("Impossible d'ouvrir la base de notes : file is not a database"),
-                 "the reason is logged");
+        QVERIFY2(
+            helper.readAllStandardError().contains("Impossible d'ouvrir la base de notes : file is not a database"),
+            "the reason is logged");
         QFile f(storeFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), junk);

@@ -292,7 +292,9 @@ private Q_SLOTS:
         after->setUsedAt(QDateTime::fromMSecsSinceEpoch(cutoff + 1000, Qt::UTC));
         QVERIFY(context->save());
         NoteStore::purgeUsedNotes(context.get(), 1);
-        auto used = NoteStore::used(openStore().get());
+        // The reader owns the notes it hands out: it must outlive them.
+        auto reader = openStore();
+        auto used = NoteStore::used(reader.get());
         QCOMPARE(used->size(), 1);
         QCOMPARE(used->first()->title(), QStringLiteral("inside"));
     }
@@ -330,6 +332,19 @@ private Q_SLOTS:
         QTRY_VERIFY(NoteStore::used(context.get())->isEmpty());
         QVERIFY(!ended);
         source.cancel();
+        QTRY_VERIFY(ended);
+    }
+
+    // Quitting destroys the context long before the next hourly pass.
+    void retentionLoopEndsWithItsContext()
+    {
+        auto context = openStore();
+        bool ended = false;
+        auto loop = NoteStore::runRetentionLoop(context.get(), CancellationToken(), std::chrono::hours(1));
+        loop.then([&] { ended = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(!ended);
+        context.reset();
         QTRY_VERIFY(ended);
     }
 
@@ -489,6 +504,22 @@ private Q_SLOTS:
         auto fresh = openStore();
         QCOMPARE(NoteStore::allPending(fresh.get())->size(), pending->size());
         QCOMPARE(fresh->find(kept->id()).value()->title(), QStringLiteral("kept again"));
+    }
+
+    // What the pipeline relies on while it waits for a transcription.
+    void noteDeletedElsewhereStaysReadableUntilTheEventLoop()
+    {
+        auto context = openStore();
+        VoiceNote *held = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("held"));
+        QVERIFY(context->save());
+        QPointer<VoiceNote> watched(held);
+        execRaw(storeFile(), "DELETE FROM notes");
+        QVERIFY(NoteStore::allPending(context.get())->isEmpty());
+        QVERIFY(watched);
+        QVERIFY(held->isDeleted());
+        QCOMPARE(held->title(), QStringLiteral("held"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watched);
     }
 
     void unsavedChangeSurvivesADeleteElsewhere()

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 // The guide's state and its window's closing, with the real settings file; when a display is
 // there (DISPLAY tests), the guide is also clicked through from Welcome to Done.
 class OnboardingTest : public QObject
@@ -86,7 +88,8 @@ private Q_SLOTS:
     void tryItCountsOnlyNotesSinceEntering()
     {
         OnboardingModel model(m_services, noteSource());
-        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(-5), {QStringLiteral("pending"), QStringLiteral("Before"), QStringLiteral("early")}});
+        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(-5),
+                           {QStringLiteral("pending"), QStringLiteral("Before"), QStringLiteral("early")}});
         model.setStep(OnboardingModel::tryIt);
         QCOMPARE(model.tryItState(), OnboardingModel::TryItState::waiting);
 
@@ -96,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(model.tryItState(), OnboardingModel::TryItState::processing);
         QCOMPARE(model.tryItTitle(), QStringLiteral("Transcribing…"));
 
-        m_notes.back().second = {QStringLiteral("pending"), QStringLiteral("Groceries"), QStringLiteral("Milk and eggs")};
+        m_notes.back().second = {QStringLiteral("pending"), QStringLiteral("Groceries"),
+                                 QStringLiteral("Milk and eggs")};
         model.refreshTryIt();
         QCOMPARE(model.tryItState(), OnboardingModel::TryItState::saved);
         QCOMPARE(model.tryItText(), QStringLiteral("Milk and eggs"));
@@ -187,12 +191,28 @@ private Q_SLOTS:
         }
         QCOMPARE(closed.count(), 1);
         QVERIFY(Settings::onboardingCompleted());
-        QCOMPARE(m_prepared, alreadyPreparing ? QList<QString>{} : QList<QString>{WhisperModel(WhisperModel::Case::small).rawValue()});
+        QCOMPARE(m_prepared, alreadyPreparing ? QList<QString>{}
+                                              : QList<QString>{WhisperModel(WhisperModel::Case::small).rawValue()});
         QVERIFY(!controller.window());
 
         // A fresh guide starts at Welcome again.
         controller.show();
         QCOMPARE(controller.model()->step(), int(OnboardingModel::welcome));
+    }
+
+    // Quitting with the guide open: it shows again at the next start.
+    void destroyedWhileOpenIsNotClosing()
+    {
+        QQmlEngine engine;
+        auto controller = std::make_unique<OnboardingWindowController>(m_services, noteSource(), nullptr, &engine);
+        controller->show();
+        QVERIFY(controller->window());
+        QVERIFY(controller->window()->isVisible());
+        QSignalSpy closed(controller.get(), &OnboardingWindowController::closed);
+        controller.reset();
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(!Settings::onboardingCompleted());
+        QVERIFY(m_prepared.isEmpty());
     }
 
     void showKeepsTheStep()
@@ -221,7 +241,8 @@ private Q_SLOTS:
 
         click(window, QStringLiteral("primary")); // Get started
         QCOMPARE(model->step(), int(OnboardingModel::permissions));
-        QTRY_VERIFY(item(window, QStringLiteral("microphoneOpenSettings")) && item(window, QStringLiteral("microphoneOpenSettings"))->isVisible());
+        QTRY_VERIFY(item(window, QStringLiteral("microphoneOpenSettings")) &&
+                    item(window, QStringLiteral("microphoneOpenSettings"))->isVisible());
         click(window, QStringLiteral("primary"));
         QCOMPARE(model->step(), int(OnboardingModel::languages));
         QTRY_VERIFY(item(window, QStringLiteral("chip-fr")));
@@ -238,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(model->step(), int(OnboardingModel::tryIt));
         QCOMPARE(model->visited().size(), 5);
 
-        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1), {QStringLiteral("pending"), QStringLiteral("Hello"), QStringLiteral("Hello world")}});
+        m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1),
+                           {QStringLiteral("pending"), QStringLiteral("Hello"), QStringLiteral("Hello world")}});
         controller.notesChanged();
         QCOMPARE(model->tryItState(), OnboardingModel::TryItState::saved);
 

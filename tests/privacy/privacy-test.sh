@@ -12,7 +12,11 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 : > "$ORVANTA_NET_LOG"
 log="$work/stderr.log"
-run() { LD_PRELOAD="$guard" "$orvanta" "$@" 2>>"$log"; }
+preload="$guard"
+# A sanitized build wants its runtime first in the list of libraries, ahead of the guard.
+asan=$(ldd "$orvanta" | awk '/libasan/ { print $3; exit }')
+if [ -n "$asan" ]; then preload="$asan:$guard"; fi
+run() { LD_PRELOAD="$preload" "$orvanta" "$@" 2>>"$log"; }
 
 # A distinctive sentence: if any of it shows up in the log, note text leaked.
 sentence="Remember the turquoise umbrella for Wednesday"
