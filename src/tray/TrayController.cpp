@@ -7,7 +7,6 @@
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
-#include <QCoroTimer>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -32,24 +31,6 @@ QString oneLine(const QString &text)
     return s;
 }
 
-QCoro::Task<> afterCopiedMark(CancellationToken lifetime, QPointer<TrayController> owner, QString noteId,
-                              std::function<void(TrayController *, const QString &)> clear)
-{
-    co_await QCoro::sleepFor(TrayController::copiedMarkDuration);
-    if (lifetime.isCancelled() || !owner)
-        co_return;
-    clear(owner.data(), noteId);
-}
-
-QCoro::Task<> minuteTicker(CancellationToken token, QPointer<TrayController> owner)
-{
-    while (true) {
-        co_await QCoro::sleepFor(TimeFormat::untilNextMinute(QTime::currentTime()));
-        if (token.isCancelled() || !owner)
-            co_return;
-        owner->refreshRelativeTimes();
-    }
-}
 } // namespace
 
 TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent)
@@ -63,12 +44,23 @@ TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, 
         connect(source, &RetrievalNoteSource::didSave, this, &TrayController::reload);
     if (appState)
         connect(appState, &AppState::isRecordingChanged, this, &TrayController::statusChanged);
+    // Timers owned by the controller: destroying it ends every wait, nothing is left suspended.
+    m_minuteTicker.setSingleShot(true);
+    connect(&m_minuteTicker, &QTimer::timeout, this, [this] {
+        refreshRelativeTimes();
+        m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+    });
     reload();
 }
 
 TrayController::~TrayController()
 {
     m_lifetime.cancel();
+    // The window goes first: ~QWindow emits visibleChanged, whose handlers use this object's members.
+    if (m_window) {
+        disconnect(m_window.get(), nullptr, this, nullptr);
+        m_window.reset();
+    }
     stopMinuteTicker();
 }
 
@@ -118,10 +110,7 @@ void TrayController::refreshRelativeTimes()
 
 void TrayController::stopMinuteTicker()
 {
-    if (m_minuteTicker) {
-        m_minuteTicker->cancel();
-        m_minuteTicker.reset();
-    }
+    m_minuteTicker.stop();
 }
 
 QString TrayController::statusText() const
@@ -233,8 +222,7 @@ void TrayController::copy(const QString &noteId)
             Q_EMIT justCopiedChanged();
         }
         // Each click runs its own timer; the first to end clears the mark.
-        afterCopiedMark(m_lifetime.token(), QPointer<TrayController>(this), noteId,
-                        [](TrayController *owner, const QString &which) { owner->clearCopiedMark(which); });
+        QTimer::singleShot(copiedMarkDuration, this, [this, noteId] { clearCopiedMark(noteId); });
         return;
     }
 }
@@ -317,9 +305,7 @@ void TrayController::show(const QRect &iconGeometry)
     w->raise();
     w->requestActivate();
     // "5 min ago" must not go stale while the window stays open.
-    stopMinuteTicker();
-    m_minuteTicker.emplace();
-    minuteTicker(m_minuteTicker->token(), QPointer<TrayController>(this));
+    m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
 }
 
 void TrayController::hide()

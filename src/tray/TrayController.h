@@ -5,6 +5,7 @@
 #include "retrieval/RetrievalNoteSource.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -70,7 +71,7 @@ public:
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether the relative times are being refreshed each minute (only while the window is open).
-    bool isRefreshingTimes() const { return m_minuteTicker.has_value(); }
+    bool isRefreshingTimes() const { return m_minuteTicker.isActive(); }
 
     // The window, built on first use.
     FloatingPanel *window();
@@ -132,7 +133,8 @@ private:
     QStringList m_justCopied;
     std::unique_ptr<FloatingPanel> m_window;
     bool m_wasActive = false;
-    std::optional<CancellationSource> m_minuteTicker;
+    // Re-armed for the next minute boundary each time it fires; runs only while the window is open.
+    QTimer m_minuteTicker;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     CancellationSource m_lifetime;
 };
