@@ -74,12 +74,13 @@ private Q_SLOTS:
         // A message, its auto-hide and order-out, then a second message: drawn again in full.
         RecordingHUD hud;
         hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("First")),
-                 std::chrono::milliseconds(1500));
+                 std::chrono::seconds(4));
         QWindow *w = hudWindow();
         QVERIFY(w);
-        // The auto-hide leaves the appearance (0.4 s) time to finish even on a loaded machine.
+        // The auto-hide leaves the appearance (0.4 s) time to finish even on a loaded machine,
+        // where Qt Quick advances animations by frames, not by the clock.
         QTRY_COMPARE(capsule(w)->opacity(), 1.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 12000);
         hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("Second")),
                  std::chrono::seconds(5));
         QVERIFY(w->isVisible());
