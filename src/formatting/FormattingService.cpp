@@ -311,7 +311,9 @@ bool FormattingService::accepts(const QString &output, const QString &dictation,
         qCInfo(lcFormatting, "Mise en forme rejetée : texte vide");
         return false;
     }
-    if (double(wordsOut) > double(wordsIn) * 1.3 + 3) {
+    // Too short as well as too long: a clean-up drops fillers and repeats, never most of the
+    // dictation; a small model that answers with a title as the body would lose the note's text.
+    if (double(wordsOut) > double(wordsIn) * 1.3 + 3 || double(wordsOut) < double(wordsIn) * 0.5 - 2) {
         qCInfo(lcFormatting, "Mise en forme rejetée : %lld mots pour %lld dictés", static_cast<long long>(wordsOut),
                static_cast<long long>(wordsIn));
         return false;

@@ -435,6 +435,10 @@ void FormattingServiceTest::acceptance_data()
         << QString();
     QTest::newRow("17 words for 10 fail") << tenWords << u"xx"_qs << u"a b c d e f g h i j k l m n o p q"_qs
                                           << u"Mise en forme rejetée : 17 mots pour 10 dictés"_qs;
+    QTest::newRow("3 words for 10 pass") << tenWords << u"xx"_qs << u"one two three"_qs << QString();
+    QTest::newRow("a title for a long dictation fails")
+        << u"um so the meeting with the design team is uh moved to Thursday at ten and please bring the the budget numbers"_qs
+        << u"en"_qs << u"The Design Team Meeting"_qs << u"Mise en forme rejetée : 4 mots pour 22 dictés"_qs;
     QTest::newRow("line breaks split words")
         << u"a b"_qs << u"xx"_qs << u"a\nb\nc\nd\ne\nf"_qs << u"Mise en forme rejetée : 6 mots pour 2 dictés"_qs;
     QTest::newRow("empty body") << tenWords << u"en"_qs << u" \"« »\" "_qs << u"Mise en forme rejetée : texte vide"_qs;
