@@ -5,10 +5,10 @@
 #include "retrieval/RetrievalNoteSource.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
