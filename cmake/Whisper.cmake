@@ -15,6 +15,10 @@ else()
         message(FATAL_ERROR "whisper.cpp source not found at ${ORVANTA_WHISPER_SOURCE}; run scripts/setup "
                             "(or: cd third_party && npm ci --ignore-scripts)")
     endif()
+    # Static, so the program and its package carry the engine. whisper.cpp and ggml declare
+    # BUILD_SHARED_LIBS as an option() under the old policy, which would drop this variable on the
+    # first configure and build them shared.
+    set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
     set(BUILD_SHARED_LIBS OFF)
     set(WHISPER_BUILD_TESTS OFF CACHE BOOL "" FORCE)
     set(WHISPER_BUILD_EXAMPLES ${ORVANTA_WHISPER_CLI} CACHE BOOL "" FORCE)
