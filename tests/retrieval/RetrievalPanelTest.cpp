@@ -74,6 +74,9 @@ private Q_SLOTS:
         hud.reset();
         appState.reset();
         source.reset();
+        // A focused window that closes makes the window manager move the focus elsewhere; let that
+        // happen now rather than to the next test's freshly activated panel (which hides on it).
+        QTest::qWait(200);
     }
 
     void panelIsAKeyableFloatingWindow()
