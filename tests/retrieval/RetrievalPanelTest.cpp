@@ -1,5 +1,6 @@
 #include "FakeNoteSource.h"
 #include "HudDouble.h"
+#include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
 #include "retrieval/RetrievalPanelController.h"
@@ -10,8 +11,6 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
-
-#include "WindowActivation.h"
 
 // The panel for real: an X server with a window manager, QTest key events into the window.
 class RetrievalPanelTest : public QObject
@@ -45,7 +44,8 @@ class RetrievalPanelTest : public QObject
     void threeNotes()
     {
         source->pending = {
-            FakeNoteSource::note(1, QStringLiteral("Call Anna"), QStringLiteral("raw anna"), QStringLiteral("Formatted: call Anna at noon."), QStringLiteral("en")),
+            FakeNoteSource::note(1, QStringLiteral("Call Anna"), QStringLiteral("raw anna"),
+                                 QStringLiteral("Formatted: call Anna at noon."), QStringLiteral("en")),
             FakeNoteSource::note(2, QStringLiteral("Buy milk"), QStringLiteral("buy milk and bread")),
             FakeNoteSource::note(3, QStringLiteral("Idée"), QStringLiteral("une idée"), {}, QStringLiteral("fr")),
         };
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void keyTable_data()
     {
-        QTest::addColumn<QString>("typed");      // typed into the search first
+        QTest::addColumn<QString>("typed"); // typed into the search first
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("presses");
@@ -115,18 +115,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("pending");
         QTest::addColumn<bool>("stays");
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
-        QTest::newRow("down moves") << "" << int(Qt::Key_Down) << none << 1 << "Buy milk" << "" << 3 << true;
-        QTest::newRow("down on last stays") << "" << int(Qt::Key_Down) << none << 4 << "Idée" << "" << 3 << true;
-        QTest::newRow("up on first stays") << "" << int(Qt::Key_Up) << none << 2 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("shift down reaches the field") << "" << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 1 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("alt up reaches the field") << "" << int(Qt::Key_Up) << int(Qt::AltModifier) << 1 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("escape clears the search") << "milk" << int(Qt::Key_Escape) << none << 1 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("second escape closes") << "milk" << int(Qt::Key_Escape) << none << 2 << "Call Anna" << "" << 3 << false;
-        QTest::newRow("ctrl escape passes on") << "" << int(Qt::Key_Escape) << ctrl << 1 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("ctrl backspace deletes") << "" << int(Qt::Key_Backspace) << ctrl << 1 << "Buy milk" << "" << 2 << true;
-        QTest::newRow("ctrl backspace on empty list edits the field") << "zzz" << int(Qt::Key_Backspace) << ctrl << 1 << "Call Anna" << "" << 3 << true;
-        QTest::newRow("backspace edits the search") << "milkk" << int(Qt::Key_Backspace) << none << 1 << "Buy milk" << "milk" << 3 << true;
-        QTest::newRow("return does nothing") << "" << int(Qt::Key_Return) << none << 1 << "Call Anna" << "" << 3 << true;
+        QTest::newRow("down moves") << "" << int(Qt::Key_Down) << none << 1 << "Buy milk"
+                                    << "" << 3 << true;
+        QTest::newRow("down on last stays") << "" << int(Qt::Key_Down) << none << 4 << "Idée"
+                                            << "" << 3 << true;
+        QTest::newRow("up on first stays") << "" << int(Qt::Key_Up) << none << 2 << "Call Anna"
+                                           << "" << 3 << true;
+        QTest::newRow("shift down reaches the field")
+            << "" << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 1 << "Call Anna"
+            << "" << 3 << true;
+        QTest::newRow("alt up reaches the field") << "" << int(Qt::Key_Up) << int(Qt::AltModifier) << 1 << "Call Anna"
+                                                  << "" << 3 << true;
+        QTest::newRow("escape clears the search") << "milk" << int(Qt::Key_Escape) << none << 1 << "Call Anna"
+                                                  << "" << 3 << true;
+        QTest::newRow("second escape closes") << "milk" << int(Qt::Key_Escape) << none << 2 << "Call Anna"
+                                              << "" << 3 << false;
+        QTest::newRow("ctrl escape passes on") << "" << int(Qt::Key_Escape) << ctrl << 1 << "Call Anna"
+                                               << "" << 3 << true;
+        QTest::newRow("ctrl backspace deletes") << "" << int(Qt::Key_Backspace) << ctrl << 1 << "Buy milk"
+                                                << "" << 2 << true;
+        QTest::newRow("ctrl backspace on empty list edits the field")
+            << "zzz" << int(Qt::Key_Backspace) << ctrl << 1 << "Call Anna"
+            << "" << 3 << true;
+        QTest::newRow("backspace edits the search") << "milkk" << int(Qt::Key_Backspace) << none << 1 << "Buy milk"
+                                                    << "milk" << 3 << true;
+        QTest::newRow("return does nothing") << "" << int(Qt::Key_Return) << none << 1 << "Call Anna"
+                                             << "" << 3 << true;
     }
 
     void keyTable()
