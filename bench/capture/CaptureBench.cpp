@@ -152,7 +152,6 @@ void keyDownToFirstBuffer()
     std::sort(opening.begin(), opening.end());
     std::printf("key-down to first buffer (%zu presses): median %.1f ms, max %.1f ms\n", delays.size(),
                 delays[delays.size() / 2], delays.back());
-    // Negative: the source delivered its first buffer before the start had returned.
     std::printf("start returned to first buffer: median %.1f ms, max %.1f ms (negative: delivered during the start)\n",
                 opening[opening.size() / 2], opening.back());
 }
