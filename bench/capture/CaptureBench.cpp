@@ -5,10 +5,10 @@
 //     staging, conversion) per second of captured audio;
 //  3. with an X server too (run it through `scripts/test --run`), the delay from the shortcut's
 //     key-down reaching the program to the first captured buffer.
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "hud/HudPresenting.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "shortcuts/GlobalShortcuts.h"

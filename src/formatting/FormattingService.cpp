@@ -1,7 +1,7 @@
 #include "formatting/FormattingService.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/LanguageRecognizer.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"

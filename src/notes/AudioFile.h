@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Expected.h"
 #include "capture/RecordedAudio.h"
+#include "core/Expected.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,14 +1,13 @@
 #include "notes/NoteContext.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
+#include <sqlite3.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "notes/NotePipeline.h"
 
-#include "app/AppState.h"
-#include "app/DictationLanguages.h"
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/DictationLanguages.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/Formatting.h"
 #include "formatting/RecipientPrefix.h"
 #include "hud/HudPresenting.h"

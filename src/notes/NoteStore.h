@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/CancellationToken.h"
+#include "core/CancellationToken.h"
 #include "notes/NoteContext.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QPointer>
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "retrieval/RetrievalModel.h"
 
-#include "app/Logging.h"
-#include "retrieval/LanguageNames.h"
+#include "core/LanguageNames.h"
+#include "core/Logging.h"
 #include "retrieval/SearchText.h"
 #include "retrieval/TimeFormat.h"
 

@@ -1,7 +1,7 @@
 #include "speech/TranscriptionService.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "speech/ModelDownloader.h"
 #include "speech/TranscriptCleanup.h"
 

@@ -1,6 +1,6 @@
 #include "speech/WhisperEngine.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "speech/ModelFileCheck.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"

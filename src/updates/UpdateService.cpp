@@ -1,7 +1,7 @@
 #include "updates/UpdateService.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "updates/UpdateSignature.h"
 
 #include <QCoroNetworkReply>

@@ -1,8 +1,8 @@
 #include "capture/DictationController.h"
 
 #include "FakeHud.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "shortcuts/FakeShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
 

@@ -1,9 +1,9 @@
 #include "FakeHud.h"
 #include "TestServices.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "platform/X11ShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
 

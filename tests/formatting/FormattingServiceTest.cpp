@@ -1,7 +1,7 @@
 #include "formatting/FormattingService.h"
 
 #include "ScriptedServer.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "formatting/RecipientPrefix.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 // The formatting service against a real llama.cpp server and a small real model, as a user with a
 // local model meets it. Skipped (with the reason) unless tools/provision-llama has been run or
 // ORVANTA_LLAMA_SERVER and ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/FormattingService.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"

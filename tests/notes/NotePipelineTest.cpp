@@ -1,8 +1,8 @@
 #include "notes/NotePipeline.h"
 
 #include "TestDoubles.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "notes/NoteStore.h"
 
 #include <QSignalSpy>

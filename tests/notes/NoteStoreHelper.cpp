@@ -3,8 +3,7 @@
 //   NoteStoreHelper churn     : saves notes one at a time forever, printing each committed count
 //   NoteStoreHelper open      : opens the store as start-up does
 #include "TestDoubles.h"
-
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 

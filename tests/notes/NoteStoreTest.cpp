@@ -1,7 +1,7 @@
 #include "notes/NoteStore.h"
 
 #include "TestDoubles.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QCoroTask>
 #include <QDir>

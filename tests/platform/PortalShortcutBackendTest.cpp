@@ -1,8 +1,8 @@
 #include "platform/PortalShortcutBackend.h"
 
-#include "app/AppState.h"
 #include "capture/DictationController.h"
 #include "capture/FakeHud.h"
+#include "core/AppState.h"
 #include "shortcuts/GlobalShortcuts.h"
 
 #include <QDBusConnectionInterface>

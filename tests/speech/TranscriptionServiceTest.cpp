@@ -1,6 +1,6 @@
 #include "speech/TranscriptionService.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "speech/AwaitTask.h"
 #include "speech/LoopbackHttpServer.h"
 #include "speech/TinyModel.h"

@@ -1,7 +1,6 @@
 #include "LoopbackHttpServer.h"
-
-#include "app/Settings.h"
-#include "app/Translations.h"
+#include "core/Settings.h"
+#include "core/Translations.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"
 

@@ -1,8 +1,8 @@
-#include "LoopbackHttpServer.h"
-
-#include "app/Settings.h"
-#include "updates/SemanticVersion.h"
 #include "updates/UpdateService.h"
+
+#include "LoopbackHttpServer.h"
+#include "core/Settings.h"
+#include "updates/SemanticVersion.h"
 #include "updates/UpdateSignature.h"
 
 #include <QDir>
