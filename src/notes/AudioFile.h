@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/RecordedAudio.h"
+#include "core/AudioFormat.h"
 #include "core/Expected.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ class AudioFile
     Q_DECLARE_TR_FUNCTIONS(AudioFile)
 
 public:
-    static constexpr double limitSeconds = 120.0;
+    static constexpr double limitSeconds = AudioFormat::maximumSeconds;
 
     static Expected<DecodedAudio, AudioFileError> read(const QString &path, double maxSeconds = limitSeconds);
     // The device must be open for reading and seekable.

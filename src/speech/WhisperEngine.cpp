@@ -1,5 +1,6 @@
 #include "speech/WhisperEngine.h"
 
+#include "core/AudioFormat.h"
 #include "core/Logging.h"
 #include "speech/ModelFileCheck.h"
 #include "speech/OnePassDecoder.h"
@@ -25,7 +26,7 @@ void routeWhisperLog(ggml_log_level, const char *text, void *)
         qCDebug(lcTranscription).noquote() << "whisper:" << QString::fromUtf8(line);
 }
 
-constexpr int sampleRate = 16000;
+constexpr int sampleRate = AudioFormat::sampleRate;
 constexpr int detectionWindow = 30 * sampleRate;
 
 } // namespace
