@@ -17,7 +17,6 @@
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
-#include "notes/FirstWords.h"
 #include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
@@ -91,9 +90,7 @@ CommandLine::Services OrvantaApp::commandLineServices()
         transcription->prepare(WhisperModel::current());
         return std::unique_ptr<Transcribing>(std::move(transcription));
     };
-    services.makeFormatter = [] {
-        return std::unique_ptr<Formatting>(std::make_unique<FormattingService>(&firstWords));
-    };
+    services.makeFormatter = [] { return std::unique_ptr<Formatting>(std::make_unique<FormattingService>()); };
     return services;
 }
 
@@ -176,7 +173,7 @@ bool OrvantaApp::startUp()
     // 7.
     m_transcription = std::make_unique<TranscriptionService>();
     // 8.
-    m_formatting = std::make_unique<FormattingService>(&firstWords);
+    m_formatting = std::make_unique<FormattingService>();
     // 9.
     m_pipeline = std::make_unique<NotePipeline>(m_modelContainer.get(), m_transcription.get(), m_formatting.get(),
                                                 m_appState.get(), m_hud.get(), LanguagePreferences::fromSettings());

@@ -5,9 +5,8 @@
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "formatting/Formatting.h"
-#include "formatting/RecipientPrefix.h"
+#include "formatting/NoteTitle.h"
 #include "hud/HudPresenting.h"
-#include "notes/FirstWords.h"
 
 #include <QTextBoundaryFinder>
 
@@ -26,12 +25,6 @@ qsizetype graphemeCount(const QString &text)
     return count;
 }
 
-QString titleFromWords(const QString &text)
-{
-    if (const auto split = RecipientPrefix::split(text))
-        return RecipientPrefix::combine(split->recipient, firstWords(split->remainder, 5));
-    return firstWords(text, 6);
-}
 } // namespace
 
 LanguagePreferences LanguagePreferences::fromSettings()
@@ -135,7 +128,7 @@ QCoro::Task<> NotePipeline::process(Job job)
     const TranscriptionResult result = outcome->value();
     job.note->setRawText(result.text);
     job.note->setLanguageCode(result.languageCode);
-    job.note->setTitle(titleFromWords(result.text));
+    job.note->setTitle(NoteTitle::fromWords(result.text));
 
     if (Settings::formattingEnabled()) {
         if (!m_appState->isRecording())

@@ -4,7 +4,6 @@
 #include "capture/TestServices.h"
 #include "core/Settings.h"
 #include "formatting/FormattingService.h"
-#include "notes/FirstWords.h"
 #include "platform/NullShortcutBackend.h"
 #include "settings/SettingsServices.h"
 #include "shortcuts/GlobalShortcuts.h"
@@ -39,7 +38,7 @@ private Q_SLOTS:
         Settings::open()->clear();
         QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/orvanta.desktop"));
         transcription = std::make_unique<TranscriptionService>();
-        formatting = std::make_unique<FormattingService>(&firstWords);
+        formatting = std::make_unique<FormattingService>();
         shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<NullShortcutBackend>());
         services = ShellServices::settingsServices(&microphone, transcription.get(), formatting.get(), shortcuts.get());
     }

@@ -25,15 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString firstWords(const QString &text, int limit)
-{
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    QString joined = words.mid(0, limit).join(u' ');
-    static const QRegularExpression edges(QStringLiteral("^[\\p{P}\\h]+|[\\p{P}\\h]+$"));
-    joined.remove(edges);
-    return words.size() > limit ? joined + QChar(0x2026) : joined;
-}
-
 QString cachePath(const QString &relative)
 {
     QString cache = qEnvironmentVariable("ORVANTA_CACHE");
@@ -115,7 +106,7 @@ void RealServerTest::initTestCase()
 
     Settings::setValue(SettingsKey::formattingEndpoint, u"http://127.0.0.1:%1/v1"_qs.arg(m_port));
     Settings::remove(SettingsKey::formattingModel);
-    m_service = std::make_unique<FormattingService>(&firstWords);
+    m_service = std::make_unique<FormattingService>();
     previousHandler = qInstallMessageHandler(recordFormattingLog);
 }
 

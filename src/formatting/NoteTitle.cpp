@@ -1,4 +1,4 @@
-#include "notes/FirstWords.h"
+#include "formatting/NoteTitle.h"
 
 #include <QList>
 
@@ -65,4 +65,18 @@ QString firstWords(const QString &text, int limit)
     if (words.size() > kept)
         result += QChar(0x2026);
     return result;
+}
+
+QString NoteTitle::fromWords(const QString &text)
+{
+    if (const auto split = RecipientPrefix::split(text))
+        return RecipientPrefix::combine(split->recipient, firstWords(split->remainder, wordsAfterRecipient));
+    return firstWords(text, words);
+}
+
+QString NoteTitle::forFormatted(const std::optional<RecipientPrefix::Split> &split, const QString &proposed,
+                                const QString &body)
+{
+    const QString title = proposed.isEmpty() ? firstWords(body, words) : proposed;
+    return split ? RecipientPrefix::combine(split->recipient, title) : title;
 }

@@ -1,4 +1,4 @@
-#include "notes/FirstWords.h"
+#include "formatting/NoteTitle.h"
 
 #include <QTest>
 
