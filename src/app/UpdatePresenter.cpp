@@ -24,7 +24,7 @@ UpdatePresenter::UpdatePresenter(UpdateService *updates, TrayController *tray, Q
     syncBanner();
     // The banner's "Update…" brings the application forward and checks; the dialog shows the outcome.
     connect(tray, &TrayController::updateRequested, updates, &UpdateService::checkForUpdates);
-    connect(updates, &UpdateService::dialogChanged, this, &UpdatePresenter::showDialogIfAsked);
+    connect(updates->dialog(), &UpdateDialogModel::changed, this, &UpdatePresenter::showDialogIfAsked);
     connect(updates, &UpdateService::activateRequested, this, [this] {
         if (m_dialog && m_dialog->isVisible()) {
             m_dialog->raise();
@@ -50,7 +50,7 @@ void UpdatePresenter::start(std::chrono::milliseconds firstDelay)
 
 void UpdatePresenter::showDialogIfAsked()
 {
-    if (m_dialog || !m_updates || !m_updates->dialogVisible())
+    if (m_dialog || !m_updates || !m_updates->dialog()->visible())
         return;
     // Its visibility follows the service from here on.
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Updates/qml/UpdateDialog.qml")));

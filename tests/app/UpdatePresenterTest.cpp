@@ -91,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(finished.wait(20000));
         QVERIFY(presenter.dialog());
         QTRY_VERIFY(presenter.dialog()->isVisible());
-        QCOMPARE(updates.status(), UpdateService::Status::Found);
-        QCOMPARE(updates.availableVersion(), QStringLiteral("0.2"));
+        QCOMPARE(updates.dialog()->status(), UpdateService::Status::Found);
+        QCOMPARE(updates.dialog()->availableVersion(), QStringLiteral("0.2"));
         // The user has seen it: the banner goes.
         QCOMPARE(tray.pendingVersion(), QString());
         QVERIFY(!banner->isVisible());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait(20000));
         QVERIFY(presenter.dialog());
         QTRY_VERIFY(presenter.dialog()->isVisible());
-        QCOMPARE(updates.status(), UpdateService::Status::UpToDate);
+        QCOMPARE(updates.dialog()->status(), UpdateService::Status::UpToDate);
     }
 
     void buildWithoutKeyStaysQuiet()

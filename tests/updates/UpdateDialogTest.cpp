@@ -103,7 +103,7 @@ class UpdateDialogTest : public QObject
         QSignalSpy finished(&service, &UpdateService::checkFinished);
         service.checkForUpdates();
         QVERIFY(finished.wait(20000));
-        QVERIFY(service.dialogVisible());
+        QVERIFY(service.dialog()->visible());
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QSignalSpy installed(&service, &UpdateService::installFinished);
         click(window.get(), QStringLiteral("installButton"));
         QVERIFY(installed.wait(20000));
-        QCOMPARE(service.status(), UpdateService::Status::Installed);
+        QCOMPARE(service.dialog()->status(), UpdateService::Status::Installed);
         QCOMPARE(contents(m_appImage), QByteArray("new program"));
         QVERIFY(window->isVisible());
         QCOMPARE(text(window.get(), QStringLiteral("installButton")), QStringLiteral("Restart now"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QSignalSpy installed(&service, &UpdateService::installFinished);
         click(window.get(), QStringLiteral("installButton"));
         QVERIFY(installed.wait(20000));
-        QCOMPARE(service.status(), UpdateService::Status::Refused);
+        QCOMPARE(service.dialog()->status(), UpdateService::Status::Refused);
         QCOMPARE(contents(m_appImage), QByteArray("old program"));
         QCOMPARE(text(window.get(), QStringLiteral("updateStatusText")),
                  QStringLiteral("The update's signature could not be verified. Nothing was installed."));
@@ -226,14 +226,14 @@ private Q_SLOTS:
         else
             click(window.get(), how);
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
         QCOMPARE(m_server->requests(QStringLiteral("/Orvanta.AppImage")), 0);
         QCOMPARE(contents(m_appImage), QByteArray("old program"));
 
         QSignalSpy finished(&service, &UpdateService::checkFinished);
         service.checkInBackground();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(service.dialogVisible(), shownAgain);
+        QCOMPARE(service.dialog()->visible(), shownAgain);
         QCOMPARE(window->isVisible(), shownAgain);
     }
 };
