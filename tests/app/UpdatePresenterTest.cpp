@@ -1,10 +1,10 @@
 #include "app/UpdatePresenter.h"
 
+#include "LoopbackHttpServer.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "tray/TrayController.h"
-#include "updates/LoopbackHttpServer.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"
 
@@ -62,7 +62,8 @@ private Q_SLOTS:
                                 {QStringLiteral("size"), 3.0},
                                 {QStringLiteral("signature"), QString::fromLatin1(signature.toBase64())}};
         m_server->route(QStringLiteral("/feed.json"),
-                        {200, QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
+                        {.status = 200,
+                         .body = QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
     }
     void init() { Settings::open()->clear(); }
 
@@ -126,13 +127,13 @@ private Q_SLOTS:
     {
         // No warning for a build that simply has no updater; nothing is ever checked.
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        const int before = m_server->requests(QStringLiteral("/feed.json"));
+        const int before = m_server->requestCount(QStringLiteral("/feed.json"));
         UpdateService updates(config(false));
         TrayController tray(nullptr, nullptr);
         UpdatePresenter presenter(&updates, &tray, OrvantaQml::engine(), [] {});
         presenter.start(std::chrono::milliseconds(0));
         QTest::qWait(200);
-        QCOMPARE(m_server->requests(QStringLiteral("/feed.json")), before);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/feed.json")), before);
         QVERIFY(!updates.canCheckForUpdates());
         QVERIFY(!presenter.dialog());
     }

@@ -188,7 +188,7 @@ private Q_SLOTS:
                                                   QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
-        RecordingHud hud;
+        HudDouble hud;
         Settings::setValue(SettingsKey::formattingEnabled, false);
         NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
                               {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});

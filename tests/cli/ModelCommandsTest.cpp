@@ -1,8 +1,8 @@
+#include "LoopbackHttpServer.h"
 #include "OrvantaProcess.h"
 #include "cli/ModelInstall.h"
 #include "core/Settings.h"
 #include "notes/NoteStore.h"
-#include "speech/LoopbackHttpServer.h"
 #include "speech/TinyModel.h"
 
 #include <QDir>
@@ -292,7 +292,7 @@ private Q_SLOTS:
     void transcribeDownloadsWhenAsked()
     {
         LoopbackHttpServer server;
-        server.routes.insert("/" + m_small.fileName().toUtf8(), {readAll(m_tiny), 200, true, -1, 256 * 1024});
+        server.routes.insert("/" + m_small.fileName().toUtf8(), {.body = readAll(m_tiny), .chunk = 256 * 1024});
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         Settings::setValue(SettingsKey::whisperModel, m_small.rawValue());
         Settings::setValue(SettingsKey::formattingEnabled, false);
@@ -309,12 +309,12 @@ private Q_SLOTS:
         QCOMPARE(context->fetch({std::nullopt, true, std::nullopt})->size(), 0);
 
         // Installed now: no second download.
-        const int requests = server.requests;
+        const int requests = server.requests.size();
         const OrvantaRun again = runOrvanta({"transcribe", m_wav});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains("No speech detected"));
         QVERIFY(!again.err.contains("downloading"));
-        QCOMPARE(server.requests, requests);
+        QCOMPARE(server.requests.size(), requests);
     }
 
     void helpEndsWithOneLineBreak()

@@ -12,16 +12,6 @@
 
 #include <cstdio>
 
-namespace {
-class SilentHud : public HudPresenting
-{
-public:
-    void show(const HUDContent &, std::optional<std::chrono::milliseconds>) override {}
-    void showRecording(const QDateTime &, std::function<float()>) override {}
-    void hide() override {}
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -37,7 +27,7 @@ int main(int argc, char **argv)
         transcriber.holding = true;
         ScriptedFormatter formatter;
         AppState state;
-        SilentHud hud;
+        HudDouble hud;
         NotePipeline pipeline(context.get(), &transcriber, &formatter, &state, &hud,
                               {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
         const int n = args.value(2).toInt();

@@ -66,7 +66,7 @@ class UpdateDialogTest : public QObject
         f.write(signedBytes);
         f.close();
         const QByteArray signature = *UpdateSignature::signFile(toSign, m_keys.secretKey);
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, bytes});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = bytes});
         const QJsonObject entry{{QStringLiteral("version"), QStringLiteral("0.2.0")},
                                 {QStringLiteral("displayVersion"), QStringLiteral("0.2")},
                                 {QStringLiteral("url"), m_server->url(QStringLiteral("/Orvanta.AppImage")).toString()},
@@ -74,7 +74,8 @@ class UpdateDialogTest : public QObject
                                 {QStringLiteral("signature"), QString::fromLatin1(signature.toBase64())},
                                 {QStringLiteral("notes"), QStringLiteral("Faster start.")}};
         m_server->route(QStringLiteral("/feed.json"),
-                        {200, QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
+                        {.status = 200,
+                         .body = QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
     }
 
     UpdateService::Config config() const
@@ -227,7 +228,7 @@ private Q_SLOTS:
             click(window.get(), how);
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(!service.dialog()->visible());
-        QCOMPARE(m_server->requests(QStringLiteral("/Orvanta.AppImage")), 0);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/Orvanta.AppImage")), 0);
         QCOMPARE(contents(m_appImage), QByteArray("old program"));
 
         QSignalSpy finished(&service, &UpdateService::checkFinished);

@@ -53,8 +53,9 @@ private:
 
     void serveFeed(const QJsonArray &releases)
     {
-        m_server->route(QStringLiteral("/feed.json"),
-                        {200, QJsonDocument(QJsonObject{{QStringLiteral("releases"), releases}}).toJson()});
+        m_server->route(
+            QStringLiteral("/feed.json"),
+            {.status = 200, .body = QJsonDocument(QJsonObject{{QStringLiteral("releases"), releases}}).toJson()});
     }
 
     QByteArray signBytes(const QByteArray &bytes, const QByteArray &secret)
@@ -71,7 +72,7 @@ private:
     void serveRelease(const QByteArray &bytes, const QByteArray &signature, qint64 announced = -1)
     {
         const QUrl url = m_server->url(QStringLiteral("/Orvanta.AppImage"));
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, bytes});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = bytes});
         QJsonObject e = entry(QStringLiteral("0.2.0"), bytes, signature, url);
         if (announced >= 0)
             e.insert(QStringLiteral("size"), double(announced));
@@ -273,7 +274,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        m_server->route(QStringLiteral("/feed.json"), {status, body});
+        m_server->route(QStringLiteral("/feed.json"), {.status = status, .body = body});
         UpdateService service(config());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Vérification interrompue : .+")));
         check(service, true);
@@ -526,7 +527,7 @@ private Q_SLOTS:
         service.checkForUpdates();
         service.checkInBackground();
         QTest::qWait(50); // give a stray request the chance to arrive
-        QCOMPARE(m_server->requests(QStringLiteral("/feed.json")), 0);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/feed.json")), 0);
     }
 
     void switchesSurviveHandEditing_data()
@@ -616,7 +617,7 @@ private Q_SLOTS:
         const QJsonObject e = QJsonDocument::fromJson(sign.readAllStandardOutput()).object();
         QCOMPARE(e.value(u"size").toInteger(), release.size());
 
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, release});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = release});
         serveFeed({e});
         const QString appImage = makeAppImage("old");
         auto c = config(appImage);

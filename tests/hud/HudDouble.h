@@ -2,12 +2,12 @@
 
 #include "hud/HudPresenting.h"
 
+#include <QList>
 #include <QStringList>
 
-#include <vector>
-
-// Records what the HUD was asked to show.
-class FakeHud : public HudPresenting
+// The one HUD of the tests: keeps every show in order with its hide delay, as the capsule would
+// have shown them, the recording row's level function, and the hides.
+class HudDouble : public HudPresenting
 {
 public:
     struct Shown
@@ -18,23 +18,32 @@ public:
 
     void show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter) override
     {
-        shown.push_back({content, hideAfter});
+        shown.append({content, hideAfter});
     }
     void showRecording(const QDateTime &startedAt, std::function<float()> levelSource) override
     {
-        shown.push_back({HUDContent::recording(startedAt), std::nullopt});
+        shown.append({HUDContent::recording(startedAt), std::nullopt});
         level = std::move(levelSource);
     }
     void hide() override { ++hides; }
 
+    // Every text shown, in order.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto &s : shown)
+            out << s.content.text;
+        return out;
+    }
+    // The texts of the messages only.
     QStringList messages() const
     {
-        QStringList texts;
+        QStringList out;
         for (const auto &s : shown) {
             if (s.content.kind == HUDContent::Kind::Message)
-                texts << s.content.text;
+                out << s.content.text;
         }
-        return texts;
+        return out;
     }
     int recordings() const
     {
@@ -44,7 +53,7 @@ public:
         return n;
     }
 
-    std::vector<Shown> shown;
+    QList<Shown> shown;
     std::function<float()> level;
     int hides = 0;
 };
