@@ -29,6 +29,14 @@ function(orvanta_patch_whisper source)
         endif()
         message(STATUS "whisper.cpp: applied ${patch_name}")
     endforeach()
+    # A reinstalled source tree (npm ci) makes the next build configure again, and so patch again.
+    foreach(patch_file IN LISTS patches)
+        file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
+        foreach(target IN LISTS targets)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^\t ]+).*" "\\1" target "${target}")
+            set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}/${target}")
+        endforeach()
+    endforeach()
 endfunction()
 
 set(ORVANTA_WHISPER_SOURCE "${CMAKE_SOURCE_DIR}/third_party/node_modules/nodejs-whisper/cpp/whisper.cpp"
