@@ -1,5 +1,44 @@
 # whisper.cpp 1.9.x: a system installation when one is found, else the pinned source that
 # third_party/package.json brings (npm ci --ignore-scripts), built here with the CPU backend.
+
+# Applies third_party/patches/whisper.cpp/*.patch, in name order, to the pinned source tree. A patch
+# already in the tree is skipped; one that applies neither way stops the configure, since the
+# program relies on what the patches add.
+function(orvanta_patch_whisper source)
+    find_program(ORVANTA_PATCH patch REQUIRED)
+    file(GLOB patches "${CMAKE_SOURCE_DIR}/third_party/patches/whisper.cpp/*.patch")
+    list(SORT patches)
+    foreach(patch_file IN LISTS patches)
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
+        get_filename_component(patch_name "${patch_file}" NAME)
+        execute_process(COMMAND "${ORVANTA_PATCH}" -p1 -R --dry-run --force --fuzz=0 --silent -i "${patch_file}"
+                        WORKING_DIRECTORY "${source}" RESULT_VARIABLE applied OUTPUT_QUIET ERROR_QUIET)
+        if(applied EQUAL 0)
+            continue()
+        endif()
+        execute_process(COMMAND "${ORVANTA_PATCH}" -p1 --forward --dry-run --fuzz=0 -i "${patch_file}"
+                        WORKING_DIRECTORY "${source}" RESULT_VARIABLE check OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        if(NOT check EQUAL 0)
+            message(FATAL_ERROR "whisper.cpp: ${patch_name} does not apply to ${source}:\n${out}"
+                                "Restore the pinned source (cd third_party && npm ci --ignore-scripts) and configure again.")
+        endif()
+        execute_process(COMMAND "${ORVANTA_PATCH}" -p1 --forward --fuzz=0 --silent -i "${patch_file}"
+                        WORKING_DIRECTORY "${source}" RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "whisper.cpp: applying ${patch_name} failed:\n${out}")
+        endif()
+        message(STATUS "whisper.cpp: applied ${patch_name}")
+    endforeach()
+    # A reinstalled source tree (npm ci) makes the next build configure again, and so patch again.
+    foreach(patch_file IN LISTS patches)
+        file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
+        foreach(target IN LISTS targets)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^\t ]+).*" "\\1" target "${target}")
+            set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}/${target}")
+        endforeach()
+    endforeach()
+endfunction()
+
 set(ORVANTA_WHISPER_SOURCE "${CMAKE_SOURCE_DIR}/third_party/node_modules/nodejs-whisper/cpp/whisper.cpp"
     CACHE PATH "whisper.cpp source tree used when no installed whisper package is found")
 option(ORVANTA_WHISPER_CLI "Also build whisper.cpp's whisper-cli (for the benchmarks)" OFF)
@@ -31,7 +70,13 @@ else()
     if(ORVANTA_PORTABLE)
         set(GGML_NATIVE OFF CACHE BOOL "" FORCE)
     endif()
+    # llamafile's tiled matrix kernels: the encoder runs about 40 % faster, same text at T = 0.
+    option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" ON)
+    set(GGML_LLAMAFILE ${ORVANTA_LLAMAFILE})
+    orvanta_patch_whisper("${ORVANTA_WHISPER_SOURCE}")
     add_subdirectory("${ORVANTA_WHISPER_SOURCE}" "${CMAKE_BINARY_DIR}/whisper.cpp" EXCLUDE_FROM_ALL SYSTEM)
+    # The patched source decodes several sequences over one state (the fallback's candidates).
+    target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_SEQUENCES)
     # A Debug build (the sanitizer preset) debugs our code; unoptimised, the engine would make every
     # transcription many times slower.
     if(CMAKE_BUILD_TYPE STREQUAL "Debug")

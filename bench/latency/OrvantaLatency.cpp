@@ -3,11 +3,12 @@
 //
 //   orvanta-latency --model FILE --threads N --mode before|onepass|engine
 //                   [--floor F --margin M] [--detect en,fr,de,es] [--runs R] [--fresh-state]
-//                   WAV[=LANG] ...
+//                   [--in-turn] WAV[=LANG] ...
 //
 // before:  what the engine did first: detection on a padded 30 s window, then whisper_full.
 // onepass: the one-encoder-pass decoder with the given window floor and margin (margin -1: full).
 // engine:  WhisperEngine itself, as the application calls it.
+// --in-turn: (onepass) the fallback's candidates decoded one after the other, not side by side.
 #include "core/AudioFormat.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/RestrictedLanguageSampler.h"
@@ -60,11 +61,12 @@ struct Raw
     bool runaway = false;
 };
 
-void quietLog(ggml_log_level, const char *, void *) {}
+void quietLog(ggml_log_level, const char *, void *)
+{}
 
 // Detection exactly as the first engine did it: a 30 s window, SOT step, restricted sampler.
-std::string detectBefore(whisper_context *ctx, whisper_state *st, const std::vector<float> &s,
-                         const QStringList &codes, int threads)
+std::string detectBefore(whisper_context *ctx, whisper_state *st, const std::vector<float> &s, const QStringList &codes,
+                         int threads)
 {
     std::vector<RestrictedLanguageSampler::Candidate> cands;
     for (const QString &c : codes)
@@ -114,7 +116,7 @@ Raw runBefore(whisper_context *ctx, whisper_state *st, const std::vector<float> 
 }
 
 Raw runOnePass(OnePassDecoder &dec, whisper_context *ctx, const std::vector<float> &s, const std::string &lang,
-               const QStringList &detect, OnePassDecoder::Window w)
+               const QStringList &detect, OnePassDecoder::Window w, bool inTurn)
 {
     Raw r;
     const auto t0 = Clock::now();
@@ -133,7 +135,9 @@ Raw runOnePass(OnePassDecoder &dec, whisper_context *ctx, const std::vector<floa
         sampler.update({whisper_token_sot(ctx)}, *dec.languageLogits(), {});
         r.lang = sampler.chosen()->toStdString();
     }
-    const auto text = dec.transcribe(whisper_token_lang(ctx, whisper_lang_id(r.lang.c_str())), {});
+    OnePassDecoder::Options options;
+    options.batchCandidates = !inTurn;
+    const auto text = dec.transcribe(whisper_token_lang(ctx, whisper_lang_id(r.lang.c_str())), options);
     if (!text) {
         r.text = "<decode failed>";
         return r;
@@ -161,6 +165,7 @@ int main(int argc, char **argv)
     OnePassDecoder::Window w{0, -1};
     bool windowGiven = false;
     bool freshState = false; // a new whisper_state per clip: no history between clips
+    bool inTurn = false;
     QStringList detect;
     std::vector<std::pair<std::string, std::string>> clips; // path, language
     const QStringList args = app.arguments();
@@ -181,6 +186,8 @@ int main(int argc, char **argv)
             detect = next().split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (a == QLatin1String("--fresh-state"))
             freshState = true;
+        else if (a == QLatin1String("--in-turn"))
+            inTurn = true;
         else if (a == QLatin1String("--runs"))
             runs = std::max(1, next().toInt());
         else {
@@ -241,13 +248,14 @@ int main(int argc, char **argv)
                 auto t = engine->transcribe(s, QString::fromStdString(code));
                 t.waitForFinished();
                 r.lang = code;
-                r.text = t.result() ? t.result()->text.toStdString() : "<" + t.result().error().description().toStdString() + ">";
+                r.text = t.result() ? t.result()->text.toStdString()
+                                    : "<" + t.result().error().description().toStdString() + ">";
             } else if (mode == QLatin1String("before")) {
                 r = runBefore(ctx, st, s, lang, detect, threads);
             } else {
                 if (!onePass)
                     onePass = std::make_unique<OnePassDecoder>(ctx, st, threads);
-                r = runOnePass(*onePass, ctx, s, lang, detect, w);
+                r = runOnePass(*onePass, ctx, s, lang, detect, w, inTurn);
             }
             const double total = ms(t0, Clock::now());
             QJsonObject o{{QStringLiteral("clip"), QString::fromStdString(path)},

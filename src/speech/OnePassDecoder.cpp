@@ -1,7 +1,5 @@
 #include "speech/OnePassDecoder.h"
 
-#include <whisper.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string_view>
+#include <whisper.h>
 
 namespace {
 
@@ -45,12 +44,77 @@ struct OnePassDecoder::Decoder
     double score = -INFINITY;
     double entropy = 0;
     std::mt19937 rng;
+
+    void reset()
+    {
+        tokens.clear();
+        resultLength = 0;
+        completed = failed = false;
+        avgLogProb = score = -INFINITY;
+        entropy = 0;
+    }
+};
+
+// One decoding step of one candidate, the same however the candidates are scheduled.
+struct OnePassDecoder::Sampler
+{
+    std::vector<whisper_token> prompt;
+    std::vector<float> suppressed;
+    int nVocab = 0;
+    int nMax = 0;
+    whisper_token eot = 0;
+    float temperature = 0;
+    std::vector<float> logits, logprobs, probs;
+
+    // Picks the next token from the decoder's logits row. True when the candidate has ended
+    // (end of text, or the length limit: a repetition loop).
+    bool step(Decoder &d, const float *row, int i)
+    {
+        const float t = temperature;
+        for (int k = 0; k < nVocab; ++k) {
+            float l = row[k];
+            if (t > 0.0f)
+                l /= t;
+            logits[size_t(k)] = suppressed[size_t(k)] < 0 ? minusInfinity : l;
+        }
+        logSoftmax(logits, logprobs);
+        for (int k = 0; k < nVocab; ++k)
+            probs[size_t(k)] = logits[size_t(k)] == minusInfinity ? 0.0f : expf(logprobs[size_t(k)]);
+
+        int id = 0;
+        if (t < 1e-6f) {
+            float p = 0;
+            for (int k = 0; k < nVocab; ++k)
+                if (p < probs[size_t(k)]) {
+                    p = probs[size_t(k)];
+                    id = k;
+                }
+        } else {
+            std::discrete_distribution<> dist(probs.begin(), probs.end());
+            id = dist(d.rng);
+        }
+        d.tokens.push_back({id, logprobs[size_t(id)]});
+
+        if (id == eot) {
+            d.resultLength = i + 1;
+            d.completed = true;
+            return true;
+        }
+        if (i == nMax - 1) {
+            d.failed = true;
+            return true;
+        }
+        return false;
+    }
 };
 
 OnePassDecoder::OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort)
-    : m_ctx(ctx), m_state(state), m_active(state), m_threads(std::max(1, threads)), m_abort(abort)
-{
-}
+    : m_ctx(ctx)
+    , m_state(state)
+    , m_active(state)
+    , m_threads(std::max(1, threads))
+    , m_abort(abort)
+{}
 
 OnePassDecoder::~OnePassDecoder()
 {
@@ -63,8 +127,8 @@ OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
     // Only a measured model gets a fitted window. large-v3 and its turbo variant are known to
     // collapse on a cut window, and neither they nor small could be measured here: they keep
     // the whole 30 s (bench/latency measures a model with --floor and --margin).
-    const bool base = whisper_model_n_mels(ctx) == 80 && whisper_model_n_audio_layer(ctx) == 6
-                      && whisper_model_n_audio_state(ctx) == 512;
+    const bool base = whisper_model_n_mels(ctx) == 80 && whisper_model_n_audio_layer(ctx) == 6 &&
+                      whisper_model_n_audio_state(ctx) == 512;
     if (!base)
         return {};
     // Measured on base: a floor of 768 positions (15.4 s) and a margin of 2 s keep the word
@@ -200,19 +264,23 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
         noSpeechProb = expf(logprobs[size_t(whisper_token_nosp(m_ctx))]);
     }
 
-    std::vector<float> suppressed(static_cast<size_t>(nVocab), 0.0f);
-    for (whisper_token t : {whisper_token_not(m_ctx), whisper_token_sot(m_ctx), whisper_token_nosp(m_ctx),
-                            whisper_token_solm(m_ctx), whisper_token_translate(m_ctx),
-                            whisper_token_transcribe(m_ctx), whisper_token_prev(m_ctx)})
+    Sampler sampler;
+    sampler.nVocab = nVocab;
+    sampler.eot = eot;
+    sampler.suppressed.assign(static_cast<size_t>(nVocab), 0.0f);
+    std::vector<float> &suppressed = sampler.suppressed;
+    for (whisper_token t :
+         {whisper_token_not(m_ctx), whisper_token_sot(m_ctx), whisper_token_nosp(m_ctx), whisper_token_solm(m_ctx),
+          whisper_token_translate(m_ctx), whisper_token_transcribe(m_ctx), whisper_token_prev(m_ctx)})
         suppressed[size_t(t)] = minusInfinity;
     for (int i = 0; i <= whisper_lang_max_id(); ++i)
         suppressed[size_t(whisper_token_lang(m_ctx, i))] = minusInfinity;
     for (int i = beg; i < nVocab; ++i) // no timestamps
         suppressed[size_t(i)] = minusInfinity;
 
-    const std::vector<whisper_token> prompt = {whisper_token_sot(m_ctx), languageToken,
-                                               whisper_token_transcribe(m_ctx), whisper_token_not(m_ctx)};
-    const int nMax = whisper_n_text_ctx(m_ctx) / 2 - 4;
+    sampler.prompt = {whisper_token_sot(m_ctx), languageToken, whisper_token_transcribe(m_ctx),
+                      whisper_token_not(m_ctx)};
+    sampler.nMax = whisper_n_text_ctx(m_ctx) / 2 - 4;
 
     std::vector<float> temperatures;
     if (o.temperatureIncrement > 0.0f)
@@ -227,68 +295,25 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
         decoders[size_t(j)].rng = std::mt19937(unsigned(j));
 
     const auto vocabSize = static_cast<size_t>(nVocab);
-    std::vector<float> logits(vocabSize), logprobs(vocabSize), probs(vocabSize);
+    sampler.logits.resize(vocabSize);
+    sampler.logprobs.resize(vocabSize);
+    sampler.probs.resize(vocabSize);
     int best = 0;
     float keptTemperature = 0;
+    int keptCount = 1;
 
     for (size_t it = 0; it < temperatures.size(); ++it) {
         const float t = temperatures[it];
         const int nCur = t > 0.0f ? nDecoders : 1;
         keptTemperature = t;
+        keptCount = nCur;
+        sampler.temperature = t;
+        for (int j = 0; j < nCur; ++j)
+            decoders[size_t(j)].reset();
 
-        // whisper_full decodes its decoders side by side; one KV sequence is public, so they run
-        // one after the other, each from the prompt.
-        for (int j = 0; j < nCur; ++j) {
-            Decoder &d = decoders[size_t(j)];
-            d.tokens.clear();
-            d.resultLength = 0;
-            d.completed = d.failed = false;
-            d.avgLogProb = d.score = -INFINITY;
-            d.entropy = 0;
-
-            if (aborted() || whisper_decode_with_state(m_ctx, m_active, prompt.data(), int(prompt.size()), 0, m_threads) != 0)
-                return std::nullopt;
-            const float *row = whisper_get_logits_from_state(m_active) + size_t(prompt.size() - 1) * size_t(nVocab);
-
-            for (int i = 0; i < nMax; ++i) {
-                for (int k = 0; k < nVocab; ++k) {
-                    float l = row[k];
-                    if (t > 0.0f)
-                        l /= t;
-                    logits[size_t(k)] = suppressed[size_t(k)] < 0 ? minusInfinity : l;
-                }
-                logSoftmax(logits, logprobs);
-                for (int k = 0; k < nVocab; ++k)
-                    probs[size_t(k)] = logits[size_t(k)] == minusInfinity ? 0.0f : expf(logprobs[size_t(k)]);
-
-                int id = 0;
-                if (t < 1e-6f) {
-                    float p = 0;
-                    for (int k = 0; k < nVocab; ++k)
-                        if (p < probs[size_t(k)]) {
-                            p = probs[size_t(k)];
-                            id = k;
-                        }
-                } else {
-                    std::discrete_distribution<> dist(probs.begin(), probs.end());
-                    id = dist(d.rng);
-                }
-                d.tokens.push_back({id, logprobs[size_t(id)]});
-
-                if (id == eot) {
-                    d.resultLength = i + 1;
-                    d.completed = true;
-                    break;
-                }
-                if (i == nMax - 1) { // never ended: a repetition loop
-                    d.failed = true;
-                    break;
-                }
-                if (aborted() || whisper_decode_with_state(m_ctx, m_active, &id, 1, int(prompt.size()) + i, m_threads) != 0)
-                    return std::nullopt;
-                row = whisper_get_logits_from_state(m_active);
-            }
-        }
+        const bool together = nCur > 1 && o.batchCandidates && canBatchCandidates();
+        if (!(together ? decodeTogether(decoders, nCur, sampler) : decodeInTurn(decoders, nCur, sampler)))
+            return std::nullopt;
 
         double bestScore = -INFINITY;
         for (int j = 0; j < nCur; ++j) {
@@ -336,7 +361,19 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
     m_encoded = false;
 
     const Decoder &d = decoders[size_t(best)];
+    auto textOf = [&](const Decoder &dec) {
+        std::string text;
+        for (const auto &tok : dec.tokens)
+            if (tok.id < eot)
+                text += whisper_token_to_str(m_ctx, tok.id);
+        return text;
+    };
     Text out;
+    for (int j = 0; j < keptCount; ++j) {
+        const Decoder &c = decoders[size_t(j)];
+        out.candidates.push_back({textOf(c), c.avgLogProb, c.failed});
+    }
+    out.chosen = best;
     out.temperature = keptTemperature;
     out.avgLogProb = d.avgLogProb;
     out.noSpeechProb = noSpeechProb;
@@ -358,4 +395,90 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
     for (int32_t id : ids)
         out.text += whisper_token_to_str(m_ctx, id);
     return out;
+}
+
+bool OnePassDecoder::canBatchCandidates()
+{
+#ifdef ORVANTA_WHISPER_SEQUENCES
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool OnePassDecoder::decodeInTurn(std::vector<Decoder> &decoders, int count, Sampler &sampler)
+{
+    const auto &prompt = sampler.prompt;
+    const size_t nVocab = size_t(sampler.nVocab);
+    for (int j = 0; j < count; ++j) {
+        Decoder &d = decoders[size_t(j)];
+        if (aborted() ||
+            whisper_decode_with_state(m_ctx, m_active, prompt.data(), int(prompt.size()), 0, m_threads) != 0)
+            return false;
+        const float *row = whisper_get_logits_from_state(m_active) + (prompt.size() - 1) * nVocab;
+        for (int i = 0; !sampler.step(d, row, i); ++i) {
+            const whisper_token id = d.tokens.back().id;
+            if (aborted() || whisper_decode_with_state(m_ctx, m_active, &id, 1, int(prompt.size()) + i, m_threads) != 0)
+                return false;
+            row = whisper_get_logits_from_state(m_active);
+        }
+    }
+    return true;
+}
+
+bool OnePassDecoder::decodeTogether(std::vector<Decoder> &decoders, int count, Sampler &sampler)
+{
+#ifdef ORVANTA_WHISPER_SEQUENCES
+    const auto &prompt = sampler.prompt;
+    const int promptSize = int(prompt.size());
+    const size_t nVocab = size_t(sampler.nVocab);
+    // Room for the prompt once and every candidate's tokens: candidate j is sequence j and
+    // shares the prompt's cells of sequence 0.
+    if (whisper_kv_self_reserve(m_ctx, m_active, promptSize + count * sampler.nMax) != 0)
+        return false;
+    // The next single-sequence decode (a later pass) must find only its own cells.
+    struct Clear
+    {
+        whisper_state *state;
+        ~Clear() { whisper_kv_self_seq_rm(state, -1, -1, -1); }
+    } clear{m_active};
+    whisper_kv_self_seq_rm(m_active, -1, -1, -1);
+
+    if (aborted() || whisper_decode_with_state(m_ctx, m_active, prompt.data(), promptSize, 0, m_threads) != 0)
+        return false;
+    for (int j = 1; j < count; ++j)
+        whisper_kv_self_seq_cp(m_active, 0, j, 0, promptSize);
+
+    std::vector<whisper_token> tokens;
+    std::vector<int32_t> positions, sequences;
+    std::vector<int> rowOf(size_t(count), promptSize - 1); // each candidate's row in the logits
+    const float *logits = whisper_get_logits_from_state(m_active);
+    for (int i = 0;; ++i) {
+        tokens.clear();
+        positions.clear();
+        sequences.clear();
+        for (int j = 0; j < count; ++j) {
+            Decoder &d = decoders[size_t(j)];
+            if (d.completed || d.failed)
+                continue;
+            if (sampler.step(d, logits + size_t(rowOf[size_t(j)]) * nVocab, i))
+                continue;
+            rowOf[size_t(j)] = int(tokens.size());
+            tokens.push_back(d.tokens.back().id);
+            positions.push_back(promptSize + i);
+            sequences.push_back(j);
+        }
+        if (tokens.empty())
+            return true;
+        if (aborted() || whisper_decode_seqs_with_state(m_ctx, m_active, tokens.data(), positions.data(),
+                                                        sequences.data(), int(tokens.size()), m_threads) != 0)
+            return false;
+        logits = whisper_get_logits_from_state(m_active);
+    }
+#else
+    (void)decoders;
+    (void)count;
+    (void)sampler;
+    return false;
+#endif
 }

@@ -49,17 +49,33 @@ public:
         float entropyThreshold = 2.4f;
         float logProbThreshold = -1.0f;
         float noSpeechThreshold = 0.6f;
+        // The candidates of a fallback round decoded side by side over one copy of the prompt
+        // (when the whisper.cpp build can), else one after the other.
+        bool batchCandidates = true;
+    };
+
+    struct Candidate
+    {
+        std::string text;
+        double avgLogProb = 0;
+        bool failed = false; // never ended, or too repetitive
     };
 
     struct Text
     {
-        std::string text;          // raw, as whisper_full's segment text
-        float temperature = 0;     // of the decoding that was kept
+        std::string text;      // raw, as whisper_full's segment text
+        float temperature = 0; // of the decoding that was kept
         double avgLogProb = 0;
         float noSpeechProb = 0;
-        bool noSpeech = false;     // dropped as silence, text empty
-        bool runaway = false;      // every decoding failed; a repeated tail was cut
+        bool noSpeech = false; // dropped as silence, text empty
+        bool runaway = false;  // every decoding failed; a repeated tail was cut
+        // The candidates of the kept decoding, in order, and the one chosen.
+        std::vector<Candidate> candidates;
+        int chosen = 0;
     };
+
+    // Whether this build can decode candidates side by side.
+    static bool canBatchCandidates();
 
     OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort = nullptr);
     ~OnePassDecoder();
@@ -91,11 +107,14 @@ public:
 
 private:
     struct Decoder;
+    struct Sampler;
+    bool decodeInTurn(std::vector<Decoder> &decoders, int count, Sampler &sampler);
+    bool decodeTogether(std::vector<Decoder> &decoders, int count, Sampler &sampler);
     bool setAudioCtx(whisper_state *state, int audioCtx);
     bool aborted() const { return m_abort && m_abort->load(); }
 
     whisper_context *m_ctx;
-    whisper_state *m_state;         // the engine's: full window only
+    whisper_state *m_state;            // the engine's: full window only
     whisper_state *m_fitted = nullptr; // ours: fitted windows only
     whisper_state *m_active = nullptr;
     int m_threads;

@@ -1,6 +1,7 @@
 // The one-encoder-pass path against whisper_full on real speech: the multilingual base model
 // (tools/provision-models) and sentences spoken by espeak-ng.
 #include "speech/OnePassDecoder.h"
+
 #include "speech/RestrictedLanguageSampler.h"
 #include "speech/WhisperEngine.h"
 
@@ -15,8 +16,7 @@
 
 namespace {
 
-template<typename T>
-T await(QFuture<T> f)
+template<typename T> T await(QFuture<T> f)
 {
     f.waitForFinished();
     return f.result();
@@ -96,7 +96,8 @@ Reference fullReference(whisper_context *ctx, whisper_state *st, const std::vect
     return {parts.join(QLatin1Char(' ')).trimmed(), QString::fromUtf8(lang)};
 }
 
-void quiet(ggml_log_level, const char *, void *) {}
+void quiet(ggml_log_level, const char *, void *)
+{}
 
 } // namespace
 
@@ -144,10 +145,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("voice");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en") << "en" << "Please book a table for dinner near the river.";
-        QTest::newRow("fr") << "fr" << "Bonjour, je voudrais un café, s'il vous plaît.";
-        QTest::newRow("de") << "de" << "Frag den Arzt, ob man das neue Medikament mit Kaffee nehmen kann.";
-        QTest::newRow("es") << "es" << "El jardín necesita más agua este verano porque la tierra se seca muy deprisa.";
+        QTest::newRow("en") << "en"
+                            << "Please book a table for dinner near the river.";
+        QTest::newRow("fr") << "fr"
+                            << "Bonjour, je voudrais un café, s'il vous plaît.";
+        QTest::newRow("de") << "de"
+                            << "Frag den Arzt, ob man das neue Medikament mit Kaffee nehmen kann.";
+        QTest::newRow("es") << "es"
+                            << "El jardín necesita más agua este verano porque la tierra se seca muy deprisa.";
     }
 
     // Over the full window, detection then transcription in one pass give the language and the
@@ -176,7 +181,8 @@ private Q_SLOTS:
             RestrictedLanguageSampler sampler(std::move(cands));
             sampler.update({whisper_token_sot(m_ctx)}, *d.languageLogits(), {});
             r.language = *sampler.chosen();
-            const auto out = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id(r.language.toUtf8().constData())), {});
+            const auto out =
+                d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id(r.language.toUtf8().constData())), {});
             if (out)
                 r.text = QString::fromUtf8(out->text).trimmed();
             return r;
@@ -187,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(full.language, ref.language);
         QCOMPARE(full.text, ref.text);
 
-        const Reference fitted = onePass(OnePassDecoder::fittedAudioCtx(int(s.size()), OnePassDecoder::windowFor(m_ctx)));
+        const Reference fitted =
+            onePass(OnePassDecoder::fittedAudioCtx(int(s.size()), OnePassDecoder::windowFor(m_ctx)));
         const auto detected = await(m_engine->detectLanguage(s, codes));
         QVERIFY(detected);
         QCOMPARE(detected->code, fitted.language);
@@ -211,6 +218,107 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(out->text).trimmed(), ref.text);
         QCOMPARE(out->temperature, 0.0f);
         QVERIFY(!out->runaway);
+    }
+
+    void fallbackCandidates_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("es") << "es"
+                            << "El jardín necesita más agua este verano porque la tierra se seca muy deprisa.";
+        QTest::newRow("fr")
+            << "fr"
+            << "Penser à envoyer le rapport trimestriel à l'équipe financière avant la fin de la semaine.";
+    }
+
+    // A round at T > 0 decodes its five candidates side by side over one copy of the prompt,
+    // and keeps the one with the best average log-probability among those that did not fail
+    // (the earliest on a tie), as when they are decoded one after the other.
+    void fallbackCandidates()
+    {
+        requireModel();
+        if (!OnePassDecoder::canBatchCandidates())
+            QSKIP("this whisper.cpp cannot decode several sequences in one state");
+        QFETCH(QString, voice);
+        QFETCH(QString, text);
+        const std::vector<float> s = speak(voice, text);
+        QVERIFY(s.size() > 16000);
+        const int language = whisper_token_lang(m_ctx, whisper_lang_id(voice.toUtf8().constData()));
+        const int audioCtx = OnePassDecoder::fittedAudioCtx(int(s.size()), OnePassDecoder::windowFor(m_ctx));
+        OnePassDecoder d(m_ctx, m_state, 4);
+        auto decode = [&](const OnePassDecoder::Options &o) {
+            return d.encode(s.data(), int(s.size()), audioCtx) ? d.transcribe(language, o) : std::nullopt;
+        };
+        auto checkRule = [](const OnePassDecoder::Text &out) {
+            int best = -1;
+            for (int j = 0; j < int(out.candidates.size()); ++j) {
+                const auto &c = out.candidates[size_t(j)];
+                if (!c.failed && (best < 0 || c.avgLogProb > out.candidates[size_t(best)].avgLogProb))
+                    best = j;
+            }
+            QVERIFY(best >= 0);
+            QCOMPARE(out.chosen, best);
+            QCOMPARE(out.text, out.candidates[size_t(best)].text);
+        };
+
+        // One round of five at T = 0.2, whatever the greedy decoding scores.
+        OnePassDecoder::Options round;
+        round.temperature = 0.2f;
+        round.temperatureIncrement = 1.0f;
+        round.batchCandidates = false;
+        const auto inTurn = decode(round);
+        round.batchCandidates = true;
+        const auto together = decode(round);
+        QVERIFY(inTurn && together);
+        // The two schedules may sample different candidates: a batched matrix product rounds
+        // its last bits differently. What they keep follows the same rule.
+        for (const OnePassDecoder::Text *out : {&*inTurn, &*together}) {
+            QCOMPARE(out->temperature, 0.2f);
+            QCOMPARE(out->candidates.size(), size_t(5));
+            checkRule(*out);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // The default decoding: greedy first, the fallback only below its thresholds.
+        const auto normal = decode({});
+        QVERIFY(normal);
+        if (normal->temperature > 0.0f) {
+            QCOMPARE(normal->candidates.size(), size_t(5));
+            checkRule(*normal);
+        } else {
+            QCOMPARE(normal->candidates.size(), size_t(1));
+            QVERIFY(normal->avgLogProb >= -1.0);
+        }
+    }
+
+    // A side-by-side round leaves nothing behind in the state: the next recording's greedy
+    // decoding is still whisper_full's, token for token.
+    void greedyUnchangedAfterSideBySideRound()
+    {
+        requireModel();
+        const std::vector<float> a =
+            speak(QStringLiteral("es"), QStringLiteral("Comprar pan fresco y regar las plantas."));
+        const std::vector<float> b = speak(QStringLiteral("en"), QStringLiteral("Write down the name of that song."));
+        const Reference ref = fullReference(m_ctx, m_state, b, {QStringLiteral("en"), QStringLiteral("fr")});
+        whisper_state *state = whisper_init_state(m_ctx);
+        QVERIFY(state);
+        {
+            OnePassDecoder d(m_ctx, state, 4);
+            OnePassDecoder::Options round;
+            round.temperature = 0.2f;
+            round.temperatureIncrement = 1.0f;
+            QVERIFY(d.encode(a.data(), int(a.size()), 0));
+            const auto sampled = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id("es")), round);
+            QVERIFY(sampled);
+            QCOMPARE(sampled->candidates.size(), size_t(5));
+            QVERIFY(d.encode(b.data(), int(b.size()), 0));
+            const auto out = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id("en")), {});
+            QVERIFY(out);
+            QCOMPARE(out->temperature, 0.0f);
+            QCOMPARE(QString::fromUtf8(out->text).trimmed(), ref.text);
+        }
+        whisper_free_state(state);
     }
 
     // A fitted window left in the state must not shorten a later detection over a recording of
@@ -244,7 +352,8 @@ private Q_SLOTS:
     {
         requireModel();
         const std::vector<float> a = speak(QStringLiteral("fr"), QStringLiteral("Acheter du pain frais."));
-        std::vector<float> b = speak(QStringLiteral("de"), QStringLiteral("Die alte Brücke wird für Reparaturen gesperrt."));
+        std::vector<float> b =
+            speak(QStringLiteral("de"), QStringLiteral("Die alte Brücke wird für Reparaturen gesperrt."));
         b.resize(14 * 16000, 0.0f); // a larger window than a's
         const QStringList codes{QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en")};
 
@@ -268,7 +377,8 @@ private Q_SLOTS:
         requireModel();
         const std::vector<float> silence(3 * 16000, 0.0f);
         OnePassDecoder d(m_ctx, m_state, 4);
-        QVERIFY(d.encode(silence.data(), int(silence.size()), OnePassDecoder::fittedAudioCtx(int(silence.size()), OnePassDecoder::windowFor(m_ctx))));
+        QVERIFY(d.encode(silence.data(), int(silence.size()),
+                         OnePassDecoder::fittedAudioCtx(int(silence.size()), OnePassDecoder::windowFor(m_ctx))));
         const auto out = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id("en")), {});
         QVERIFY(out);
         // Either dropped as no speech or a bracketed non-speech mark; never a runaway.

@@ -223,7 +223,9 @@ def expected_shapes(hp):
 FILE_TYPES = {
     "f32": ggml_whisper.FTYPE_F32,
     "f16": ggml_whisper.FTYPE_F16,
+    "q5_0": ggml_whisper.FTYPE_Q5_0,
     "q5_1": ggml_whisper.FTYPE_Q5_1,
+    "q8_0": ggml_whisper.FTYPE_Q8_0,
 }
 
 
@@ -254,7 +256,7 @@ def convert(model_dir, out_path, file_type="f16", log=print):
                     raise ConversionError("%s holds a NaN or an infinity" % name)
                 seen.add(name)
                 ttype = ggml_whisper.tensor_type(name, array, ftype)
-                if ttype == ggml_whisper.GGML_TYPE_Q5_1:
+                if ttype in (ggml_whisper.GGML_TYPE_Q5_0, ggml_whisper.GGML_TYPE_Q5_1, ggml_whisper.GGML_TYPE_Q8_0):
                     # Through f16 first, as whisper.cpp's quantizer reads an f16 file.
                     array = array.astype(np.float16).astype(np.float32)
                 ggml_whisper.write_tensor(out, name, array, ttype)

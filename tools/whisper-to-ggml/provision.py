@@ -49,6 +49,10 @@ MODELS = {
              "8299ffcc7b30502857281dd32e13833a51cfc80ecf59036f8d017d59a5b18b48"),
             ("ggml-base-q5_1.bin", "q5_1",
              "dc601b2cdd647e6dae5abd6c4765efb7a940a3d0317263e237142af9556334e7"),
+            # The stand-in model: with the engine's kernels the fastest of f16, q8_0, q5_0 and
+            # q5_1 whose word error rate stays within half a point of f16 (bench/latency).
+            ("ggml-base-q5_0.bin", "q5_0",
+             "8aeb9b76227aebe571185040f6f0e475df09ffb40653e94c935413973cbf12d3"),
         ],
     },
     "tiny.en": {

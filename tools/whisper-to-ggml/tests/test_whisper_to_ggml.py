@@ -170,8 +170,10 @@ def read_ggml(path):
         name = data[pos:pos + name_len].decode()
         pos += name_len
         count = int(np.prod(ne))
-        if ttype == ggml_whisper.GGML_TYPE_Q5_1:
-            nbytes = count // 32 * 24
+        block_bytes = {ggml_whisper.GGML_TYPE_Q5_0: 22, ggml_whisper.GGML_TYPE_Q5_1: 24,
+                       ggml_whisper.GGML_TYPE_Q8_0: 34}
+        if ttype in block_bytes:
+            nbytes = count // 32 * block_bytes[ttype]
             raw = data[pos:pos + nbytes]
         else:
             nbytes = count * sizes[ttype]
@@ -189,6 +191,19 @@ def dequantize_q5_1(raw, shape):
     codes = low.astype(np.float32) + 16 * high.astype(np.float32)
     values = codes * blocks["d"].astype(np.float32)[:, None] + blocks["m"].astype(np.float32)[:, None]
     return values.reshape(shape)
+
+
+def dequantize_q8_0(raw, shape):
+    blocks = np.frombuffer(raw, dtype=ggml_whisper._Q8_0_BLOCK)
+    return (blocks["qs"].astype(np.float32) * blocks["d"].astype(np.float32)[:, None]).reshape(shape)
+
+
+def dequantize_q5_0(raw, shape):
+    blocks = np.frombuffer(raw, dtype=ggml_whisper._Q5_0_BLOCK)
+    low = np.stack([blocks["qs"] & 0x0F, blocks["qs"] >> 4], axis=1).reshape(-1, 32)
+    high = (blocks["qh"][:, None] >> np.arange(32, dtype=np.uint32)) & 1
+    codes = low.astype(np.float32) + 16 * high.astype(np.float32) - 16
+    return (codes * blocks["d"].astype(np.float32)[:, None]).reshape(shape)
 
 
 class MelFilterTest(unittest.TestCase):
@@ -282,6 +297,27 @@ class ConvertTest(unittest.TestCase):
         worst = np.abs(restored - source).reshape(-1, 32).max(axis=1)
         self.assertTrue(np.all(worst <= spread * 0.5 + 2e-3))
 
+    def test_q8_0_and_q5_0_files_quantize_matrices_and_keep_the_rest(self):
+        # file type, its ftype, matrix type, dequantizer, levels per largest magnitude, worst
+        # error in levels (q5_0's 32 codes reach -16 but only +15: the far end clips a level)
+        cases = [("q8_0", 2007, ggml_whisper.GGML_TYPE_Q8_0, dequantize_q8_0, 127, 0.5),
+                 ("q5_0", 2008, ggml_whisper.GGML_TYPE_Q5_0, dequantize_q5_0, 16, 1.0)]
+        source = self.vars["encoder/layer_0/ffn/linear_1/weight"].astype(np.float32)
+        for file_type, ftype, mtype, dequantize, levels, tolerance in cases:
+            with self.subTest(file_type):
+                _, hp, _, _, t = self.convert(file_type=file_type)
+                self.assertEqual(hp["ftype"], ftype)
+                self.assertEqual(t["decoder.blocks.0.attn.query.weight"][0], mtype)
+                self.assertEqual(t["decoder.token_embedding.weight"][0], mtype)
+                self.assertEqual(t["encoder.conv2.weight"][0], ggml_whisper.GGML_TYPE_F16)
+                self.assertEqual(t["decoder.positional_embedding"][0], ggml_whisper.GGML_TYPE_F32)
+                self.assertEqual(t["encoder.conv1.bias"][0], ggml_whisper.GGML_TYPE_F32)
+                _, _, raw = t["encoder.blocks.0.mlp.2.weight"]
+                restored = dequantize(raw, source.shape)
+                step = np.abs(source.reshape(-1, 32)).max(axis=1) / levels
+                worst = np.abs(restored - source).reshape(-1, 32).max(axis=1)
+                self.assertTrue(np.all(worst <= step * tolerance + 2e-3))
+
     def test_vocabulary_txt_reads_like_json(self):
         _, _, _, from_json, _ = self.convert()
         _, _, _, from_txt, _ = self.convert(vocab_format="txt")
@@ -368,6 +404,33 @@ class Q5_1Test(unittest.TestCase):
         self.assertEqual(float(block["m"][0]), -2.5)
         self.assertEqual(int(block["qh"][0]), 0)
         self.assertFalse(block["qs"].any())
+
+
+class Q8_0AndQ5_0Test(unittest.TestCase):
+    def test_q8_0_rounds_half_away_from_zero(self):
+        # Scale 1 (largest magnitude 127): the codes are the values rounded as C's roundf does.
+        x = np.zeros((1, 32), dtype=np.float32)
+        x[0, :6] = [127, 2.5, -2.5, 0.5, -0.5, 1.49]
+        block = ggml_whisper.quantize_q8_0(x)
+        self.assertEqual(block.itemsize, 34)
+        self.assertEqual(float(block["d"][0]), 1.0)
+        self.assertEqual(list(block["qs"][0][:6]), [127, 3, -3, 1, -1, 1])
+        self.assertFalse(block["qs"][0][6:].any())
+
+    def test_q5_0_scale_follows_the_signed_largest_value(self):
+        block = ggml_whisper.quantize_q5_0(np.arange(-16, 16, dtype=np.float32).reshape(1, 32))
+        self.assertEqual(block.itemsize, 22)
+        self.assertEqual(float(block["d"][0]), 1.0)  # -16 / -16
+        self.assertEqual(int(block["qh"][0]), 0xFFFF0000)
+        self.assertEqual(list(block["qs"][0]), [j | (j << 4) for j in range(16)])
+        # The same magnitude positive first: the scale changes sign and the codes flip.
+        flipped = ggml_whisper.quantize_q5_0(-np.arange(-16, 16, dtype=np.float32).reshape(1, 32))
+        self.assertEqual(float(flipped["d"][0]), -1.0)
+
+    def test_zero_block_has_zero_scale(self):
+        for quantize in (ggml_whisper.quantize_q8_0, ggml_whisper.quantize_q5_0):
+            block = quantize(np.zeros((1, 32), dtype=np.float32))
+            self.assertEqual(float(block["d"][0]), 0.0)
 
 
 class ProvisionTest(unittest.TestCase):
