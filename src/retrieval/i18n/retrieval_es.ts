@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>NoteStoreSource</name>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>El almacenamiento de notas está cerrado.</translation>
+    </message>
+</context>
+<context>
     <name>RetrievalPanelController</name>
     <message>
         <source>Copied. The fennik stays in your list</source>
