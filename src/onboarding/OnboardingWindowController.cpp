@@ -2,6 +2,7 @@
 
 #include "app/Logging.h"
 #include "app/Settings.h"
+#include "settings/components/Appearance.h"
 #include "settings/components/SymbolImageProvider.h"
 
 #include <QQmlComponent>
@@ -48,6 +49,7 @@ void OnboardingWindowController::show()
             delete model;
             return;
         }
+        Appearance::instance()->follow(window);
         model->setParent(window);
         window->setTitle(tr("Welcome to Orvanta"));
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

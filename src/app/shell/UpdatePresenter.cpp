@@ -1,6 +1,7 @@
 #include "app/shell/UpdatePresenter.h"
 
 #include "app/Logging.h"
+#include "settings/components/Appearance.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
 
@@ -62,6 +63,7 @@ void UpdatePresenter::showDialogIfAsked()
         delete root;
         return;
     }
+    Appearance::instance()->follow(m_dialog);
     m_dialog->raise();
     m_dialog->requestActivate();
 }

@@ -36,20 +36,29 @@ Window {
                 }
                 Repeater {
                     model: window.guide.stepTitles
-                    delegate: AbstractButton {
+                    // Tab buttons, so that a screen reader calls them page tabs and says which is current.
+                    delegate: TabButton {
                         id: row
                         required property int index
                         required property string modelData
                         objectName: "sidebar-" + index
+                        text: modelData
+                        autoExclusive: false
+                        checked: current
                         readonly property bool current: window.guide.step === index
                         readonly property bool visited: window.guide.visited.indexOf(index) >= 0
                         readonly property string mark: current ? "current" : (visited ? "visited" : "plain")
                         Layout.fillWidth: true
                         leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
-                        onClicked: window.guide.step = index
+                        onClicked: {
+                            window.guide.step = index
+                            checked = Qt.binding(() => row.current)
+                        }
                         background: Rectangle {
                             radius: 8
                             color: row.current ? Qt.alpha(palette.text, 0.08) : "transparent"
+                            border.width: row.visualFocus ? 2 : 0
+                            border.color: Theme.accent
                         }
                         contentItem: RowLayout {
                             spacing: 9
@@ -249,19 +258,27 @@ Window {
                     { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
                     { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
                 ]
-                delegate: AbstractButton {
+                delegate: RadioButton {
                     id: card
                     required property var modelData
                     objectName: "modelCard-" + modelData.value
                     readonly property bool selected: window.guide.selectedModel === modelData.value
+                    text: modelData.title
+                    autoExclusive: false
+                    checked: selected
+                    indicator: null
+                    Accessible.description: modelData.detail
                     Layout.fillWidth: true
                     padding: 14
-                    onClicked: window.guide.selectedModel = modelData.value
+                    onClicked: {
+                        window.guide.selectedModel = modelData.value
+                        checked = Qt.binding(() => card.selected)
+                    }
                     background: Rectangle {
                         radius: 12
                         color: Qt.alpha(palette.text, 0.03)
-                        border.color: card.selected ? palette.highlight : Qt.alpha(palette.text, 0.15)
-                        border.width: card.selected ? 1.5 : 0.5
+                        border.color: card.selected || card.visualFocus ? palette.highlight : Qt.alpha(palette.text, 0.15)
+                        border.width: card.visualFocus ? 2.5 : (card.selected ? 1.5 : 0.5)
                     }
                     contentItem: RowLayout {
                         spacing: 10
@@ -278,9 +295,9 @@ Window {
                                     visible: card.modelData.badge.length > 0
                                     text: card.modelData.badge
                                     font.pixelSize: 10; font.weight: Font.DemiBold
-                                    color: palette.highlight
+                                    color: Theme.accent
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
-                                    background: Rectangle { radius: height / 2; color: Qt.alpha(palette.highlight, 0.15) }
+                                    background: Rectangle { radius: height / 2; color: Qt.alpha(Theme.accent, 0.12) }
                                 }
                             }
                             Label { text: card.modelData.detail; font.pixelSize: 12; color: palette.placeholderText }
@@ -353,17 +370,18 @@ Window {
                 }
             }
             RowLayout {
-                Label { text: qsTr("Capture a fennik (hold):"); Layout.fillWidth: true }
-                ShortcutRecorder { model: window.guide.dictationShortcut }
+                Label { id: captureLabel; text: qsTr("Capture a fennik (hold):"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.dictationShortcut; label: captureLabel.text.replace(/\s*:\s*$/, "") }
             }
             RowLayout {
-                Label { text: qsTr("Open your fenniks:"); Layout.fillWidth: true }
-                ShortcutRecorder { model: window.guide.openPanelShortcut }
+                Label { id: openLabel; text: qsTr("Open your fenniks:"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.openPanelShortcut; label: openLabel.text.replace(/\s*:\s*$/, "") }
             }
             RowLayout {
-                Label { text: qsTr("Open Orvanta at login"); Layout.fillWidth: true }
+                Label { id: loginLabel; text: qsTr("Open Orvanta at login"); Layout.fillWidth: true }
                 Switch {
                     objectName: "guideLaunchAtLogin"
+                    Accessible.name: loginLabel.text
                     checked: window.guide.launchAtLogin
                     onToggled: window.guide.launchAtLogin = checked
                 }

@@ -18,6 +18,14 @@
 <context>
     <name>RetrievalView</name>
     <message>
+        <source>Selected: %1, %2. %3 of %4.</source>
+        <translation>Seleccionado: %1, %2. %3 de %4.</translation>
+    </message>
+    <message>
+        <source>Fenniks</source>
+        <translation>Fenniks</translation>
+    </message>
+    <message>
         <source>Search fenniks</source>
         <translation>Buscar fenniks</translation>
     </message>

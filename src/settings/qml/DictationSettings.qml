@@ -18,6 +18,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Microphone:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "microphone"
                 options: page.model.microphoneOptions
                 current: page.model.microphoneUID
@@ -38,6 +39,7 @@ ColumnLayout {
                 Label { text: modelData.name; Layout.fillWidth: true }
                 ToolButton {
                     objectName: "remove-" + modelData.code
+                    Accessible.name: qsTr("Remove") + " " + modelData.name
                     visible: page.spoken.rows.length >= 2
                     flat: true
                     background: Item {}
@@ -69,6 +71,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Dictate in:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "lock"
                 options: page.model.lockOptions.map(o => o.value === "" ? { value: "", label: qsTr("Detect automatically") } : o)
                 current: page.model.lock
@@ -84,6 +87,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Model:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "model"
                 options: page.model.modelOptions
                 current: page.model.model
@@ -105,6 +109,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Format with a local language model")
             Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "formattingEnabled"
                 checked: page.model.formattingEnabled
                 onToggled: page.model.formattingEnabled = checked
@@ -113,6 +118,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Server:")
             TextField {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 id: endpointField
                 objectName: "formattingEndpoint"
                 text: page.model.formattingEndpoint
@@ -126,7 +132,7 @@ ColumnLayout {
             objectName: "formattingEndpointError"
             visible: page.model.formattingEndpointError.length > 0
             text: page.model.formattingEndpointError
-            color: "#c62828"
+            color: Theme.red
             wrapMode: Text.Wrap
             font.pixelSize: 12
             horizontalAlignment: Text.AlignRight
@@ -135,6 +141,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Model name:")
             TextField {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "formattingModel"
                 text: page.model.formattingModel
                 implicitWidth: 220

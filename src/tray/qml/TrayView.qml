@@ -48,6 +48,8 @@ Item {
             Rectangle {
                 id: chip
                 objectName: "statusChip"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.tray.statusText
                 readonly property color tint: root.colorFor(root.tray.statusColor)
                 radius: height / 2
                 color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
@@ -108,7 +110,7 @@ Item {
                 onPaint: {
                     const ctx = getContext("2d")
                     ctx.reset()
-                    ctx.strokeStyle = Qt.rgba(0.43, 0.43, 0.45, 0.35)
+                    ctx.strokeStyle = Qt.alpha(Theme.secondaryText, 0.35)
                     ctx.lineWidth = 1
                     ctx.setLineDash([4, 3])
                     ctx.beginPath()
@@ -117,6 +119,10 @@ Item {
                 }
                 onWidthChanged: requestPaint()
                 onHeightChanged: requestPaint()
+                Connections {
+                    target: Theme
+                    function onSecondaryTextChanged() { dashes.requestPaint() }
+                }
             }
             ColumnLayout {
                 id: hintColumn
@@ -129,8 +135,10 @@ Item {
                     visible: hintColumn.failed
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 6
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: failedText.text
                     SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
+                    Text { id: failedText; text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
                 }
                 PillButton {
                     objectName: "tryAgain"
@@ -156,6 +164,8 @@ Item {
                 }
                 Text {
                     objectName: "captureText"
+                    // The plain sentence, without the markup that colours the shortcut.
+                    Accessible.name: qsTr("Hold %1 anywhere to capture a fennik").arg(root.tray.captureShortcutText)
                     visible: !hintColumn.failed
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -236,17 +246,25 @@ Item {
                 AbstractButton {
                     id: openNotes
                     objectName: "openNotes"
+                    text: qsTr("Open notes")
+                    Accessible.description: root.tray.openPanelShortcutText
                     Layout.leftMargin: 6
                     hoverEnabled: true
                     implicitWidth: openRow.implicitWidth
                     implicitHeight: 24
                     onClicked: root.tray.openNotes()
+                    background: Rectangle {
+                        radius: 6
+                        color: "transparent"
+                        border.width: openNotes.visualFocus ? 2 : 0
+                        border.color: Theme.accent
+                    }
                     contentItem: Row {
                         id: openRow
                         spacing: 6
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("Open notes")
+                            text: openNotes.text
                             font.pixelSize: 13
                             color: openNotes.hovered ? Theme.accent : Theme.primaryText
                         }
@@ -264,13 +282,19 @@ Item {
         id: iconButton
         property string symbol
         property string help
+        text: help
         implicitWidth: 28
         implicitHeight: 24
         hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: help
-        background: Rectangle { radius: 7; color: iconButton.hovered ? Theme.tertiaryFill : "transparent" }
+        background: Rectangle {
+            radius: 7
+            color: iconButton.hovered ? Theme.tertiaryFill : "transparent"
+            border.width: iconButton.visualFocus ? 2 : 0
+            border.color: Theme.accent
+        }
         contentItem: Item {
             SymbolIcon { anchors.centerIn: parent; name: iconButton.symbol; size: 15; color: Theme.secondaryText }
         }
@@ -282,6 +306,8 @@ Item {
         readonly property bool justCopied: root.tray.justCopied.indexOf(modelData.noteId) >= 0
         objectName: "noteRow"
         hoverEnabled: true
+        text: modelData.title
+        Accessible.description: (justCopied ? qsTr("Copied") : modelData.relativeTime) + ". " + modelData.line
         leftPadding: 10
         rightPadding: 10
         topPadding: 8
@@ -295,6 +321,8 @@ Item {
         background: Rectangle {
             radius: 10
             color: noteRow.hovered ? Theme.tertiaryFill : "transparent"
+            border.width: noteRow.visualFocus ? 2 : 0
+            border.color: Theme.accent
             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
         contentItem: ColumnLayout {

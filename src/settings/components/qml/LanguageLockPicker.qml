@@ -19,6 +19,8 @@ RowLayout {
     }
 
     Text {
+        // The button says it, with the choice.
+        Accessible.ignored: true
         text: qsTr("Dictate in")
         color: Theme.secondaryText
         font.pixelSize: 13
@@ -27,6 +29,9 @@ RowLayout {
     AbstractButton {
         id: menuButton
         objectName: "languageLockButton"
+        text: qsTr("Dictate in")
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.description: lock.title
         implicitWidth: titleRow.implicitWidth + 16
         implicitHeight: 24
         hoverEnabled: true
@@ -38,6 +43,8 @@ RowLayout {
         background: Rectangle {
             radius: 6
             color: menuButton.hovered || menu.visible ? Theme.tertiaryFill : "transparent"
+            border.width: menuButton.visualFocus ? 2 : 0
+            border.color: Theme.accent
         }
         contentItem: Row {
             id: titleRow
