@@ -9,6 +9,15 @@ ColumnLayout {
     readonly property var model: settings.dictation
     readonly property var spoken: model.spoken
     spacing: 18
+    readonly property bool windowShown: Window.window ? Window.window.visible : false
+
+    // Microphones come and go while the window is open: look again every second and a half.
+    Timer {
+        interval: 1500
+        repeat: true
+        running: page.visible && page.windowShown
+        onTriggered: page.model.refreshDevices()
+    }
 
     SettingsSection {
         Layout.margins: 20
