@@ -32,7 +32,7 @@ Window {
                     Layout.leftMargin: 10
                     Layout.bottomMargin: 8
                     AppBadge { size: 22 }
-                    Label { text: "Orvanta"; font.pixelSize: 12; font.weight: Font.Medium; color: palette.placeholderText }
+                    Label { text: "Orvanta"; font.pixelSize: Theme.fontSize(12); font.weight: Font.Medium; color: palette.placeholderText }
                 }
                 Repeater {
                     model: window.guide.stepTitles
@@ -74,7 +74,7 @@ Window {
                             }
                             Label {
                                 text: row.modelData
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.fontSize(13)
                                 font.weight: row.current ? Font.DemiBold : Font.Normal
                                 color: row.current || row.visited ? palette.text : palette.placeholderText
                                 Layout.fillWidth: true
@@ -140,8 +140,8 @@ Window {
         spacing: 6
         Layout.fillWidth: true
         Layout.bottomMargin: 22
-        Label { text: parent.title; font.pixelSize: 24; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: parent.subtitle; font.pixelSize: 14; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { text: parent.title; font.pixelSize: Theme.fontSize(24); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { text: parent.subtitle; font.pixelSize: Theme.fontSize(14); color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 
     Component {
@@ -170,7 +170,7 @@ Window {
                         Layout.alignment: Qt.AlignTop
                         SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.symbol; size: 15; color: Theme.accent }
                     }
-                    Label { text: modelData.text; font.pixelSize: 14; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { text: modelData.text; font.pixelSize: Theme.fontSize(14); wrapMode: Text.Wrap; Layout.fillWidth: true }
                 }
             }
             Item { Layout.fillHeight: true }
@@ -204,8 +204,8 @@ Window {
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
-                        Label { text: qsTr("Microphone"); font.pixelSize: 13; font.weight: Font.DemiBold }
-                        Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: 12; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Label { text: qsTr("Microphone"); font.pixelSize: Theme.fontSize(13); font.weight: Font.DemiBold }
+                        Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                     // SettingsServices::MicrophoneAccess: notDetermined, authorized, denied, restricted
                     RowLayout {
@@ -213,7 +213,7 @@ Window {
                         visible: window.guide.microphoneAccess === 1
                         spacing: 4
                         SymbolIcon { name: "checkmark.circle.fill"; size: 12; color: Theme.green }
-                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: 12; font.weight: Font.Medium }
+                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: Theme.fontSize(12); font.weight: Font.Medium }
                     }
                     Button {
                         objectName: "microphoneAllow"
@@ -290,17 +290,17 @@ Window {
                         ColumnLayout {
                             spacing: 2
                             RowLayout {
-                                Label { text: card.modelData.title; font.pixelSize: 14; font.weight: Font.DemiBold }
+                                Label { text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
                                     visible: card.modelData.badge.length > 0
                                     text: card.modelData.badge
-                                    font.pixelSize: 10; font.weight: Font.DemiBold
+                                    font.pixelSize: Theme.fontSize(10); font.weight: Font.DemiBold
                                     color: Theme.accent
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
                                     background: Rectangle { radius: height / 2; color: Qt.alpha(Theme.accent, 0.12) }
                                 }
                             }
-                            Label { text: card.modelData.detail; font.pixelSize: 12; color: palette.placeholderText }
+                            Label { text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText }
                         }
                     }
                 }
@@ -315,7 +315,7 @@ Window {
             Label {
                 visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
                 text: qsTr("You can continue. The download keeps going in the background.")
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSize(12)
                 color: palette.placeholderText
             }
             Item { Layout.fillHeight: true }
@@ -357,9 +357,9 @@ Window {
                         visible: status.state === 2
                         spacing: 4
                         SymbolIcon { name: "sparkles"; size: 12; color: palette.text }
-                        Label { text: qsTr("Your first fennik"); font.pixelSize: 11; font.weight: Font.DemiBold }
+                        Label { text: qsTr("Your first fennik"); font.pixelSize: Theme.fontSize(11); font.weight: Font.DemiBold }
                     }
-                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: 15; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: Theme.fontSize(15); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     Label { visible: status.state === 2; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
                     RowLayout {
                         visible: status.state === 3

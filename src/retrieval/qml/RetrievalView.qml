@@ -71,7 +71,7 @@ Item {
                     id: searchField
                     objectName: "searchField"
                     Layout.fillWidth: true
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontSize(20)
                     placeholderText: qsTr("Search fenniks")
                     placeholderTextColor: Theme.placeholderText
                     color: Theme.primaryText
@@ -103,7 +103,7 @@ Item {
                         id: badgeText
                         anchors.centerIn: parent
                         text: qsTr("%n waiting", "", root.notes.pendingCount)
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         font.weight: Font.Medium
                         color: Theme.secondaryText
                     }
@@ -214,7 +214,7 @@ Item {
                         id: processingText
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("%n processing…", "", root.notes.processingCount)
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         color: Theme.secondaryText
                     }
                 }
@@ -233,7 +233,7 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: label + " (" + key + ")"
         KeyCap { anchors.verticalCenter: parent.verticalCenter; text: parent.key }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: parent.label; font.pixelSize: 11; color: Theme.secondaryText }
+        Text { anchors.verticalCenter: parent.verticalCenter; text: parent.label; font.pixelSize: Theme.fontSize(11); color: Theme.secondaryText }
     }
 
     component EmptyState: Item {
@@ -262,7 +262,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: root.width - 60
                 text: empty.title
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontSize(15)
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
             }
@@ -271,7 +271,7 @@ Item {
                 Layout.maximumWidth: root.width - 60
                 text: empty.message
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -293,7 +293,7 @@ Item {
             id: tagText
             anchors.centerIn: parent
             text: parent.code.toUpperCase()
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontSize(10)
             font.weight: Font.DemiBold
             color: parent.accented ? Theme.accentForeground : Theme.secondaryText
         }
@@ -336,7 +336,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     font.weight: Font.DemiBold
                     color: row.isSelected ? Theme.accentForeground : Theme.primaryText
                     elide: Text.ElideRight
@@ -344,7 +344,7 @@ Item {
                 }
                 Text {
                     text: row.relativeTime
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSize(11)
                     color: row.isSelected ? Qt.alpha(Theme.accentForeground, 0.8) : Theme.secondaryText
                 }
             }
@@ -386,7 +386,7 @@ Item {
                     Layout.fillWidth: true
                     text: previewRoot.note.title || ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSize(16)
                     font.weight: Font.DemiBold
                     color: Theme.primaryText
                     wrapMode: Text.Wrap
@@ -397,7 +397,7 @@ Item {
                     objectName: "previewDetails"
                     Layout.fillWidth: true
                     text: previewRoot.note.details || ""
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSize(11)
                     color: Theme.secondaryText
                     elide: Text.ElideRight
                 }
@@ -422,7 +422,7 @@ Item {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSize(14)
                     color: Theme.primaryText
                     selectionColor: Theme.accentFill
                     selectedTextColor: Theme.accentForeground

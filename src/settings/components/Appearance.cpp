@@ -2,6 +2,7 @@
 
 #include "platform/DesktopAppearance.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQmlEngine>
@@ -219,6 +220,25 @@ Appearance::Appearance(DesktopAppearance *desktop, QObject *parent)
 {
     connect(m_desktop, &DesktopAppearance::changed, this, &Appearance::update);
     update();
+    // The desktop's font changes reach the application object as an event.
+    qGuiApp->installEventFilter(this);
+    updateFontScale();
+}
+
+bool Appearance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationFontChange && watched == qGuiApp)
+        updateFontScale();
+    return QObject::eventFilter(watched, event);
+}
+
+void Appearance::updateFontScale()
+{
+    const qreal scale = QFontInfo(QGuiApplication::font()).pixelSize() / 13.0;
+    if (scale <= 0 || qFuzzyCompare(scale, m_fontScale))
+        return;
+    m_fontScale = scale;
+    Q_EMIT fontScaleChanged();
 }
 
 void Appearance::setScheme(Scheme scheme)

@@ -19,6 +19,9 @@ class Appearance : public QObject
     Q_OBJECT
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
+    // The desktop's text size against the 13-pixel body text the surfaces' sizes are given for:
+    // the application font's pixel size (its point size at the screen's resolution) over 13.
+    Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged)
 
 public:
     enum class Scheme { FollowDesktop, Light, Dark };
@@ -61,6 +64,7 @@ public:
     explicit Appearance(DesktopAppearance *desktop, QObject *parent = nullptr);
 
     bool dark() const { return m_dark; }
+    qreal fontScale() const { return m_fontScale; }
     const Colors &current() const { return m_colors; }
     QVariantMap colors() const;
     // FollowDesktop unless the screenshots or a test force a scheme.
@@ -71,14 +75,20 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void fontScaleChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void update();
+    void updateFontScale();
 
     DesktopAppearance *m_desktop;
     QPalette m_startPalette;
     Scheme m_scheme = Scheme::FollowDesktop;
     bool m_dark = false;
     bool m_applied = false;
+    qreal m_fontScale = 1;
     Colors m_colors;
 };

@@ -143,7 +143,7 @@ ColumnLayout {
             text: page.model.formattingEndpointError
             color: Theme.red
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSize(12)
             horizontalAlignment: Text.AlignRight
             Layout.fillWidth: true
         }

@@ -111,7 +111,7 @@ ColumnLayout {
                     visible: lastText.length > 0
                     text: lastText
                     color: palette.placeholderText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSize(12)
                     Layout.fillWidth: true
                 }
             }

@@ -47,7 +47,7 @@ GridLayout {
                 }
                 Label {
                     text: chip.modelData.name
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                 }

@@ -43,7 +43,7 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             AppBadge { size: 26 }
-            Text { text: "Orvanta"; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.primaryText }
+            Text { text: "Orvanta"; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold; color: Theme.primaryText }
             Item { Layout.fillWidth: true }
             Rectangle {
                 id: chip
@@ -64,7 +64,7 @@ Item {
                     Text {
                         objectName: "statusText"
                         text: root.tray.statusText
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         font.weight: Font.Medium
                         color: chip.tint
                     }
@@ -88,7 +88,7 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 color: Theme.primaryText
             }
             PillButton {
@@ -138,7 +138,7 @@ Item {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: failedText.text
                     SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
-                    Text { id: failedText; text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
+                    Text { id: failedText; text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: Theme.fontSize(13) }
                 }
                 PillButton {
                     objectName: "tryAgain"
@@ -171,7 +171,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.StyledText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     color: Theme.primaryText
                     text: qsTr("Hold %1 anywhere to capture a fennik").arg(
                               "<b><font color=\"" + Theme.accent + "\">" + root.escaped(root.tray.captureShortcutText) + "</font></b>")
@@ -184,7 +184,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSize(12)
                     color: Theme.orange
                     text: root.tray.shortcutProblem
                 }
@@ -208,7 +208,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: qsTr("No fenniks waiting. Your next idea will show up here.")
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSize(13)
             color: Theme.secondaryText
         }
         ColumnLayout {
@@ -220,7 +220,7 @@ Item {
                 Layout.leftMargin: 6
                 Layout.bottomMargin: 2
                 text: qsTr("Waiting · %n", "", root.tray.pendingCount)
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSize(11)
                 color: Theme.secondaryText
             }
             Repeater {
@@ -265,7 +265,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: openNotes.text
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontSize(13)
                             color: openNotes.hovered ? Theme.accent : Theme.primaryText
                         }
                         KeyCap { anchors.verticalCenter: parent.verticalCenter; text: root.tray.openPanelShortcutText }
@@ -337,7 +337,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     font.weight: Font.Medium
                     color: Theme.primaryText
                 }
@@ -350,7 +350,7 @@ Item {
                     Behavior on scale { SpringAnimation { spring: 4; damping: 0.45 } }
                     Behavior on opacity { NumberAnimation { duration: 150 } }
                     SymbolIcon { name: "checkmark"; color: Theme.green; size: 11; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: qsTr("Copied"); font.pixelSize: 11; color: Theme.green }
+                    Text { text: qsTr("Copied"); font.pixelSize: Theme.fontSize(11); color: Theme.green }
                 }
                 SymbolIcon {
                     visible: !noteRow.justCopied && noteRow.hovered
@@ -361,7 +361,7 @@ Item {
                 Text {
                     visible: !noteRow.justCopied && !noteRow.hovered
                     text: noteRow.modelData.relativeTime
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSize(11)
                     color: Theme.secondaryText
                 }
             }
@@ -371,7 +371,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSize(12)
                 color: Theme.secondaryText
             }
         }

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QFont>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -264,6 +265,27 @@ private Q_SLOTS:
         QVERIFY(!desktop.portalAnswered());
         QCOMPARE(appearance.dark(), dark);
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), appearance.current().window);
+    }
+
+    // Text sizes follow the desktop's font: twice its size, twice the surfaces' text.
+    void textFollowsTheDesktopFont()
+    {
+        Appearance *shared = Appearance::instance();
+        const QFont before = QGuiApplication::font();
+        QFont big = before;
+        big.setPixelSize(26);
+        QSignalSpy scaled(shared, &Appearance::fontScaleChanged);
+        QGuiApplication::setFont(big);
+        QTRY_COMPARE(shared->fontScale(), 2.0);
+        QQmlComponent component(OrvantaQml::engine());
+        component.setData(
+            "import QtQuick\nimport Orvanta.Components\nQtObject { property int body: Theme.fontSize(13) }", QUrl());
+        std::unique_ptr<QObject> theme(component.create());
+        QVERIFY2(theme, qPrintable(component.errorString()));
+        QCOMPARE(theme->property("body").toInt(), 26);
+        QGuiApplication::setFont(before);
+        QTRY_VERIFY(shared->fontScale() != 2.0);
+        QCOMPARE(theme->property("body").toInt(), qRound(13 * shared->fontScale()));
     }
 
     // Theme.qml, which every surface draws with, reads the same colours.

@@ -23,7 +23,7 @@ RowLayout {
         Accessible.ignored: true
         text: qsTr("Dictate in")
         color: Theme.secondaryText
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSize(13)
     }
 
     AbstractButton {
@@ -53,14 +53,14 @@ RowLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: lock.title
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "\u25be"
-                font.pixelSize: 10
+                font.pixelSize: Theme.fontSize(10)
                 color: Theme.secondaryText
             }
         }

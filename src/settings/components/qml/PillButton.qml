@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 Button {
     id: control
     property bool prominent: false
-    font.pixelSize: 12
+    font.pixelSize: Theme.fontSize(12)
     font.weight: Font.Medium
     hoverEnabled: true
     topPadding: 4

@@ -28,6 +28,11 @@ QtObject {
     readonly property color orange: colors.orange
     readonly property color blue: colors.blue
 
+    // A text size given in the surfaces' points (13 is body text), in the desktop's text size.
+    function fontSize(points) {
+        return Math.max(1, Math.round(points * Appearance.fontScale))
+    }
+
     // The image URL of a symbol drawn in one colour.
     function symbol(name, color) {
         return "image://symbol/" + name + "/" + String(color).substring(1)
