@@ -1,5 +1,6 @@
 #include "app/UpdatePresenter.h"
 
+#include "components/Appearance.h"
 #include "core/Logging.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
@@ -62,6 +63,7 @@ void UpdatePresenter::showDialogIfAsked()
         delete root;
         return;
     }
+    Appearance::instance()->follow(m_dialog);
     m_dialog->raise();
     m_dialog->requestActivate();
 }

@@ -1,5 +1,6 @@
 #include "components/OrvantaQml.h"
 
+#include "components/Appearance.h"
 #include "components/LanguageLockModel.h"
 #include "components/SymbolImageProvider.h"
 
@@ -12,6 +13,8 @@ QQmlEngine *engine()
 {
     static QQmlEngine *shared = [] {
         qmlRegisterType<LanguageLockModel>("Orvanta.Native", 1, 0, "LanguageLockModel");
+        // The palette is in place before the first window shows.
+        Appearance::instance();
         // Parented to the application so it goes before the windows' scene graphs are torn down.
         auto *e = new QQmlEngine(QCoreApplication::instance());
         e->addImportPath(QStringLiteral("qrc:/qt/qml"));

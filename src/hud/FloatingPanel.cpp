@@ -1,12 +1,14 @@
 #include "hud/FloatingPanel.h"
 
+#include "components/Appearance.h"
 #include "components/OrvantaQml.h"
 #include "core/Logging.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
 
-FloatingPanel::FloatingPanel(QRect contentRect, bool allowsKey) : m_allowsKey(allowsKey)
+FloatingPanel::FloatingPanel(QRect contentRect, bool allowsKey)
+    : m_allowsKey(allowsKey)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
     // Never focused nor clicked; on X11 also left unmanaged, so no window manager can move
@@ -20,6 +22,8 @@ FloatingPanel::FloatingPanel(QRect contentRect, bool allowsKey) : m_allowsKey(al
     setFormat(f);
     setPosition(contentRect.topLeft());
     setFixedSize(contentRect.size());
+    // The panels' own search field, menus and tooltips follow the scheme too.
+    Appearance::instance()->follow(this);
 }
 
 bool FloatingPanel::setContent(const QUrl &qmlFile, const QVariantMap &properties)

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingWindowController.h"
 
+#include "components/Appearance.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -48,6 +49,7 @@ void OnboardingWindowController::show()
             delete model;
             return;
         }
+        Appearance::instance()->follow(window);
         model->setParent(window);
         window->setTitle(tr("Welcome to Orvanta"));
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

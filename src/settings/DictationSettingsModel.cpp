@@ -6,16 +6,19 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 QString endpointErrorText()
 {
-    return DictationSettingsModel::tr("Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.");
+    return DictationSettingsModel::tr(
+        "Enter an http or https address on this computer, such as http://127.0.0.1:11434/v1.");
 }
 } // namespace
 
-
 DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent)
+    , m_services(std::move(services))
 {
     // The lock picker lists the spoken languages.
     connect(&m_spoken, &SpokenLanguages::changed, this, &DictationSettingsModel::lockChanged);
@@ -32,6 +35,21 @@ void DictationSettingsModel::refresh()
     m_spoken.refresh();
 }
 
+void DictationSettingsModel::refreshDevices()
+{
+    auto devices = m_services->inputDevices();
+    auto defaultName = m_services->systemDefaultInputName();
+    const auto same = [](const SettingsServices::Microphone &a, const SettingsServices::Microphone &b) {
+        return a.uid == b.uid && a.name == b.name;
+    };
+    if (defaultName == m_systemDefaultName &&
+        std::equal(devices.begin(), devices.end(), m_devices.begin(), m_devices.end(), same))
+        return;
+    m_devices = std::move(devices);
+    m_systemDefaultName = std::move(defaultName);
+    Q_EMIT devicesChanged();
+}
+
 QVariantList DictationSettingsModel::microphoneOptions() const
 {
     QVariantList out;
@@ -40,8 +58,8 @@ QVariantList DictationSettingsModel::microphoneOptions() const
                                     : tr("System default");
     out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), systemLabel}});
     const QString uid = microphoneUID();
-    const bool connected =
-        std::any_of(m_devices.begin(), m_devices.end(), [&](const SettingsServices::Microphone &d) { return d.uid == uid; });
+    const bool connected = std::any_of(m_devices.begin(), m_devices.end(),
+                                       [&](const SettingsServices::Microphone &d) { return d.uid == uid; });
     if (!uid.isEmpty() && !connected)
         out.append(QVariantMap{{QStringLiteral("value"), uid},
                                {QStringLiteral("label"), tr("Selected microphone (not connected)")}});
@@ -67,8 +85,8 @@ void DictationSettingsModel::setMicrophoneUID(const QString &uid)
 
 QVariantList DictationSettingsModel::lockOptions() const
 {
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
-                                 {QStringLiteral("label"), tr("Detect automatically")}}};
+    QVariantList out{
+        QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), tr("Detect automatically")}}};
     for (const QVariant &row : m_spoken.rows()) {
         const QVariantMap r = row.toMap();
         out.append(QVariantMap{{QStringLiteral("value"), r.value(QStringLiteral("code"))},

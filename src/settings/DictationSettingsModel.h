@@ -60,6 +60,9 @@ public:
 
     // Each time the tab is shown: the device list, the default device's name.
     Q_INVOKABLE void refresh();
+    // Reads the microphones again, and says so only when they changed (a plugged or unplugged
+    // device), so that an open picker is not reset for nothing. The tab calls it while it shows.
+    Q_INVOKABLE void refreshDevices();
 
 Q_SIGNALS:
     void devicesChanged();

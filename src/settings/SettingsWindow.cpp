@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include "components/Appearance.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -11,9 +12,15 @@
 
 SettingsWindow::SettingsWindow(std::shared_ptr<SettingsServices> services, UpdateService *updates,
                                QObject *transcription, QQmlEngine *engine, QObject *parent)
-    : QObject(parent), m_services(services), m_updates(updates), m_transcription(transcription), m_engine(engine),
-      m_general(services), m_dictation(services), m_dictationShortcut(services, QStringLiteral("dictation")),
-      m_openPanelShortcut(services, QStringLiteral("openPanel"))
+    : QObject(parent)
+    , m_services(services)
+    , m_updates(updates)
+    , m_transcription(transcription)
+    , m_engine(engine)
+    , m_general(services)
+    , m_dictation(services)
+    , m_dictationShortcut(services, QStringLiteral("dictation"))
+    , m_openPanelShortcut(services, QStringLiteral("openPanel"))
 {
     connect(&m_general, &GeneralSettingsModel::showOnboarding, this, &SettingsWindow::showOnboarding);
 }
@@ -52,13 +59,15 @@ void SettingsWindow::show()
         if (!m_engine->imageProvider(QStringLiteral("symbol")))
             m_engine->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
         QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Settings/qml/SettingsView.qml")));
-        QObject *root = component.createWithInitialProperties({{QStringLiteral("settings"), QVariant::fromValue(this)}});
+        QObject *root =
+            component.createWithInitialProperties({{QStringLiteral("settings"), QVariant::fromValue(this)}});
         m_window = qobject_cast<QQuickWindow *>(root);
         if (!m_window) {
             qCWarning(lcApp).noquote() << "Fenêtre des réglages impossible à créer :" << component.errorString();
             delete root;
             return;
         }
+        Appearance::instance()->follow(m_window);
     }
     m_window->show();
     m_window->raise();

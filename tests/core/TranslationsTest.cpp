@@ -2,14 +2,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
-// The embedded catalogues of the guide, the settings window and the update service, loaded the
-// way the shell loads them.
+#include <map>
+#include <tuple>
+
+// The embedded catalogues of every subsystem, loaded the way the shell loads them, and checked
+// against the texts the sources mark for translation.
 class TranslationsTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +24,63 @@ class TranslationsTest : public QObject
     static QString translated(const char *context, const char *source)
     {
         return QCoreApplication::translate(context, source);
+    }
+
+    // Every catalogue in the source tree, wherever its subsystem lives.
+    static QStringList catalogues(const QString &language = QStringLiteral("*"))
+    {
+        QStringList out;
+        QDirIterator it(qEnvironmentVariable("ORVANTA_SOURCE_DIR") + QStringLiteral("/src"),
+                        {QStringLiteral("*_%1.ts").arg(language)}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    }
+
+    // (context, source, comment) → the translation's forms, empty when unfinished.
+    using Key = std::tuple<QString, QString, QString>;
+    static std::map<Key, QStringList> messages(const QString &path)
+    {
+        std::map<Key, QStringList> out;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        QXmlStreamReader xml(&file);
+        QString context, source, comment;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto name = xml.name();
+            if (name == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (name == QLatin1String("message")) {
+                source.clear();
+                comment.clear();
+            } else if (name == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (name == QLatin1String("comment")) {
+                comment = xml.readElementText();
+            } else if (name == QLatin1String("translation")) {
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                QStringList forms;
+                while (xml.readNext() != QXmlStreamReader::EndElement || xml.name() != QLatin1String("translation")) {
+                    if (xml.isCharacters() && !xml.isWhitespace())
+                        forms << xml.text().toString();
+                    else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                        forms << xml.readElementText();
+                }
+                forms.removeAll(QString());
+                if (!type.isEmpty()) // unfinished, vanished, obsolete
+                    forms.clear();
+                out[{context, source, comment}] = forms;
+            }
+        }
+        if (xml.hasError()) {
+            qWarning("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
+            out.clear();
+        }
+        return out;
     }
 
 private Q_SLOTS:
@@ -28,21 +92,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("guide, fr") << "fr" << "OnboardingModel" << "Get started" << "Commencer";
-        QTest::newRow("guide QML, fr") << "fr" << "OnboardingView" << "Your first fennik" << "Votre premier fennik";
-        QTest::newRow("settings, fr") << "fr" << "SettingsView" << "Orvanta Settings" << "Réglages d’Orvanta";
-        QTest::newRow("settings C++, fr") << "fr" << "DictationSettingsModel" << "Selected microphone (not connected)"
+        QTest::newRow("guide, fr") << "fr"
+                                   << "OnboardingModel"
+                                   << "Get started"
+                                   << "Commencer";
+        QTest::newRow("guide QML, fr") << "fr"
+                                       << "OnboardingView"
+                                       << "Your first fennik"
+                                       << "Votre premier fennik";
+        QTest::newRow("settings, fr") << "fr"
+                                      << "SettingsView"
+                                      << "Orvanta Settings"
+                                      << "Réglages d’Orvanta";
+        QTest::newRow("settings C++, fr") << "fr"
+                                          << "DictationSettingsModel"
+                                          << "Selected microphone (not connected)"
                                           << "Microphone choisi (non connecté)";
-        QTest::newRow("updates, fr") << "fr" << "UpdateDialog" << "Skip this version" << "Ignorer cette version";
-        QTest::newRow("updates service, fr") << "fr" << "UpdateService" << "Orvanta %1 is available. You have %2."
+        QTest::newRow("updates, fr") << "fr"
+                                     << "UpdateDialog"
+                                     << "Skip this version"
+                                     << "Ignorer cette version";
+        QTest::newRow("updates service, fr") << "fr"
+                                             << "UpdateService"
+                                             << "Orvanta %1 is available. You have %2."
                                              << "Orvanta %1 est disponible. Vous avez la version %2.";
-        QTest::newRow("region ignored") << "fr-CA" << "SettingsView" << "General" << "Général";
-        QTest::newRow("underscore form") << "de_AT" << "SettingsView" << "General" << "Allgemein";
-        QTest::newRow("es") << "es" << "UpdateDialog" << "Later" << "Más tarde";
-        QTest::newRow("English is the source") << "en" << "SettingsView" << "General" << "General";
-        QTest::newRow("unknown language") << "xx" << "SettingsView" << "General" << "General";
-        QTest::newRow("not a code") << "../settings_fr" << "SettingsView" << "General" << "General";
-        QTest::newRow("wildcard") << "*" << "SettingsView" << "General" << "General";
+        QTest::newRow("region ignored") << "fr-CA"
+                                        << "SettingsView"
+                                        << "General"
+                                        << "Général";
+        QTest::newRow("underscore form") << "de_AT"
+                                         << "SettingsView"
+                                         << "General"
+                                         << "Allgemein";
+        QTest::newRow("es") << "es"
+                            << "UpdateDialog"
+                            << "Later"
+                            << "Más tarde";
+        QTest::newRow("speech, fr") << "fr"
+                                    << "ModelDownloader"
+                                    << "The downloaded model file has the wrong size"
+                                    << "Le fichier du modèle téléchargé n'a pas la bonne taille";
+        QTest::newRow("speech, de") << "de"
+                                    << "TranscriptionError"
+                                    << "Speech model unavailable: "
+                                    << "Sprachmodell nicht verfügbar: ";
+        QTest::newRow("English is the source") << "en"
+                                               << "SettingsView"
+                                               << "General"
+                                               << "General";
+        QTest::newRow("unknown language") << "xx"
+                                          << "SettingsView"
+                                          << "General"
+                                          << "General";
+        QTest::newRow("not a code") << "../settings_fr"
+                                    << "SettingsView"
+                                    << "General"
+                                    << "General";
+        QTest::newRow("wildcard") << "*"
+                                  << "SettingsView"
+                                  << "General"
+                                  << "General";
     }
     void eachSubsystemTranslates()
     {
@@ -62,16 +171,58 @@ private Q_SLOTS:
         Translations::install(app, QStringLiteral("../x"));
         QCOMPARE(QLocale().language(), QLocale::German);
         Translations::install(app, QStringLiteral("en"));
-        QCOMPARE(QLocale().language(), QLocale::system().language() == QLocale::English ? QLocale::system().language()
-                                                                                          : QLocale::English);
+        QCOMPARE(QLocale().language(),
+                 QLocale::system().language() == QLocale::English ? QLocale::system().language() : QLocale::English);
     }
 
-    void oneCataloguePerSubsystem()
+    // Each catalogue of the source tree is compiled into the program, and all are installed.
+    void everyCatalogueCompiled()
     {
+        const QStringList sources = catalogues();
+        QVERIFY(sources.size() >= 30);
+        for (const QString &ts : sources) {
+            const QString qm = QStringLiteral(":/i18n/%1.qm").arg(QFileInfo(ts).completeBaseName());
+            QVERIFY2(QFile::exists(qm), qPrintable(ts + QStringLiteral(" is not built into the program")));
+        }
         const QStringList files = QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_fr.qm")});
-        for (const char *name : {"onboarding_fr.qm", "settings_fr.qm", "updates_fr.qm"})
-            QVERIFY2(files.contains(QLatin1String(name)), name);
+        QCOMPARE(files.size(), catalogues(QStringLiteral("fr")).size());
         QCOMPARE(Translations::install(*QCoreApplication::instance(), QStringLiteral("fr")), files.size());
+    }
+
+    // Every text the sources mark for translation (C++ and QML of every surface) has a finished
+    // translation in some catalogue of each language: lupdate extracts them afresh.
+    void everyTextTranslated()
+    {
+        const QString lupdate = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lupdate");
+        if (!QFileInfo(lupdate).isExecutable())
+            QSKIP("lupdate is not installed (qt6-l10n-tools)");
+        QTemporaryDir dir;
+        const QString extracted = dir.filePath(QStringLiteral("all.ts"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(lupdate, {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                          QStringLiteral("-extensions"), QStringLiteral("cpp,h,qml"),
+                          qEnvironmentVariable("ORVANTA_SOURCE_DIR") + QStringLiteral("/src"), QStringLiteral("-ts"),
+                          extracted});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+        const auto wanted = messages(extracted);
+        QVERIFY2(wanted.size() > 200, qPrintable(QString::number(wanted.size())));
+        for (const char *language : {"fr", "es", "de"}) {
+            std::map<Key, QStringList> have;
+            for (const QString &ts : catalogues(QLatin1String(language)))
+                for (auto &[key, forms] : messages(ts))
+                    if (!forms.isEmpty())
+                        have[key] = forms;
+            QStringList missing;
+            for (const auto &entry : wanted)
+                if (!have.count(entry.first))
+                    missing << QStringLiteral("%1: \"%2\"").arg(std::get<0>(entry.first), std::get<1>(entry.first));
+            QVERIFY2(
+                missing.isEmpty(),
+                qPrintable(
+                    QStringLiteral("%1 lacks %2").arg(QLatin1String(language), missing.join(QStringLiteral("; ")))));
+        }
     }
 
     // A second language replaces the first instead of stacking under it.
@@ -89,32 +240,19 @@ private Q_SLOTS:
     void cataloguesComplete_data()
     {
         QTest::addColumn<QString>("path");
-        const QString root = qEnvironmentVariable("ORVANTA_SOURCE_DIR");
-        for (const char *subsystem : {"onboarding", "settings", "updates"})
-            for (const char *lang : {"fr", "es", "de"}) {
-                const QString file = QStringLiteral("%1/src/%2/i18n/%2_%3.ts").arg(root, QLatin1String(subsystem), QLatin1String(lang));
-                QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
-            }
+        for (const QString &file : catalogues())
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
     }
     void cataloguesComplete()
     {
         QFETCH(QString, path);
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        QXmlStreamReader xml(&file);
-        QString source;
-        int messages = 0;
+        const auto all = messages(path);
+        QVERIFY2(!all.empty(), qPrintable(path));
         static const QRegularExpression placeholder(QStringLiteral("%\\d|%n"));
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
-            } else if (xml.name() == QLatin1String("translation")) {
-                const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-                const QString text = xml.readElementText();
-                ++messages;
-                QVERIFY2(!unfinished && !text.isEmpty(), qPrintable(source));
+        for (const auto &[key, forms] : all) {
+            const QString &source = std::get<1>(key);
+            QVERIFY2(!forms.isEmpty(), qPrintable(source + QStringLiteral(" is not translated")));
+            for (const QString &text : forms) {
                 for (auto it = placeholder.globalMatch(source); it.hasNext();) {
                     const QString ph = it.next().captured();
                     QVERIFY2(text.contains(ph), qPrintable(source + QStringLiteral(" → ") + text));
@@ -125,11 +263,9 @@ private Q_SLOTS:
                 if (source.back().isSpace())
                     QVERIFY2(text.back().isSpace(), qPrintable(text));
                 if (source.contains(QLatin1String("fennik")))
-                    QVERIFY2(text.contains(QLatin1String("fennik")), qPrintable(text));
+                    QVERIFY2(text.contains(QLatin1String("fennik"), Qt::CaseInsensitive), qPrintable(text));
             }
         }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QVERIFY(messages > 0);
     }
 };
 

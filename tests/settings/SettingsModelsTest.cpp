@@ -34,8 +34,9 @@ class SettingsModelsTest : public QObject
     {
         QStringList out;
         for (const QVariant &o : options)
-            out << (o.toMap().value(QStringLiteral("separator")).toBool() ? QStringLiteral("---")
-                                                                          : o.toMap().value(QStringLiteral("label")).toString());
+            out << (o.toMap().value(QStringLiteral("separator")).toBool()
+                        ? QStringLiteral("---")
+                        : o.toMap().value(QStringLiteral("label")).toString());
         return out;
     }
 
@@ -160,10 +161,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("en") << "en_US" << "de" << "German";
-        QTest::newRow("fr, capitalised") << "fr_FR" << "de" << "Allemand";
-        QTest::newRow("de") << "de_DE" << "zh" << "Chinesisch";
-        QTest::newRow("unknown code") << "en_US" << "qq" << "QQ";
+        QTest::newRow("en") << "en_US"
+                            << "de"
+                            << "German";
+        QTest::newRow("fr, capitalised") << "fr_FR"
+                                         << "de"
+                                         << "Allemand";
+        QTest::newRow("de") << "de_DE"
+                            << "zh"
+                            << "Chinesisch";
+        QTest::newRow("unknown code") << "en_US"
+                                      << "qq"
+                                      << "QQ";
     }
     void languageNames()
     {
@@ -187,19 +196,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedUid");
         QTest::addColumn<bool>("withDefault");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("system default named") << "" << true << QStringList{"System default (Built-in)", "---", "Built-in", "USB mic"};
-        QTest::newRow("no default device") << "" << false << QStringList{"System default", "---", "Built-in", "USB mic"};
-        QTest::newRow("connected choice") << "usb" << true << QStringList{"System default (Built-in)", "---", "Built-in", "USB mic"};
-        QTest::newRow("unplugged choice") << "gone" << true
-                                          << QStringList{"System default (Built-in)", "Selected microphone (not connected)", "---",
-                                                         "Built-in", "USB mic"};
+        QTest::newRow("system default named")
+            << "" << true << QStringList{"System default (Built-in)", "---", "Built-in", "USB mic"};
+        QTest::newRow("no default device")
+            << "" << false << QStringList{"System default", "---", "Built-in", "USB mic"};
+        QTest::newRow("connected choice")
+            << "usb" << true << QStringList{"System default (Built-in)", "---", "Built-in", "USB mic"};
+        QTest::newRow("unplugged choice")
+            << "gone" << true
+            << QStringList{"System default (Built-in)", "Selected microphone (not connected)", "---", "Built-in",
+                           "USB mic"};
     }
     void microphoneOptions()
     {
         QFETCH(QString, storedUid);
         QFETCH(bool, withDefault);
         QFETCH(QStringList, expected);
-        m_devices = {{QStringLiteral("builtin"), QStringLiteral("Built-in")}, {QStringLiteral("usb"), QStringLiteral("USB mic")}};
+        m_devices = {{QStringLiteral("builtin"), QStringLiteral("Built-in")},
+                     {QStringLiteral("usb"), QStringLiteral("USB mic")}};
         if (withDefault)
             m_defaultName = QStringLiteral("Built-in");
         Settings::setValue(SettingsKey::microphoneUID, storedUid);
@@ -382,6 +396,33 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(field, "editingFinished");
         QVERIFY(!error->isVisible());
         QCOMPARE(Settings::formattingEndpoint(), QStringLiteral("http://127.0.0.1:8080/v1"));
+    }
+
+    // A microphone plugged in or pulled out while the Dictation tab is open shows in its picker;
+    // looking again without a change says nothing.
+    void microphoneListFollowsDevicesWhileOpen()
+    {
+        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QVERIFY(window.window());
+        QQuickItem *picker = findItem(window.window()->contentItem(), QStringLiteral("microphone"));
+        QVERIFY(picker);
+        auto labels = [picker] { return picker->property("model").toStringList(); };
+        QVERIFY(!labels().contains(QStringLiteral("USB Headset")));
+
+        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+        QSignalSpy changed(window.dictation(), &DictationSettingsModel::devicesChanged);
+        window.dictation()->refreshDevices();
+        QCOMPARE(changed.count(), 0);
+
+        m_devices.push_back({QStringLiteral("usb"), QStringLiteral("USB Headset")});
+        QTRY_VERIFY_WITH_TIMEOUT(labels().contains(QStringLiteral("USB Headset")), 10000);
+        m_devices.pop_back();
+        QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(QStringLiteral("USB Headset")), 10000);
     }
 
     void interfaceLanguage()

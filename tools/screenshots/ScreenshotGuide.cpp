@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,8 +27,13 @@ void settle(int ms)
     loop.exec();
 }
 
+QStringList onlyPrefixes;
+
 bool saveWindow(QQuickWindow *window, const QString &dir, const QString &name)
 {
+    if (!onlyPrefixes.isEmpty() &&
+        std::none_of(onlyPrefixes.cbegin(), onlyPrefixes.cend(), [&](const QString &p) { return name.startsWith(p); }))
+        return true;
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     const QImage image = window ? window->grabWindow() : QImage();
     if (image.isNull() || !image.save(path)) {
@@ -44,7 +50,8 @@ std::shared_ptr<SettingsServices> services(bool french)
     s->inputDevices = [french] {
         return std::vector<SettingsServices::Microphone>{
             {QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"),
-             french ? QStringLiteral("Audio interne Stéréo analogique") : QStringLiteral("Built-in Audio Analog Stereo")},
+             french ? QStringLiteral("Audio interne Stéréo analogique")
+                    : QStringLiteral("Built-in Audio Analog Stereo")},
             {QStringLiteral("alsa_input.usb-Blue_Yeti"), QStringLiteral("Yeti Stereo Microphone")}};
     };
     s->systemDefaultInputName = [french] {
@@ -66,8 +73,9 @@ std::shared_ptr<SettingsServices> services(bool french)
 }
 } // namespace
 
-int renderGuideAndSettings(const QString &lang, const QString &dir)
+int renderGuideAndSettings(const QString &lang, const QString &dir, const QStringList &only)
 {
+    onlyPrefixes = only;
     // A settings file of our own: the pictures must not depend on, nor change, the user's.
     QTemporaryDir home;
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -101,7 +109,8 @@ int renderGuideAndSettings(const QString &lang, const QString &dir)
             guide.model()->setStep(step);
             guide.model()->refreshTryIt();
             settle(900); // the step's slide-in
-            failures += !saveWindow(guide.window(), dir, QStringLiteral("onboarding-%1").arg(QLatin1String(steps[step])));
+            failures +=
+                !saveWindow(guide.window(), dir, QStringLiteral("onboarding-%1").arg(QLatin1String(steps[step])));
         }
         guide.window()->hide();
     }
@@ -115,7 +124,8 @@ int renderGuideAndSettings(const QString &lang, const QString &dir)
         config.appVersion = QStringLiteral("0.1.0");
         UpdateService updates(config);
         Settings::setValue(QStringLiteral("updates/automaticChecks"), true);
-        Settings::setValue(QStringLiteral("updates/lastCheck"), QDateTime::currentDateTimeUtc().addSecs(-2 * 3600 - 60));
+        Settings::setValue(QStringLiteral("updates/lastCheck"),
+                           QDateTime::currentDateTimeUtc().addSecs(-2 * 3600 - 60));
         ScreenshotTranscription ready;
         ready.stateKind = 3;
         SettingsWindow settings(services(french), &updates, &ready, engine);

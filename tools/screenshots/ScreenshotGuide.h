@@ -21,5 +21,5 @@ public:
 
 // The first-run guide's five steps and the settings window's two tabs, written to `dir` as
 // onboarding-<step>.png and settings-<tab>.png. Uses a settings file of its own. Returns the
-// number of images that could not be written.
-int renderGuideAndSettings(const QString &lang, const QString &dir);
+// number of images that could not be written. `only`: name prefixes to keep (empty: all).
+int renderGuideAndSettings(const QString &lang, const QString &dir, const QStringList &only = {});

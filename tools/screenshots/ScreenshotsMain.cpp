@@ -1,8 +1,12 @@
-// Renders every surface in each of its states to PNG files, in English and French, for review:
-//   orvanta-screenshots <output-folder>
-// Needs an X server (Xvfb is enough; a window manager lets the panels take the keyboard).
+// Renders every surface in each of its states to PNG files, in English and French, in the light
+// scheme (<output-folder>/<lang>/) and the dark one (<output-folder>/<lang>/dark/), for review:
+//   orvanta-screenshots <output-folder> [--only panel,tray,...] [languages]
+// --only keeps the pictures whose names start with one of the given prefixes. Run it with
+// QT_SCALE_FACTOR=2 for the high-density pictures. Needs an X server (Xvfb is enough; a window
+// manager lets the panels take the keyboard).
 #include "ScreenshotGuide.h"
 #include "ScreenshotNotes.h"
+#include "components/Appearance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "hud/FloatingPanel.h"
@@ -22,11 +26,15 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace {
+bool darkBackdrop = false;
+QStringList onlyPrefixes;
+
 void wait(int ms)
 {
     QEventLoop loop;
@@ -40,18 +48,20 @@ QImage onBackdrop(const QImage &window, int pad, bool shadow, qreal radius)
 {
     const qreal dpr = window.devicePixelRatio();
     const QSize logical(int(window.width() / dpr), int(window.height() / dpr));
-    QImage out(QSize(logical.width() + 2 * pad, logical.height() + 2 * pad), QImage::Format_ARGB32_Premultiplied);
+    // At the window's own density, so that the high-density pictures keep their pixels.
+    QImage out(QSize(logical.width() + 2 * pad, logical.height() + 2 * pad) * dpr, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, out.width(), out.height());
-    g.setColorAt(0, QColor(0xd9, 0xe2, 0xec));
-    g.setColorAt(1, QColor(0xbf, 0xcb, 0xda));
-    p.fillRect(out.rect(), g);
+    QLinearGradient g(0, 0, logical.width() + 2 * pad, logical.height() + 2 * pad);
+    g.setColorAt(0, darkBackdrop ? QColor(0x2b, 0x30, 0x3a) : QColor(0xd9, 0xe2, 0xec));
+    g.setColorAt(1, darkBackdrop ? QColor(0x16, 0x1a, 0x22) : QColor(0xbf, 0xcb, 0xda));
+    p.fillRect(QRect(QPoint(0, 0), out.deviceIndependentSize().toSize()), g);
     if (shadow) {
         for (int i = 10; i >= 1; --i) {
             QPainterPath path;
-            path.addRoundedRect(QRectF(pad - i, pad - i + 6, logical.width() + 2 * i, logical.height() + 2 * i), radius + i,
-                                radius + i);
+            path.addRoundedRect(QRectF(pad - i, pad - i + 6, logical.width() + 2 * i, logical.height() + 2 * i),
+                                radius + i, radius + i);
             p.fillPath(path, QColor(20, 30, 50, 5));
         }
     }
@@ -61,6 +71,9 @@ QImage onBackdrop(const QImage &window, int pad, bool shadow, qreal radius)
 
 bool save(const QImage &img, const QString &dir, const QString &name)
 {
+    if (!onlyPrefixes.isEmpty() &&
+        std::none_of(onlyPrefixes.cbegin(), onlyPrefixes.cend(), [&](const QString &p) { return name.startsWith(p); }))
+        return true;
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     if (!img.save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -103,12 +116,14 @@ std::vector<std::unique_ptr<QTranslator>> installTranslations(const QString &lan
     return out;
 }
 
-int renderLanguage(const QString &lang, const QString &root)
+int renderLanguage(const QString &lang, const QString &root, bool dark)
 {
+    darkBackdrop = dark;
+    Appearance::instance()->setScheme(dark ? Appearance::Scheme::Dark : Appearance::Scheme::Light);
     QLocale::setDefault(QLocale(lang == QLatin1String("fr") ? QStringLiteral("fr_FR") : QStringLiteral("en_US")));
     auto translators = installTranslations(lang);
     OrvantaQml::engine()->retranslate();
-    const QString dir = root + QLatin1Char('/') + lang;
+    const QString dir = root + QLatin1Char('/') + lang + (dark ? QStringLiteral("/dark") : QString());
     QDir().mkpath(dir);
     int failures = 0;
 
@@ -124,14 +139,16 @@ int renderLanguage(const QString &lang, const QString &root)
     });
     wait(1400);
     failures += !save(grabHud(), dir, QStringLiteral("hud-recording"));
-    hud.show(HUDContent::progress(QCoreApplication::translate("Screenshots", lang == QLatin1String("fr") ? "Transcription…" : "Transcribing…")));
+    hud.show(HUDContent::progress(
+        QCoreApplication::translate("Screenshots", lang == QLatin1String("fr") ? "Transcription…" : "Transcribing…")));
     wait(700);
     failures += !save(grabHud(), dir, QStringLiteral("hud-progress"));
     hud.show(HUDContent::saved(ScreenshotNotes::samples(lang).at(1).title));
     wait(700);
     failures += !save(grabHud(), dir, QStringLiteral("hud-saved"));
-    hud.show(HUDContent::message(QStringLiteral("doc.on.clipboard"),
-                                 QCoreApplication::translate("RetrievalPanelController", "Copied. The fennik stays in your list")));
+    hud.show(HUDContent::message(
+        QStringLiteral("doc.on.clipboard"),
+        QCoreApplication::translate("RetrievalPanelController", "Copied. The fennik stays in your list")));
     wait(700);
     failures += !save(grabHud(), dir, QStringLiteral("hud-message"));
     hud.hide();
@@ -184,7 +201,7 @@ int renderLanguage(const QString &lang, const QString &root)
     tray.hide();
 
     // The first-run guide and the settings window
-    failures += renderGuideAndSettings(lang, dir);
+    failures += renderGuideAndSettings(lang, dir, onlyPrefixes);
 
     for (auto &t : translators)
         QCoreApplication::removeTranslator(t.get());
@@ -203,12 +220,18 @@ int main(int argc, char **argv)
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     QStringList langs;
-    for (int i = 2; i < argc; ++i)
-        langs << QString::fromLocal8Bit(argv[i]);
+    for (int i = 2; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--only") && i + 1 < argc)
+            onlyPrefixes = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else
+            langs << arg;
+    }
     if (langs.isEmpty())
         langs = {QStringLiteral("en"), QStringLiteral("fr")};
     int failures = 0;
     for (const QString &lang : langs)
-        failures += renderLanguage(lang, root);
+        for (bool dark : {false, true})
+            failures += renderLanguage(lang, root, dark);
     return failures == 0 ? 0 : 1;
 }

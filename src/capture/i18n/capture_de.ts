@@ -5,11 +5,11 @@
     <name>DictationController</name>
     <message>
         <source>Microphone allowed. Hold the shortcut again to dictate</source>
-        <translation>Mikrofon erlaubt. Halte das Tastenkürzel erneut gedrückt, um zu diktieren</translation>
+        <translation>Mikrofon erlaubt. Halten Sie das Tastenkürzel erneut gedrückt, um zu diktieren</translation>
     </message>
     <message>
         <source>Microphone access is off. Turn it on in your system settings</source>
-        <translation>Der Mikrofonzugriff ist aus. Schalte ihn in den Systemeinstellungen ein</translation>
+        <translation>Der Mikrofonzugriff ist aus. Schalten Sie ihn in den Systemeinstellungen ein</translation>
     </message>
     <message>
         <source>Too short, nothing was recorded</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Your dictation languages. Change them in Settings &gt; Dictation.</source>
-        <translation>Deine Diktiersprachen. Ändere sie unter Einstellungen &gt; Diktat.</translation>
+        <translation>Ihre Diktiersprachen. Ändern Sie sie unter Einstellungen &gt; Diktat.</translation>
     </message>
     <message>
         <source>Add a language…</source>

@@ -15,7 +15,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSize(11)
         font.weight: Font.Medium
         color: Theme.secondaryText
     }

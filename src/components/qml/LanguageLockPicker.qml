@@ -19,14 +19,19 @@ RowLayout {
     }
 
     Text {
+        // The button says it, with the choice.
+        Accessible.ignored: true
         text: qsTr("Dictate in")
         color: Theme.secondaryText
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSize(13)
     }
 
     AbstractButton {
         id: menuButton
         objectName: "languageLockButton"
+        text: qsTr("Dictate in")
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.description: lock.title
         implicitWidth: titleRow.implicitWidth + 16
         implicitHeight: 24
         hoverEnabled: true
@@ -38,6 +43,8 @@ RowLayout {
         background: Rectangle {
             radius: 6
             color: menuButton.hovered || menu.visible ? Theme.tertiaryFill : "transparent"
+            border.width: menuButton.visualFocus ? 2 : 0
+            border.color: Theme.accent
         }
         contentItem: Row {
             id: titleRow
@@ -46,14 +53,14 @@ RowLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: lock.title
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "\u25be"
-                font.pixelSize: 10
+                font.pixelSize: Theme.fontSize(10)
                 color: Theme.secondaryText
             }
         }

@@ -36,7 +36,7 @@ Item {
             spacing: 4
             ProgressBar { Layout.fillWidth: true; from: 0; to: 1; value: root.progress }
             Text {
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSize(11)
                 color: Theme.secondaryText
                 text: qsTr("Downloading… ") + Number(root.progress * 100).toLocaleString(Qt.locale(), "f", 0) + "\u00a0%"
             }
@@ -53,7 +53,7 @@ Item {
                     Layout.fillWidth: true
                     text: qsTr("Couldn't load: ") + root.message
                     color: Theme.orange
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     wrapMode: Text.Wrap
                 }
             }
@@ -65,7 +65,7 @@ Item {
         RowLayout {
             spacing: 8
             BusyIndicator { running: true; implicitWidth: 16; implicitHeight: 16 }
-            Text { text: qsTr("Loading the speech model…"); font.pixelSize: 11; color: Theme.secondaryText }
+            Text { text: qsTr("Loading the speech model…"); font.pixelSize: Theme.fontSize(11); color: Theme.secondaryText }
         }
     }
     Component {
@@ -73,7 +73,7 @@ Item {
         RowLayout {
             spacing: 6
             SymbolIcon { name: "checkmark.circle.fill"; color: Theme.green; size: 14 }
-            Text { text: qsTr("Model ready"); color: Theme.green; font.pixelSize: 13 }
+            Text { text: qsTr("Model ready"); color: Theme.green; font.pixelSize: Theme.fontSize(13) }
         }
     }
     Component {

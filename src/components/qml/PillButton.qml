@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 Button {
     id: control
     property bool prominent: false
-    font.pixelSize: 12
+    font.pixelSize: Theme.fontSize(12)
     font.weight: Font.Medium
     hoverEnabled: true
     topPadding: 4
@@ -15,16 +15,16 @@ Button {
     background: Rectangle {
         radius: height / 2
         color: control.prominent
-               ? (control.down ? Qt.darker(Theme.accent, 1.2) : control.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
-               : (control.down ? Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.28)
-                               : control.hovered ? Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.2) : Theme.tertiaryFill)
-        border.color: control.prominent ? "transparent" : Theme.separator
-        border.width: control.prominent ? 0 : 1
+               ? (control.down ? Qt.darker(Theme.accentFill, 1.2) : control.hovered ? Qt.darker(Theme.accentFill, 1.08) : Theme.accentFill)
+               : (control.down ? Qt.alpha(Theme.tertiaryFill, Theme.tertiaryFill.a * 2.1)
+                               : control.hovered ? Qt.alpha(Theme.tertiaryFill, Theme.tertiaryFill.a * 1.5) : Theme.tertiaryFill)
+        border.color: control.visualFocus ? Theme.accent : (control.prominent ? "transparent" : Theme.separator)
+        border.width: control.visualFocus ? 2 : (control.prominent ? 0 : 1)
     }
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.prominent ? "white" : Theme.primaryText
+        color: control.prominent ? Theme.accentForeground : Theme.primaryText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

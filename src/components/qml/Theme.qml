@@ -1,21 +1,37 @@
 pragma Singleton
 import QtQuick
+import Orvanta.Native
 
-// Colours, sizes and the symbol helper shared by every Orvanta surface.
+// Colours, sizes and the symbol helper shared by every Orvanta surface. The colours follow the
+// desktop's light or dark scheme and its accent (Appearance, in C++).
 QtObject {
-    readonly property color accent: "#0a7aff"
-    readonly property color primaryText: "#1d1d1f"
-    readonly property color secondaryText: "#6e6e73"
-    readonly property color tertiaryText: "#a1a1a8"
-    readonly property color tertiaryFill: Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.13)
-    readonly property color quinaryFill: Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.06)
-    readonly property color separator: Qt.rgba(60 / 255, 60 / 255, 67 / 255, 0.18)
-    readonly property color glass: Qt.rgba(0.972, 0.972, 0.980, 0.96)
-    readonly property color glassEdge: Qt.rgba(0, 0, 0, 0.10)
-    readonly property color red: "#ff3b30"
-    readonly property color green: "#28b745"
-    readonly property color orange: "#f08c00"
-    readonly property color blue: "#0a7aff"
+    readonly property bool dark: Appearance.dark
+    readonly property var colors: Appearance.colors
+    // Fills: the selected row, prominent buttons; accentForeground is the text drawn on them
+    // (a property named on… would read as a signal handler).
+    readonly property color accentFill: colors.accent
+    readonly property color accentForeground: colors.accentForeground
+    // The accent as a text or symbol colour.
+    readonly property color accent: colors.accentText
+    readonly property color primaryText: colors.primaryText
+    readonly property color secondaryText: colors.secondaryText
+    readonly property color placeholderText: colors.placeholderText
+    // Symbols only, never text.
+    readonly property color tertiaryText: colors.tertiaryText
+    readonly property color tertiaryFill: colors.tertiaryFill
+    readonly property color quinaryFill: colors.quinaryFill
+    readonly property color separator: colors.separator
+    readonly property color glass: colors.glass
+    readonly property color glassEdge: colors.glassEdge
+    readonly property color red: colors.red
+    readonly property color green: colors.green
+    readonly property color orange: colors.orange
+    readonly property color blue: colors.blue
+
+    // A text size given in the surfaces' points (13 is body text), in the desktop's text size.
+    function fontSize(points) {
+        return Math.max(1, Math.round(points * Appearance.fontScale))
+    }
 
     // The image URL of a symbol drawn in one colour.
     function symbol(name, color) {

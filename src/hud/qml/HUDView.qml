@@ -112,17 +112,17 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.hud.elapsedText
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
                 // Same width for every digit so the row does not jitter.
                 width: Math.max(implicitWidth, metrics.width)
-                TextMetrics { id: metrics; font.pixelSize: 13; font.weight: Font.Medium; text: "00:00" }
+                TextMetrics { id: metrics; font.pixelSize: Theme.fontSize(13); font.weight: Font.Medium; text: "00:00" }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("esc to cancel")
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSize(11)
                 color: Theme.secondaryText
             }
         }
@@ -147,7 +147,7 @@ Item {
                 width: Math.min(implicitWidth, root.maxRowWidth - 26)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
                 Behavior on text {
@@ -185,7 +185,7 @@ Item {
                 id: savedLabel
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Fennik saved")
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
             }
@@ -196,7 +196,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.secondaryText
             }
@@ -219,7 +219,7 @@ Item {
                 width: Math.min(implicitWidth, root.maxRowWidth - 24)
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText
             }

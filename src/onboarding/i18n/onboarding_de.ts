@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>Capture ideas the moment they fennik</source>
-        <translation>Ideen festhalten, sobald es fennik macht</translation>
+        <translation>Ideen festhalten, sobald es Fennik macht</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>Your voice and your fenniks stay on this computer.</source>
-        <translation>Ihre Stimme und Ihre fenniks bleiben auf diesem Computer.</translation>
+        <translation>Ihre Stimme und Ihre Fenniks bleiben auf diesem Computer.</translation>
     </message>
     <message>
         <source>Microphone</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Pick every language you might dictate in. Each fennik is written in the language you speak, among these.</source>
-        <translation>Wählen Sie alle Sprachen, in denen Sie diktieren könnten. Jeder fennik wird in der Sprache geschrieben, die Sie sprechen, unter diesen.</translation>
+        <translation>Wählen Sie alle Sprachen, in denen Sie diktieren könnten. Jeder Fennik wird in der Sprache geschrieben, die Sie sprechen, unter diesen.</translation>
     </message>
     <message>
         <source>Download the speech model</source>
@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Your first fennik</source>
-        <translation>Ihr erster fennik</translation>
+        <translation>Ihr erster Fennik</translation>
     </message>
     <message>
         <source>That didn&apos;t work. Try again.</source>
@@ -160,11 +160,11 @@
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation>Einen fennik aufnehmen (halten):</translation>
+        <translation>Einen Fennik aufnehmen (halten):</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation>Ihre fenniks öffnen:</translation>
+        <translation>Ihre Fenniks öffnen:</translation>
     </message>
     <message>
         <source>Open Orvanta at login</source>

@@ -32,24 +32,33 @@ Window {
                     Layout.leftMargin: 10
                     Layout.bottomMargin: 8
                     AppBadge { size: 22 }
-                    Label { text: "Orvanta"; font.pixelSize: 12; font.weight: Font.Medium; color: palette.placeholderText }
+                    Label { text: "Orvanta"; font.pixelSize: Theme.fontSize(12); font.weight: Font.Medium; color: palette.placeholderText }
                 }
                 Repeater {
                     model: window.guide.stepTitles
-                    delegate: AbstractButton {
+                    // Tab buttons, so that a screen reader calls them page tabs and says which is current.
+                    delegate: TabButton {
                         id: row
                         required property int index
                         required property string modelData
                         objectName: "sidebar-" + index
+                        text: modelData
+                        autoExclusive: false
+                        checked: current
                         readonly property bool current: window.guide.step === index
                         readonly property bool visited: window.guide.visited.indexOf(index) >= 0
                         readonly property string mark: current ? "current" : (visited ? "visited" : "plain")
                         Layout.fillWidth: true
                         leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
-                        onClicked: window.guide.step = index
+                        onClicked: {
+                            window.guide.step = index
+                            checked = Qt.binding(() => row.current)
+                        }
                         background: Rectangle {
                             radius: 8
                             color: row.current ? Qt.alpha(palette.text, 0.08) : "transparent"
+                            border.width: row.visualFocus ? 2 : 0
+                            border.color: Theme.accent
                         }
                         contentItem: RowLayout {
                             spacing: 9
@@ -65,7 +74,7 @@ Window {
                             }
                             Label {
                                 text: row.modelData
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.fontSize(13)
                                 font.weight: row.current ? Font.DemiBold : Font.Normal
                                 color: row.current || row.visited ? palette.text : palette.placeholderText
                                 Layout.fillWidth: true
@@ -131,8 +140,8 @@ Window {
         spacing: 6
         Layout.fillWidth: true
         Layout.bottomMargin: 22
-        Label { text: parent.title; font.pixelSize: 24; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: parent.subtitle; font.pixelSize: 14; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { text: parent.title; font.pixelSize: Theme.fontSize(24); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Label { text: parent.subtitle; font.pixelSize: Theme.fontSize(14); color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 
     Component {
@@ -161,7 +170,7 @@ Window {
                         Layout.alignment: Qt.AlignTop
                         SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.symbol; size: 15; color: Theme.accent }
                     }
-                    Label { text: modelData.text; font.pixelSize: 14; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { text: modelData.text; font.pixelSize: Theme.fontSize(14); wrapMode: Text.Wrap; Layout.fillWidth: true }
                 }
             }
             Item { Layout.fillHeight: true }
@@ -195,8 +204,8 @@ Window {
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
-                        Label { text: qsTr("Microphone"); font.pixelSize: 13; font.weight: Font.DemiBold }
-                        Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: 12; color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Label { text: qsTr("Microphone"); font.pixelSize: Theme.fontSize(13); font.weight: Font.DemiBold }
+                        Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                     // SettingsServices::MicrophoneAccess: notDetermined, authorized, denied, restricted
                     RowLayout {
@@ -204,7 +213,7 @@ Window {
                         visible: window.guide.microphoneAccess === 1
                         spacing: 4
                         SymbolIcon { name: "checkmark.circle.fill"; size: 12; color: Theme.green }
-                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: 12; font.weight: Font.Medium }
+                        Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: Theme.fontSize(12); font.weight: Font.Medium }
                     }
                     Button {
                         objectName: "microphoneAllow"
@@ -249,19 +258,27 @@ Window {
                     { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
                     { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
                 ]
-                delegate: AbstractButton {
+                delegate: RadioButton {
                     id: card
                     required property var modelData
                     objectName: "modelCard-" + modelData.value
                     readonly property bool selected: window.guide.selectedModel === modelData.value
+                    text: modelData.title
+                    autoExclusive: false
+                    checked: selected
+                    indicator: null
+                    Accessible.description: modelData.detail
                     Layout.fillWidth: true
                     padding: 14
-                    onClicked: window.guide.selectedModel = modelData.value
+                    onClicked: {
+                        window.guide.selectedModel = modelData.value
+                        checked = Qt.binding(() => card.selected)
+                    }
                     background: Rectangle {
                         radius: 12
                         color: Qt.alpha(palette.text, 0.03)
-                        border.color: card.selected ? palette.highlight : Qt.alpha(palette.text, 0.15)
-                        border.width: card.selected ? 1.5 : 0.5
+                        border.color: card.selected || card.visualFocus ? palette.highlight : Qt.alpha(palette.text, 0.15)
+                        border.width: card.visualFocus ? 2.5 : (card.selected ? 1.5 : 0.5)
                     }
                     contentItem: RowLayout {
                         spacing: 10
@@ -273,17 +290,17 @@ Window {
                         ColumnLayout {
                             spacing: 2
                             RowLayout {
-                                Label { text: card.modelData.title; font.pixelSize: 14; font.weight: Font.DemiBold }
+                                Label { text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
                                     visible: card.modelData.badge.length > 0
                                     text: card.modelData.badge
-                                    font.pixelSize: 10; font.weight: Font.DemiBold
-                                    color: palette.highlight
+                                    font.pixelSize: Theme.fontSize(10); font.weight: Font.DemiBold
+                                    color: Theme.accent
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
-                                    background: Rectangle { radius: height / 2; color: Qt.alpha(palette.highlight, 0.15) }
+                                    background: Rectangle { radius: height / 2; color: Qt.alpha(Theme.accent, 0.12) }
                                 }
                             }
-                            Label { text: card.modelData.detail; font.pixelSize: 12; color: palette.placeholderText }
+                            Label { text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText }
                         }
                     }
                 }
@@ -298,7 +315,7 @@ Window {
             Label {
                 visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
                 text: qsTr("You can continue. The download keeps going in the background.")
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSize(12)
                 color: palette.placeholderText
             }
             Item { Layout.fillHeight: true }
@@ -340,9 +357,9 @@ Window {
                         visible: status.state === 2
                         spacing: 4
                         SymbolIcon { name: "sparkles"; size: 12; color: palette.text }
-                        Label { text: qsTr("Your first fennik"); font.pixelSize: 11; font.weight: Font.DemiBold }
+                        Label { text: qsTr("Your first fennik"); font.pixelSize: Theme.fontSize(11); font.weight: Font.DemiBold }
                     }
-                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: 15; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: Theme.fontSize(15); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     Label { visible: status.state === 2; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
                     RowLayout {
                         visible: status.state === 3
@@ -353,17 +370,18 @@ Window {
                 }
             }
             RowLayout {
-                Label { text: qsTr("Capture a fennik (hold):"); Layout.fillWidth: true }
-                ShortcutRecorder { model: window.guide.dictationShortcut }
+                Label { id: captureLabel; text: qsTr("Capture a fennik (hold):"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.dictationShortcut; label: captureLabel.text.replace(/\s*:\s*$/, "") }
             }
             RowLayout {
-                Label { text: qsTr("Open your fenniks:"); Layout.fillWidth: true }
-                ShortcutRecorder { model: window.guide.openPanelShortcut }
+                Label { id: openLabel; text: qsTr("Open your fenniks:"); Layout.fillWidth: true }
+                ShortcutRecorder { model: window.guide.openPanelShortcut; label: openLabel.text.replace(/\s*:\s*$/, "") }
             }
             RowLayout {
-                Label { text: qsTr("Open Orvanta at login"); Layout.fillWidth: true }
+                Label { id: loginLabel; text: qsTr("Open Orvanta at login"); Layout.fillWidth: true }
                 Switch {
                     objectName: "guideLaunchAtLogin"
+                    Accessible.name: loginLabel.text
                     checked: window.guide.launchAtLogin
                     onToggled: window.guide.launchAtLogin = checked
                 }

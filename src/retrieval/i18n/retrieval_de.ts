@@ -2,14 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>NoteStoreSource</name>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>Der Notizspeicher ist geschlossen.</translation>
+    </message>
+</context>
+<context>
     <name>RetrievalPanelController</name>
     <message>
         <source>Copied. The fennik stays in your list</source>
-        <translation>Kopiert. Der Fennik bleibt in deiner Liste</translation>
+        <translation>Kopiert. Der Fennik bleibt in Ihrer Liste</translation>
     </message>
 </context>
 <context>
     <name>RetrievalView</name>
+    <message>
+        <source>Selected: %1, %2. %3 of %4.</source>
+        <translation>Ausgewählt: %1, %2. %3 von %4.</translation>
+    </message>
+    <message>
+        <source>Fenniks</source>
+        <translation>Fenniks</translation>
+    </message>
     <message>
         <source>Search fenniks</source>
         <translation>Fenniks durchsuchen</translation>
@@ -27,7 +42,7 @@
     </message>
     <message>
         <source>Hold %1 and speak to capture one.</source>
-        <translation>Halte %1 gedrückt und sprich, um einen aufzunehmen.</translation>
+        <translation>Halten Sie %1 gedrückt und sprechen Sie, um einen aufzunehmen.</translation>
     </message>
     <message>
         <source>No results</source>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>NoteStoreSource</name>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>Le stockage des notes est fermé.</translation>
+    </message>
+</context>
+<context>
     <name>RetrievalPanelController</name>
     <message>
         <source>Copied. The fennik stays in your list</source>
@@ -10,6 +17,14 @@
 </context>
 <context>
     <name>RetrievalView</name>
+    <message>
+        <source>Selected: %1, %2. %3 of %4.</source>
+        <translation>Sélectionné : %1, %2. %3 sur %4.</translation>
+    </message>
+    <message>
+        <source>Fenniks</source>
+        <translation>Fenniks</translation>
+    </message>
     <message>
         <source>Search fenniks</source>
         <translation>Rechercher des fenniks</translation>

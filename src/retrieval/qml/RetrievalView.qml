@@ -14,6 +14,17 @@ Item {
     height: 440
 
     property bool appeared: false
+    // What a screen reader says of the selection: the search field keeps the keyboard, so the
+    // selected note is its description, read on opening and whenever the arrows move it.
+    readonly property string fieldDescription: content.state === 2 ? selectionSummary
+        : (content.state === 0 ? emptyNotes.title + ". " + emptyNotes.message : noResults.title + ". " + noResults.message)
+    readonly property string selectionSummary: {
+        const n = root.notes.selectedNote
+        if (n.noteId === undefined || list.count === 0)
+            return ""
+        return qsTr("Selected: %1, %2. %3 of %4.").arg(n.title).arg(n.details)
+                   .arg(root.notes.selectedRow + 1).arg(list.count)
+    }
 
     // The opening effect: focus the search, pop in from 96 % with a fade.
     function replayOpening() {
@@ -60,18 +71,29 @@ Item {
                     id: searchField
                     objectName: "searchField"
                     Layout.fillWidth: true
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontSize(20)
                     placeholderText: qsTr("Search fenniks")
-                    placeholderTextColor: Theme.tertiaryText
+                    placeholderTextColor: Theme.placeholderText
                     color: Theme.primaryText
                     background: null
                     padding: 0
                     selectByMouse: true
                     text: root.notes.query
                     onTextEdited: root.notes.query = text
+                    Accessible.name: qsTr("Search fenniks")
+                    Accessible.description: root.fieldDescription
+                    // The field puts its placeholder there when a screen reader connects: take it back.
+                    Accessible.onDescriptionChanged: if (Accessible.description !== root.fieldDescription) retakeDescription.restart()
+                    Timer {
+                        id: retakeDescription
+                        interval: 0
+                        onTriggered: searchField.Accessible.description = Qt.binding(() => root.fieldDescription)
+                    }
                 }
                 Rectangle {
                     objectName: "waitingBadge"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: badgeText.text
                     visible: root.notes.pendingCount > 0
                     radius: height / 2
                     color: Theme.tertiaryFill
@@ -81,7 +103,7 @@ Item {
                         id: badgeText
                         anchors.centerIn: parent
                         text: qsTr("%n waiting", "", root.notes.pendingCount)
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         font.weight: Font.Medium
                         color: Theme.secondaryText
                     }
@@ -98,6 +120,7 @@ Item {
                 readonly property int state: root.notes.pendingCount === 0 ? 0 : (list.count === 0 ? 1 : 2)
 
                 EmptyState {
+                    id: emptyNotes
                     objectName: "emptyState"
                     anchors.fill: parent
                     visible: content.state === 0
@@ -106,6 +129,7 @@ Item {
                     message: qsTr("Hold %1 and speak to capture one.").arg(root.panel.captureShortcutText)
                 }
                 EmptyState {
+                    id: noResults
                     objectName: "noResults"
                     anchors.fill: parent
                     visible: content.state === 1
@@ -122,6 +146,8 @@ Item {
                     ListView {
                         id: list
                         objectName: "noteList"
+                        Accessible.role: Accessible.List
+                        Accessible.name: qsTr("Fenniks")
                         Layout.preferredWidth: 300
                         Layout.fillHeight: true
                         Layout.margins: 8
@@ -167,6 +193,8 @@ Item {
                 spacing: 14
                 Row {
                     objectName: "processingIndicator"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: processingText.text
                     visible: root.notes.processingCount >= 1
                     spacing: 6
                     SymbolIcon {
@@ -183,9 +211,10 @@ Item {
                         }
                     }
                     Text {
+                        id: processingText
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("%n processing…", "", root.notes.processingCount)
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         color: Theme.secondaryText
                     }
                 }
@@ -201,8 +230,10 @@ Item {
         property string key
         property string label
         spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label + " (" + key + ")"
         KeyCap { anchors.verticalCenter: parent.verticalCenter; text: parent.key }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: parent.label; font.pixelSize: 11; color: Theme.secondaryText }
+        Text { anchors.verticalCenter: parent.verticalCenter; text: parent.label; font.pixelSize: Theme.fontSize(11); color: Theme.secondaryText }
     }
 
     component EmptyState: Item {
@@ -231,7 +262,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: root.width - 60
                 text: empty.title
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontSize(15)
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
             }
@@ -240,7 +271,7 @@ Item {
                 Layout.maximumWidth: root.width - 60
                 text: empty.message
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -252,18 +283,19 @@ Item {
 
     component LanguageTag: Rectangle {
         property string code
-        property bool onAccent: false
+        // On the selected row's accent (named so: a property called on… reads as a handler).
+        property bool accented: false
         radius: 4
-        color: onAccent ? Qt.rgba(1, 1, 1, 0.2) : Theme.tertiaryFill
+        color: accented ? Qt.alpha(Theme.accentForeground, 0.2) : Theme.tertiaryFill
         implicitWidth: tagText.implicitWidth + 10
         implicitHeight: tagText.implicitHeight + 2
         Text {
             id: tagText
             anchors.centerIn: parent
             text: parent.code.toUpperCase()
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontSize(10)
             font.weight: Font.DemiBold
-            color: parent.onAccent ? "white" : Theme.secondaryText
+            color: parent.accented ? Theme.accentForeground : Theme.secondaryText
         }
     }
 
@@ -281,7 +313,12 @@ Item {
 
         implicitHeight: rowLayout.implicitHeight + 16
         radius: 10
-        color: isSelected ? Theme.accent : (isHovered ? Theme.tertiaryFill : "transparent")
+        Accessible.role: Accessible.ListItem
+        Accessible.name: title
+        Accessible.description: languageCode.length > 0 ? relativeTime + ", " + languageCode.toUpperCase() : relativeTime
+        Accessible.selectable: true
+        Accessible.selected: isSelected
+        color: isSelected ? Theme.accentFill : (isHovered ? Theme.tertiaryFill : "transparent")
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
         RowLayout {
@@ -299,23 +336,23 @@ Item {
                     Layout.fillWidth: true
                     text: row.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     font.weight: Font.DemiBold
-                    color: row.isSelected ? "white" : Theme.primaryText
+                    color: row.isSelected ? Theme.accentForeground : Theme.primaryText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
                 Text {
                     text: row.relativeTime
-                    font.pixelSize: 11
-                    color: row.isSelected ? Qt.rgba(1, 1, 1, 0.8) : Theme.secondaryText
+                    font.pixelSize: Theme.fontSize(11)
+                    color: row.isSelected ? Qt.alpha(Theme.accentForeground, 0.8) : Theme.secondaryText
                 }
             }
             Item { Layout.minimumWidth: 6; Layout.fillWidth: false; implicitWidth: 6 }
             LanguageTag {
                 visible: row.languageCode.length > 0
                 code: row.languageCode
-                onAccent: row.isSelected
+                accented: row.isSelected
             }
         }
         MouseArea {
@@ -349,7 +386,7 @@ Item {
                     Layout.fillWidth: true
                     text: previewRoot.note.title || ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSize(16)
                     font.weight: Font.DemiBold
                     color: Theme.primaryText
                     wrapMode: Text.Wrap
@@ -360,7 +397,7 @@ Item {
                     objectName: "previewDetails"
                     Layout.fillWidth: true
                     text: previewRoot.note.details || ""
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSize(11)
                     color: Theme.secondaryText
                     elide: Text.ElideRight
                 }
@@ -377,15 +414,18 @@ Item {
                 TextEdit {
                     id: body
                     objectName: "previewText"
+                    Accessible.name: previewRoot.note.title || ""
+                    Accessible.readOnly: true
                     width: flick.width
                     text: previewRoot.note.previewText || ""
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSize(14)
                     color: Theme.primaryText
-                    selectionColor: Theme.accent
+                    selectionColor: Theme.accentFill
+                    selectedTextColor: Theme.accentForeground
                     // The text only; the title stays above it.
                     onTextChanged: flick.contentY = 0
                 }

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>For each fennik, Orvanta picks the most likely of these languages. Choose one to always use it.</source>
-        <translation>Für jeden fennik wählt Orvanta die wahrscheinlichste dieser Sprachen. Wählen Sie eine, um immer sie zu verwenden.</translation>
+        <translation>Für jeden Fennik wählt Orvanta die wahrscheinlichste dieser Sprachen. Wählen Sie eine, um immer sie zu verwenden.</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -127,11 +127,11 @@
     </message>
     <message>
         <source>Capture a fennik (hold):</source>
-        <translation>Einen fennik aufnehmen (halten):</translation>
+        <translation>Einen Fennik aufnehmen (halten):</translation>
     </message>
     <message>
         <source>Open your fenniks:</source>
-        <translation>Ihre fenniks öffnen:</translation>
+        <translation>Ihre Fenniks öffnen:</translation>
     </message>
     <message>
         <source>Updates</source>

@@ -9,6 +9,15 @@ ColumnLayout {
     readonly property var model: settings.dictation
     readonly property var spoken: model.spoken
     spacing: 18
+    readonly property bool windowShown: Window.window ? Window.window.visible : false
+
+    // Microphones come and go while the window is open: look again every second and a half.
+    Timer {
+        interval: 1500
+        repeat: true
+        running: page.visible && page.windowShown
+        onTriggered: page.model.refreshDevices()
+    }
 
     SettingsSection {
         Layout.margins: 20
@@ -18,6 +27,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Microphone:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "microphone"
                 options: page.model.microphoneOptions
                 current: page.model.microphoneUID
@@ -38,6 +48,7 @@ ColumnLayout {
                 Label { text: modelData.name; Layout.fillWidth: true }
                 ToolButton {
                     objectName: "remove-" + modelData.code
+                    Accessible.name: qsTr("Remove") + " " + modelData.name
                     visible: page.spoken.rows.length >= 2
                     flat: true
                     background: Item {}
@@ -69,6 +80,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Dictate in:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "lock"
                 options: page.model.lockOptions.map(o => o.value === "" ? { value: "", label: qsTr("Detect automatically") } : o)
                 current: page.model.lock
@@ -84,6 +96,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Model:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "model"
                 options: page.model.modelOptions
                 current: page.model.model
@@ -105,6 +118,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Format with a local language model")
             Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "formattingEnabled"
                 checked: page.model.formattingEnabled
                 onToggled: page.model.formattingEnabled = checked
@@ -113,6 +127,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Server:")
             TextField {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 id: endpointField
                 objectName: "formattingEndpoint"
                 text: page.model.formattingEndpoint
@@ -126,15 +141,16 @@ ColumnLayout {
             objectName: "formattingEndpointError"
             visible: page.model.formattingEndpointError.length > 0
             text: page.model.formattingEndpointError
-            color: "#c62828"
+            color: Theme.red
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSize(12)
             horizontalAlignment: Text.AlignRight
             Layout.fillWidth: true
         }
         SettingsRow {
             label: qsTr("Model name:")
             TextField {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "formattingModel"
                 text: page.model.formattingModel
                 implicitWidth: 220

@@ -17,6 +17,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Open Orvanta at login")
             Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "launchAtLogin"
                 checked: page.model.launchAtLogin
                 onToggled: page.model.launchAtLogin = checked
@@ -34,6 +35,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Language:")
             OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "interfaceLanguage"
                 options: page.model.languageOptions.map(o => o.value === "" ? { value: "", label: qsTr("Same as system") } : o)
                 current: page.model.language
@@ -66,11 +68,11 @@ ColumnLayout {
         header: qsTr("Shortcuts")
         SettingsRow {
             label: qsTr("Capture a fennik (hold):")
-            ShortcutRecorder { model: page.settings.dictationShortcut }
+            ShortcutRecorder { model: page.settings.dictationShortcut; label: parent.parent.spokenLabel }
         }
         SettingsRow {
             label: qsTr("Open your fenniks:")
-            ShortcutRecorder { model: page.settings.openPanelShortcut }
+            ShortcutRecorder { model: page.settings.openPanelShortcut; label: parent.parent.spokenLabel }
         }
     }
 
@@ -80,6 +82,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Check for updates automatically")
             Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "automaticChecks"
                 checked: page.updates ? page.updates.automaticChecks : false
                 enabled: page.updates && page.updates.hasUpdater
@@ -89,6 +92,7 @@ ColumnLayout {
         SettingsRow {
             label: qsTr("Download and install updates automatically")
             Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "automaticDownloads"
                 checked: page.updates ? page.updates.automaticDownloads : false
                 enabled: page.updates ? page.updates.automaticChecks : false
@@ -107,7 +111,7 @@ ColumnLayout {
                     visible: lastText.length > 0
                     text: lastText
                     color: palette.placeholderText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSize(12)
                     Layout.fillWidth: true
                 }
             }

@@ -12,21 +12,30 @@ GridLayout {
     rowSpacing: 8
 
     Repeater {
-        model: grid.spoken.chips
-        delegate: AbstractButton {
+        // By position, so that a toggle updates the chips in place instead of rebuilding them
+        // (a rebuilt chip would lose the keyboard focus).
+        model: grid.spoken.chips.length
+        // Check boxes, so that a screen reader says which languages are chosen.
+        delegate: CheckBox {
             id: chip
-            required property var modelData
+            required property int index
+            readonly property var modelData: grid.spoken.chips[index]
             objectName: "chip-" + modelData.code
             checked: modelData.selected
+            text: modelData.name
+            indicator: null
             Layout.fillWidth: true
             Layout.minimumWidth: 128
             leftPadding: 10; rightPadding: 10; topPadding: 8; bottomPadding: 8
-            onClicked: grid.spoken.toggle(modelData.code)
+            onClicked: {
+                grid.spoken.toggle(modelData.code)
+                checked = Qt.binding(() => chip.modelData.selected)
+            }
             background: Rectangle {
                 radius: 10
                 color: chip.checked ? Qt.alpha(palette.highlight, 0.12) : Qt.alpha(palette.text, 0.05)
-                border.color: chip.checked ? palette.highlight : Qt.alpha(palette.text, 0.15)
-                border.width: chip.checked ? 1 : 0.5
+                border.color: chip.checked || chip.visualFocus ? palette.highlight : Qt.alpha(palette.text, 0.15)
+                border.width: chip.visualFocus ? 2 : (chip.checked ? 1 : 0.5)
                 Behavior on color { SpringAnimation { spring: 4; damping: 0.85 } }
             }
             contentItem: RowLayout {
@@ -38,7 +47,7 @@ GridLayout {
                 }
                 Label {
                     text: chip.modelData.name
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                 }

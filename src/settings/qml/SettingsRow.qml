@@ -6,6 +6,8 @@ import QtQuick.Layouts
 RowLayout {
     id: row
     property string label: ""
+    // The label as a screen reader names the row's control (without the trailing colon).
+    readonly property string spokenLabel: label.replace(/\s*:\s*$/, "")
     default property alias control: holder.data
     Layout.fillWidth: true
     spacing: 12

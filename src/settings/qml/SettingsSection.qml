@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Components
 
 // One section of a grouped form: optional header, rows on a rounded card, optional footer.
 ColumnLayout {
@@ -36,7 +37,7 @@ ColumnLayout {
         text: section.footer
         color: palette.placeholderText
         wrapMode: Text.Wrap
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSize(12)
         Layout.fillWidth: true
         Layout.leftMargin: 4
     }

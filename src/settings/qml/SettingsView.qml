@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import Orvanta.Components
 
 // The settings window: General and Dictation tabs, each a grouped form.
 ApplicationWindow {
@@ -46,7 +47,7 @@ ApplicationWindow {
         contentItem: Text {
             text: tab.text
             font: tab.font
-            color: tab.checked ? palette.highlight : palette.text
+            color: tab.checked ? Theme.accent : palette.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -61,12 +62,35 @@ ApplicationWindow {
         }
     }
 
-    ScrollView {
+    // Tab moves the focus through the form; the form scrolls to keep it in view.
+    onActiveFocusItemChanged: {
+        let item = activeFocusItem
+        for (let p = item; p; p = p.parent) {
+            if (p === stack) {
+                const flick = scroll
+                const y = item.mapToItem(stack, 0, 0).y
+                if (y < flick.contentY)
+                    flick.contentY = Math.max(0, y - 12)
+                else if (y + item.height > flick.contentY + flick.height)
+                    flick.contentY = Math.min(flick.contentHeight - flick.height, y + item.height - flick.height + 12)
+                return
+            }
+        }
+    }
+
+    // A plain Flickable rather than a ScrollView: a ScrollView is a focus scope that keeps Tab
+    // from reaching the form's controls.
+    Flickable {
+        id: scroll
         anchors.fill: parent
-        contentWidth: availableWidth
+        contentWidth: width
+        contentHeight: (stack.currentIndex === 0 ? general : dictation).implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
         StackLayout {
             id: stack
-            width: parent.width
+            width: scroll.width
             currentIndex: tabs.currentIndex
             GeneralSettings { id: general; settings: window.settings }
             DictationSettings { id: dictation; settings: window.settings }

@@ -6,6 +6,10 @@ import QtQuick.Controls
 Button {
     id: recorder
     required property var model
+    // What the shortcut is for, as a screen reader names the control; the keys are its description.
+    property string label: ""
+    Accessible.name: label
+    Accessible.description: text
     objectName: "shortcutRecorder-" + model.name
     text: model.recording ? qsTr("Type a shortcut…") : (model.displayText.length > 0 ? model.displayText : qsTr("Record Shortcut"))
     checkable: false

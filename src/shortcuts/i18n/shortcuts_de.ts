@@ -5,19 +5,19 @@
     <name>GlobalShortcuts</name>
     <message>
         <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta toggle-dictation” to dictate.</source>
-        <translation>Globale Tastenkürzel sind in dieser Sitzung nicht verfügbar. Lege ein Tastenkürzel des Desktops auf „orvanta toggle-dictation“, um zu diktieren.</translation>
+        <translation>Globale Tastenkürzel sind in dieser Sitzung nicht verfügbar. Legen Sie ein Tastenkürzel des Desktops auf „orvanta toggle-dictation“, um zu diktieren.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold)</source>
-        <translation>Ein Fennik aufnehmen (halten)</translation>
+        <translation>Einen Fennik aufnehmen (halten)</translation>
     </message>
     <message>
         <source>Open your fenniks</source>
-        <translation>Deine Fenniks öffnen</translation>
+        <translation>Ihre Fenniks öffnen</translation>
     </message>
     <message>
         <source>%1 is used by another program. Choose another shortcut in the settings.</source>
-        <translation>%1 wird von einem anderen Programm verwendet. Wähle in den Einstellungen ein anderes Tastenkürzel.</translation>
+        <translation>%1 wird von einem anderen Programm verwendet. Wählen Sie in den Einstellungen ein anderes Tastenkürzel.</translation>
     </message>
 </context>
 </TS>

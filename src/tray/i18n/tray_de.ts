@@ -48,11 +48,11 @@
     </message>
     <message>
         <source>Hold %1 anywhere to capture a fennik</source>
-        <translation>Halte überall %1 gedrückt, um einen Fennik aufzunehmen</translation>
+        <translation>Halten Sie überall %1 gedrückt, um einen Fennik aufzunehmen</translation>
     </message>
     <message>
         <source>No fenniks waiting. Your next idea will show up here.</source>
-        <translation>Keine wartenden Fenniks. Deine nächste Idee erscheint hier.</translation>
+        <translation>Keine wartenden Fenniks. Ihre nächste Idee erscheint hier.</translation>
     </message>
     <message numerus="yes">
         <source>Waiting · %n</source>

@@ -43,11 +43,13 @@ Item {
             Layout.fillWidth: true
             spacing: 8
             AppBadge { size: 26 }
-            Text { text: "Orvanta"; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.primaryText }
+            Text { text: "Orvanta"; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold; color: Theme.primaryText }
             Item { Layout.fillWidth: true }
             Rectangle {
                 id: chip
                 objectName: "statusChip"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.tray.statusText
                 readonly property color tint: root.colorFor(root.tray.statusColor)
                 radius: height / 2
                 color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
@@ -62,7 +64,7 @@ Item {
                     Text {
                         objectName: "statusText"
                         text: root.tray.statusText
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.fontSize(11)
                         font.weight: Font.Medium
                         color: chip.tint
                     }
@@ -86,7 +88,7 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize(13)
                 color: Theme.primaryText
             }
             PillButton {
@@ -108,7 +110,7 @@ Item {
                 onPaint: {
                     const ctx = getContext("2d")
                     ctx.reset()
-                    ctx.strokeStyle = Qt.rgba(0.43, 0.43, 0.45, 0.35)
+                    ctx.strokeStyle = Qt.alpha(Theme.secondaryText, 0.35)
                     ctx.lineWidth = 1
                     ctx.setLineDash([4, 3])
                     ctx.beginPath()
@@ -117,6 +119,10 @@ Item {
                 }
                 onWidthChanged: requestPaint()
                 onHeightChanged: requestPaint()
+                Connections {
+                    target: Theme
+                    function onSecondaryTextChanged() { dashes.requestPaint() }
+                }
             }
             ColumnLayout {
                 id: hintColumn
@@ -129,8 +135,10 @@ Item {
                     visible: hintColumn.failed
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 6
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: failedText.text
                     SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: 13 }
+                    Text { id: failedText; text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: Theme.fontSize(13) }
                 }
                 PillButton {
                     objectName: "tryAgain"
@@ -156,12 +164,14 @@ Item {
                 }
                 Text {
                     objectName: "captureText"
+                    // The plain sentence, without the markup that colours the shortcut.
+                    Accessible.name: qsTr("Hold %1 anywhere to capture a fennik").arg(root.tray.captureShortcutText)
                     visible: !hintColumn.failed
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.StyledText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     color: Theme.primaryText
                     text: qsTr("Hold %1 anywhere to capture a fennik").arg(
                               "<b><font color=\"" + Theme.accent + "\">" + root.escaped(root.tray.captureShortcutText) + "</font></b>")
@@ -174,7 +184,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSize(12)
                     color: Theme.orange
                     text: root.tray.shortcutProblem
                 }
@@ -198,7 +208,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: qsTr("No fenniks waiting. Your next idea will show up here.")
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSize(13)
             color: Theme.secondaryText
         }
         ColumnLayout {
@@ -210,7 +220,7 @@ Item {
                 Layout.leftMargin: 6
                 Layout.bottomMargin: 2
                 text: qsTr("Waiting · %n", "", root.tray.pendingCount)
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSize(11)
                 color: Theme.secondaryText
             }
             Repeater {
@@ -236,18 +246,26 @@ Item {
                 AbstractButton {
                     id: openNotes
                     objectName: "openNotes"
+                    text: qsTr("Open notes")
+                    Accessible.description: root.tray.openPanelShortcutText
                     Layout.leftMargin: 6
                     hoverEnabled: true
                     implicitWidth: openRow.implicitWidth
                     implicitHeight: 24
                     onClicked: root.tray.openNotes()
+                    background: Rectangle {
+                        radius: 6
+                        color: "transparent"
+                        border.width: openNotes.visualFocus ? 2 : 0
+                        border.color: Theme.accent
+                    }
                     contentItem: Row {
                         id: openRow
                         spacing: 6
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("Open notes")
-                            font.pixelSize: 13
+                            text: openNotes.text
+                            font.pixelSize: Theme.fontSize(13)
                             color: openNotes.hovered ? Theme.accent : Theme.primaryText
                         }
                         KeyCap { anchors.verticalCenter: parent.verticalCenter; text: root.tray.openPanelShortcutText }
@@ -264,13 +282,19 @@ Item {
         id: iconButton
         property string symbol
         property string help
+        text: help
         implicitWidth: 28
         implicitHeight: 24
         hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: help
-        background: Rectangle { radius: 7; color: iconButton.hovered ? Theme.tertiaryFill : "transparent" }
+        background: Rectangle {
+            radius: 7
+            color: iconButton.hovered ? Theme.tertiaryFill : "transparent"
+            border.width: iconButton.visualFocus ? 2 : 0
+            border.color: Theme.accent
+        }
         contentItem: Item {
             SymbolIcon { anchors.centerIn: parent; name: iconButton.symbol; size: 15; color: Theme.secondaryText }
         }
@@ -282,6 +306,8 @@ Item {
         readonly property bool justCopied: root.tray.justCopied.indexOf(modelData.noteId) >= 0
         objectName: "noteRow"
         hoverEnabled: true
+        text: modelData.title
+        Accessible.description: (justCopied ? qsTr("Copied") : modelData.relativeTime) + ". " + modelData.line
         leftPadding: 10
         rightPadding: 10
         topPadding: 8
@@ -295,6 +321,8 @@ Item {
         background: Rectangle {
             radius: 10
             color: noteRow.hovered ? Theme.tertiaryFill : "transparent"
+            border.width: noteRow.visualFocus ? 2 : 0
+            border.color: Theme.accent
             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
         contentItem: ColumnLayout {
@@ -309,7 +337,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize(13)
                     font.weight: Font.Medium
                     color: Theme.primaryText
                 }
@@ -322,7 +350,7 @@ Item {
                     Behavior on scale { SpringAnimation { spring: 4; damping: 0.45 } }
                     Behavior on opacity { NumberAnimation { duration: 150 } }
                     SymbolIcon { name: "checkmark"; color: Theme.green; size: 11; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: qsTr("Copied"); font.pixelSize: 11; color: Theme.green }
+                    Text { text: qsTr("Copied"); font.pixelSize: Theme.fontSize(11); color: Theme.green }
                 }
                 SymbolIcon {
                     visible: !noteRow.justCopied && noteRow.hovered
@@ -333,7 +361,7 @@ Item {
                 Text {
                     visible: !noteRow.justCopied && !noteRow.hovered
                     text: noteRow.modelData.relativeTime
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSize(11)
                     color: Theme.secondaryText
                 }
             }
@@ -343,7 +371,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSize(12)
                 color: Theme.secondaryText
             }
         }

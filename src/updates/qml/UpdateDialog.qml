@@ -30,7 +30,8 @@ Window {
 
         Label {
             text: dialog.found ? qsTr("A new version of Orvanta is available") : qsTr("Software Update")
-            font.pixelSize: 17
+            // A title: the desktop's text size, larger.
+            font.pointSize: Qt.application.font.pointSize > 0 ? Qt.application.font.pointSize * 17 / 13 : 13
             font.bold: true
             Layout.fillWidth: true
             wrapMode: Text.Wrap
