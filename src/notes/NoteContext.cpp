@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,7 +35,8 @@ const std::array<const char *, 3> migrations = {
     " BEGIN UPDATE notes SET revision = OLD.revision + 1 WHERE rowid = NEW.rowid; END",
 };
 
-constexpr const char *columns = "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
+constexpr const char *columns =
+    "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
 // What every read selects: the row's identity and revision, then the nine properties.
 constexpr const char *rowColumns = "rowid, revision, id, createdAt, title, rawText, formattedText, statusRaw, usedAt,"
                                    " audioDuration, languageCode";
@@ -59,8 +59,8 @@ public:
 
     bool prepare(sqlite3 *db, const QByteArray &sql)
     {
-        return sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
-            == SQLITE_OK;
+        return sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) ==
+               SQLITE_OK;
     }
     sqlite3_stmt *get() const { return m_stmt; }
     // Resets before use so a failed earlier step never leaks into this one.
@@ -111,8 +111,8 @@ QDateTime dateOf(qint64 ms)
 VoiceNote::Fields readRow(sqlite3_stmt *s)
 {
     VoiceNote::Fields f;
-    f.id = QUuid::fromString(QLatin1StringView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)),
-                                               sqlite3_column_bytes(s, 2)));
+    f.id = QUuid::fromString(
+        QLatin1StringView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2)));
     f.createdAt = dateOf(sqlite3_column_int64(s, 3));
     f.title = columnText(s, 4);
     f.rawText = columnText(s, 5);
@@ -144,9 +144,9 @@ void bindFields(sqlite3_stmt *s, const VoiceNote::Fields &f)
 
 bool sameFields(const VoiceNote::Fields &a, const VoiceNote::Fields &b)
 {
-    return a.createdAt == b.createdAt && a.title == b.title && a.rawText == b.rawText
-        && a.formattedText == b.formattedText && a.statusRaw == b.statusRaw && a.usedAt == b.usedAt
-        && a.audioDuration == b.audioDuration && a.languageCode == b.languageCode;
+    return a.createdAt == b.createdAt && a.title == b.title && a.rawText == b.rawText &&
+           a.formattedText == b.formattedText && a.statusRaw == b.statusRaw && a.usedAt == b.usedAt &&
+           a.audioDuration == b.audioDuration && a.languageCode == b.languageCode;
 }
 
 bool exec(sqlite3 *db, const char *sql)
@@ -177,29 +177,32 @@ struct NoteContext::Statements
 
     bool prepare(sqlite3 *db)
     {
-        return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns
-                                      + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-            && update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
+        return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns +
+                                      ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)") &&
+               update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
                                   " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9,"
-                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision")
-            && remove.prepare(db, "DELETE FROM notes WHERE id = ?1")
-            && all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes")
-            && byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1")
-            && revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision")
-            && dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE")
-            && commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
+                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision") &&
+               remove.prepare(db, "DELETE FROM notes WHERE id = ?1") &&
+               all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes") &&
+               byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1") &&
+               revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
+               dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE") &&
+               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
     }
 };
 
 // What a save wrote, applied to the notes only once the transaction has committed.
 struct NoteContext::Written
 {
-    QList<qint64> insertedRows;                   // parallel to m_inserted
-    QList<std::pair<VoiceNote *, qint64>> changed; // note and its new revision
+    QList<qint64> insertedRows;                       // parallel to m_inserted
+    QList<std::pair<VoiceNote *, qint64>> changed;    // note and its new revision
     QList<std::pair<VoiceNote *, qint64>> reinserted; // changed notes whose row was gone
 };
 
-NoteContext::NoteContext(QString path, sqlite3 *db) : m_path(std::move(path)), m_db(db) {}
+NoteContext::NoteContext(QString path, sqlite3 *db)
+    : m_path(std::move(path))
+    , m_db(db)
+{}
 
 NoteContext::~NoteContext()
 {
@@ -228,20 +231,21 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteContext::open(const QStri
     // Reading the schema first: a file that is not a store fails here, before anything is written.
     if (!exec(db, "SELECT count(*) FROM sqlite_schema"))
         return errorOf(db);
-    if (!exec(db, "PRAGMA journal_mode = WAL"))
-        return errorOf(db);
-    // FULL: a committed transaction survives a power cut, not only a crash.
-    if (!exec(db, "PRAGMA synchronous = FULL"))
-        return errorOf(db);
-
+    // A store of a newer version is refused before anything changes it, even its journal mode.
     bool ok = false;
     int version = userVersion(db, &ok);
     if (!ok)
         return errorOf(db);
     if (version > schemaVersion())
-        return StoreError{QStringLiteral("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
-                              .arg(version)
-                              .arg(schemaVersion())};
+        return StoreError{
+            QStringLiteral("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
+                .arg(version)
+                .arg(schemaVersion())};
+    if (!exec(db, "PRAGMA journal_mode = WAL"))
+        return errorOf(db);
+    // FULL: a committed transaction survives a power cut, not only a crash.
+    if (!exec(db, "PRAGMA synchronous = FULL"))
+        return errorOf(db);
     while (version < schemaVersion()) {
         if (!exec(db, "BEGIN IMMEDIATE"))
             return errorOf(db);

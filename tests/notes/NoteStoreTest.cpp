@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -395,13 +396,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(storeFile() + QStringLiteral("-wal")));
     }
 
-    void storeOfANewerVersionIsRefused()
+    void storeOfANewerVersionIsRefusedUntouched_data()
     {
-        openStore();
-        execRaw(storeFile(), "PRAGMA user_version = 99");
+        QTest::addColumn<QByteArray>("journal");
+        // A newer program may have chosen another journal; ours is WAL.
+        QTest::newRow("rollback journal") << QByteArray("DELETE");
+        QTest::newRow("wal") << QByteArray("WAL");
+    }
+    // Refused before anything is written to it, so that the newer program finds it as it left it.
+    void storeOfANewerVersionIsRefusedUntouched()
+    {
+        QFETCH(QByteArray, journal);
+        execRaw(storeFile(), ("PRAGMA journal_mode = " + journal +
+                              "; CREATE TABLE notes (id TEXT PRIMARY KEY, later TEXT); INSERT INTO notes VALUES "
+                              "('a', 'b'); PRAGMA user_version = 99")
+                                 .constData());
+        const auto hash = [this] {
+            QFile f(storeFile());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = hash();
+        QVERIFY(!before.isEmpty());
         auto opened = NoteContext::open(storeFile());
         QVERIFY(!opened);
         QVERIFY(opened.error().description.contains(QStringLiteral("99")));
+        QCOMPARE(hash(), before);
+        QVERIFY(!QFile::exists(storeFile() + QStringLiteral("-wal")));
     }
 
     void twoWritersKeepEveryNote()
