@@ -1,10 +1,10 @@
 #include "TestDoubles.h"
-
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "app/shell/SingleInstance.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
+#include "speech/WhisperModel.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -52,6 +52,33 @@ private:
             QTest::qWait(10);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
+    }
+    // The chosen model counts as installed when its file is in the remembered folder.
+    void installModel(bool installed)
+    {
+        const WhisperModel model = WhisperModel::current();
+        const QString folder = m_runtime.filePath(QStringLiteral("model"));
+        if (!installed) {
+            QDir(folder).removeRecursively();
+            return;
+        }
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(model.fileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        model.setInstalledFolder(folder);
+    }
+    QString writeWav(int frames = 16000)
+    {
+        const QString wav = m_runtime.filePath(QStringLiteral("speech.wav"));
+        SF_INFO info{};
+        info.samplerate = 16000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *f = sf_open(wav.toUtf8().constData(), SFM_WRITE, &info);
+        std::vector<short> samples(size_t(frames), 100);
+        sf_writef_short(f, samples.data(), sf_count_t(samples.size()));
+        sf_close(f);
+        return wav;
     }
     VoiceNote *addNote(const QString &title, const QString &raw, NoteStatus status)
     {
@@ -104,8 +131,11 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
         QTest::newRow("notes typo") << QStringList{"notes", "shwo", "x"} << 2;
         QTest::newRow("bad id") << QStringList{"notes", "show", "12"} << 2;
-        QTest::newRow("no such note") << QStringList{"notes", "show", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
-        QTest::newRow("delete no such note") << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
+        QTest::newRow("no such note") << QStringList{"notes", "show",
+                                                     QUuid::createUuid().toString(QUuid::WithoutBraces)}
+                                      << 3;
+        QTest::newRow("delete no such note")
+            << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
         QTest::newRow("latest of nothing") << QStringList{"notes", "show", "--latest"} << 3;
         QTest::newRow("transcribe two files") << QStringList{"transcribe", "a", "b"} << 2;
         QTest::newRow("transcribe missing file") << QStringList{"transcribe", "/nonexistent/x.wav"} << 4;
@@ -185,8 +215,8 @@ private Q_SLOTS:
     void changesGoThroughTheRunningApplication()
     {
         ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{QStringLiteral("Message to Julie, running late for the meeting tonight."),
-                                                  QStringLiteral("en")}};
+        transcriber.script = {TranscriptionResult{
+            QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
         RecordingHud hud;
@@ -205,15 +235,8 @@ private Q_SLOTS:
         QCOMPARE(saves.size(), 2);
         QVERIFY(NoteStore::allPending(m_context.get())->isEmpty());
 
-        const QString wav = m_runtime.filePath(QStringLiteral("speech.wav"));
-        SF_INFO info{};
-        info.samplerate = 16000;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE *f = sf_open(wav.toUtf8().constData(), SFM_WRITE, &info);
-        std::vector<short> samples(16000, 100);
-        sf_writef_short(f, samples.data(), sf_count_t(samples.size()));
-        sf_close(f);
+        installModel(true);
+        const QString wav = writeWav();
         const Run r = orvanta({QStringLiteral("transcribe"), wav});
         QCOMPARE(r.code, 0);
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("Julie – Running late for the meeting…\n\n"
@@ -237,6 +260,39 @@ private Q_SLOTS:
         QSignalSpy toggles(&primary, &SingleInstance::toggleDictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);
+    }
+
+    // Through the running application as without it: no model, no download unless asked.
+    void missingModelThroughTheApplicationIsNotDownloadedUnasked()
+    {
+        installModel(false);
+        ScriptedTranscriber transcriber;
+        transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
+        ScriptedFormatter formatter;
+        AppState state;
+        RecordingHud hud;
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+        const QString wav = writeWav();
+
+        const Run refused = orvanta({QStringLiteral("transcribe"), wav});
+        QCOMPARE(refused.code, 5);
+        QVERIFY2(refused.err.contains("is not installed") && refused.err.contains("--download"),
+                 refused.err.constData());
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY(transcriber.calls.isEmpty());
+        QVERIFY(m_context->fetch({})->isEmpty());
+        // A file that is no audio is said first, as without the application.
+        QCOMPARE(orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")}).code, 4);
+
+        // Asked: the application's service gets the recording (and would download its model).
+        const Run asked = orvanta({QStringLiteral("transcribe"), wav, QStringLiteral("--download")});
+        QCOMPARE(asked.code, 0);
+        QCOMPARE(transcriber.calls.size(), 1);
     }
 
     void staleSocketDoesNotBlockTheNextStart()

@@ -283,10 +283,16 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     const QString path = QFileInfo(file).absoluteFilePath();
     if (SingleInstance::isRunning(socketPath)) {
         // The running application transcribes it with its loaded model and its own store.
-        const auto answer = SingleInstance::request(
-            socketPath, {{QStringLiteral("cmd"), QStringLiteral("transcribe")}, {QStringLiteral("path"), path}}, -1);
+        const auto answer = SingleInstance::request(socketPath,
+                                                    {{QStringLiteral("cmd"), QStringLiteral("transcribe")},
+                                                     {QStringLiteral("path"), path},
+                                                     {QStringLiteral("download"), download}},
+                                                    -1);
         if (!answer)
             return failure(CommandLine::tr("Orvanta is running but did not answer."));
+        // As without the application: no download unasked.
+        if (answer->value(QStringLiteral("code")).toString() == QLatin1String("noModel"))
+            return failure(notInstalled(WhisperModel::current()), CommandLine::NoModel);
         if (!answer->value(QStringLiteral("ok")).toBool())
             return failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
         if (answer->value(QStringLiteral("truncated")).toBool())

@@ -5,6 +5,7 @@
 #include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
+#include "speech/WhisperModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -232,6 +233,11 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
     auto audio = AudioFile::read(path);
     if (!audio) {
         reply(socket, failure(QStringLiteral("audio"), audio.error().description));
+        return;
+    }
+    // A long download starts only when the command asked for it (--download).
+    if (!command.value(QStringLiteral("download")).toBool() && !WhisperModel::current().installedFolder()) {
+        reply(socket, failure(QStringLiteral("noModel"), tr("The speech model is not installed.")));
         return;
     }
     QPointer<QLocalSocket> peer(socket);
