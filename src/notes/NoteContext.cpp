@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
@@ -202,7 +203,11 @@ struct NoteContext::Written
 NoteContext::NoteContext(QString path, sqlite3 *db)
     : m_path(std::move(path))
     , m_db(db)
-{}
+    , m_retry(new QTimer(this))
+{
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &NoteContext::retrySave);
+}
 
 NoteContext::~NoteContext()
 {
@@ -357,10 +362,45 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
     return Done{};
 }
 
+void NoteContext::setSaveFailure(std::optional<StoreError> failure)
+{
+    if (!failure) {
+        m_retry->stop();
+        m_failedRetries = 0;
+    } else if (!m_retry->isActive()) {
+        using namespace std::chrono_literals;
+        m_retry->start(std::min<std::chrono::milliseconds>(1000ms * (1 << std::min(m_failedRetries, 5)), 30s));
+    }
+    const bool same = failure.has_value() == m_saveFailure.has_value() &&
+                      (!failure || failure->description == m_saveFailure->description);
+    m_saveFailure = std::move(failure);
+    if (!same)
+        Q_EMIT saveFailureChanged();
+}
+
+void NoteContext::retrySave()
+{
+    const int retries = ++m_failedRetries;
+    if (save())
+        qCInfo(lcStorage).noquote()
+            << QStringLiteral("Base de notes enregistrée après %1 nouvel(s) essai(s)").arg(retries);
+}
+
 Expected<Done, StoreError> NoteContext::save()
 {
-    if (!hasChanges())
+    if (!hasChanges()) {
+        // What had failed is no longer to be written (an unsaved note deleted, for instance).
+        if (m_saveFailure)
+            setSaveFailure(std::nullopt);
         return Done{};
+    }
+    auto result = commit();
+    setSaveFailure(result ? std::nullopt : std::optional<StoreError>(result.error()));
+    return result;
+}
+
+Expected<Done, StoreError> NoteContext::commit()
+{
     if (sqlite3_step(m_stmts->begin.begin()) != SQLITE_DONE)
         return lastError();
     Written written;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -52,7 +53,12 @@ public:
     // The note object stays valid until the save that deletes it has succeeded.
     void remove(VoiceNote *note);
     bool hasChanges() const;
+    // A failed save keeps its changes and is tried again by itself, after 1 s, then less and less
+    // often (up to every 30 s), until one works: a full disk that has room again, a store made
+    // writable again. Any other save in between (the next change) tries too.
     Expected<Done, StoreError> save();
+    // Why the changes are not on disk, while a save has failed and none has worked since.
+    std::optional<StoreError> saveFailure() const { return m_saveFailure; }
 
     // The notes belong to the context and die with it. One that another connection deleted is
     // marked isDeleted() by the fetch that notices and freed once the event loop turns: across a
@@ -64,6 +70,8 @@ public:
 Q_SIGNALS:
     // After every successful save that wrote something.
     void didSave();
+    // saveFailure() appeared, changed its reason or went away.
+    void saveFailureChanged();
 
 private:
     friend class VoiceNote;
@@ -80,6 +88,9 @@ private:
     void ensureOrdered();
     struct Written;
     Expected<Done, StoreError> writeChanges(Written &written);
+    Expected<Done, StoreError> commit();
+    void setSaveFailure(std::optional<StoreError> failure);
+    void retrySave();
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -95,4 +106,7 @@ private:
     QList<VoiceNote *> m_inserted;
     QSet<VoiceNote *> m_changed;
     QList<VoiceNote *> m_deleted;
+    std::optional<StoreError> m_saveFailure;
+    QTimer *m_retry = nullptr;
+    int m_failedRetries = 0;
 };

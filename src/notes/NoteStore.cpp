@@ -130,6 +130,15 @@ void NoteStore::purgeUsedNotes(NoteContext *context, int days)
     qCDebug(lcStorage).noquote() << QStringLiteral("%1 note(s) utilisée(s) supprimée(s)").arg(expired.size());
 }
 
+void NoteStore::saveAtQuit(NoteContext *context)
+{
+    if (!context->hasChanges())
+        return;
+    if (auto saved = context->save(); !saved)
+        qCWarning(lcStorage).noquote()
+            << QStringLiteral("Notes non enregistrées à la fermeture : %1").arg(saved.error().description);
+}
+
 Expected<QList<VoiceNote *>, StoreError> NoteStore::allPending(NoteContext *context)
 {
     return context->fetch({NoteStatusRaw::pending, true, std::nullopt});

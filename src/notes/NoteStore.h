@@ -3,8 +3,8 @@
 #include "app/CancellationToken.h"
 #include "notes/NoteContext.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QPointer>
 
 #include <chrono>
@@ -30,6 +30,8 @@ public:
     static QCoro::Task<> runRetentionLoop(QPointer<NoteContext> context, CancellationToken token,
                                           std::chrono::milliseconds interval = std::chrono::hours(1));
     static void purgeUsedNotes(NoteContext *context, int days);
+    // Writes what failed saves left in the context; logs when even that fails.
+    static void saveAtQuit(NoteContext *context);
 
     static Expected<QList<VoiceNote *>, StoreError> allPending(NoteContext *context);
     static Expected<QList<VoiceNote *>, StoreError> recentPending(NoteContext *context);

@@ -186,6 +186,21 @@ void TrayController::setShortcutProblem(const QString &problem)
     Q_EMIT shortcutsChanged();
 }
 
+QString TrayController::storeProblem() const
+{
+    if (m_storeFailure.isEmpty())
+        return {};
+    return tr("Fenniks are not being saved: %1. Orvanta keeps them and tries again.").arg(m_storeFailure);
+}
+
+void TrayController::setStoreFailure(const QString &reason)
+{
+    if (reason == m_storeFailure)
+        return;
+    m_storeFailure = reason;
+    Q_EMIT storeProblemChanged();
+}
+
 void TrayController::setCaptureShortcutText(const QString &text)
 {
     if (text == m_captureShortcut)

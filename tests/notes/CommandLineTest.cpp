@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <sndfile.h>
+#include <sqlite3.h>
 
 // The real `orvanta` executable against a real store, alone or beside a running primary.
 class CommandLineTest : public QObject
@@ -293,6 +294,42 @@ private Q_SLOTS:
         const Run asked = orvanta({QStringLiteral("transcribe"), wav, QStringLiteral("--download")});
         QCOMPARE(asked.code, 0);
         QCOMPARE(transcriber.calls.size(), 1);
+    }
+
+    // The application could not write the note: the command says so and fails; the application
+    // writes it once it can.
+    void unsavedNoteIsAFailureThroughTheApplication()
+    {
+        installModel(true);
+        ScriptedTranscriber transcriber;
+        transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
+        ScriptedFormatter formatter;
+        AppState state;
+        RecordingHud hud;
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+        const QString store = NoteStore::storePath();
+        const auto exec = [&](const char *sql) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+        exec("CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+
+        const Run r = orvanta({QStringLiteral("transcribe"), writeWav()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
+
+        exec("DROP TRIGGER full");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
+        auto reader = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(reader.get())->size(), 1);
     }
 
     void staleSocketDoesNotBlockTheNextStart()

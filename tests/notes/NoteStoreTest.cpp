@@ -373,6 +373,38 @@ private Q_SLOTS:
         Q_UNUSED(second);
     }
 
+    // Nobody has to save again: the context tries by itself, less and less often, until it works.
+    void failedSaveIsTriedAgainUntilItWorks()
+    {
+        auto context = openStore();
+        execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
+        makeNote(context.get(), NoteStatus::Pending);
+        QSignalSpy failures(context.get(), &NoteContext::saveFailureChanged);
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        QVERIFY(!context->save());
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(context->saveFailure()->description, QStringLiteral("plein"));
+        // The first retries fail too; the failure is not announced again for the same reason.
+        QTest::qWait(3500);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(context->hasChanges());
+        execRaw(storeFile(), "DROP TRIGGER full");
+        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 20000);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(!context->saveFailure());
+        QCOMPARE(NoteStore::allPending(openStore().get())->size(), 1);
+
+        // Changes that failed and were then undone leave nothing to retry or report.
+        execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
+        VoiceNote *unsaved = makeNote(context.get(), NoteStatus::Pending);
+        QVERIFY(!context->save());
+        context->remove(unsaved);
+        QVERIFY(context->save());
+        QVERIFY(!context->saveFailure());
+        QCOMPARE(failures.size(), 4);
+    }
+
     void notAStoreIsRefusedAndLeftUntouched_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -346,6 +346,9 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
     if (!finished)
         loop.exec();
+    // The note is not on disk, and this process is about to end.
+    if (outcome == NotePipeline::JobOutcome::NotSaved)
+        return failure(CommandLine::tr("The note could not be saved: %1").arg(message));
     if (outcome != NotePipeline::JobOutcome::Saved)
         return failure(message.isEmpty() ? CommandLine::tr("Transcription failed") : message);
     auto found = context->find(id);

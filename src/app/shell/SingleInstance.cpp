@@ -272,6 +272,12 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
                 case NotePipeline::JobOutcome::Failed:
                     reply(peer, failure(QStringLiteral("failed"), message));
                     return;
+                case NotePipeline::JobOutcome::NotSaved:
+                    reply(peer, failure(QStringLiteral("notSaved"),
+                                        tr("The note could not be saved: %1. Orvanta keeps it and saves it as soon "
+                                           "as it can.")
+                                            .arg(message)));
+                    return;
                 case NotePipeline::JobOutcome::Lost:
                     reply(peer, failure(QStringLiteral("failed"), tr("The note was deleted before it was finished.")));
                     return;
