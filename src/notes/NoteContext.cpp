@@ -1,6 +1,7 @@
 #include "notes/NoteContext.h"
 
 #include "app/Logging.h"
+#include "notes/OwnerLock.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -13,7 +14,7 @@
 namespace {
 
 // Each step moves the schema from version (index) to version (index + 1), in its own transaction.
-const std::array<const char *, 3> migrations = {
+const std::array<const char *, 4> migrations = {
     "CREATE TABLE notes ("
     " id TEXT PRIMARY KEY NOT NULL,"
     " createdAt INTEGER NOT NULL,"
@@ -34,6 +35,9 @@ const std::array<const char *, 3> migrations = {
     "CREATE INDEX notes_revision ON notes (revision);"
     "CREATE TRIGGER notes_bump_revision AFTER UPDATE ON notes FOR EACH ROW WHEN NEW.revision = OLD.revision"
     " BEGIN UPDATE notes SET revision = OLD.revision + 1 WHERE rowid = NEW.rowid; END",
+    // The process that works on a "processing" note: the token of the lock it holds while it
+    // lives (NULL for any other status).
+    "ALTER TABLE notes ADD COLUMN owner TEXT",
 };
 
 constexpr const char *columns =
@@ -174,21 +178,22 @@ int userVersion(sqlite3 *db, bool *ok)
 
 struct NoteContext::Statements
 {
-    Statement insert, update, remove, all, byRow, revisions, dataVersion, begin, commit, rollback;
+    Statement insert, update, remove, all, byRow, revisions, dataVersion, begin, commit, rollback, ownerOf;
 
     bool prepare(sqlite3 *db)
     {
         return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns +
-                                      ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)") &&
+                                      ", owner) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") &&
                update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
-                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9,"
+                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9, owner = ?10,"
                                   " revision = revision + 1 WHERE id = ?1 RETURNING revision") &&
                remove.prepare(db, "DELETE FROM notes WHERE id = ?1") &&
                all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes") &&
                byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1") &&
                revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
                dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE") &&
-               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
+               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK") &&
+               ownerOf.prepare(db, "SELECT owner FROM notes WHERE id = ?1");
     }
 };
 
@@ -326,11 +331,53 @@ bool NoteContext::hasChanges() const
     return !m_inserted.isEmpty() || !m_changed.isEmpty() || !m_deleted.isEmpty();
 }
 
+QString NoteContext::ownersFolder() const
+{
+    return m_path + QStringLiteral("-owners");
+}
+
+void NoteContext::bindOwner(sqlite3_stmt *s, const VoiceNote *note)
+{
+    if (note->status() == NoteStatus::Processing) {
+        m_processingHere.insert(note->id());
+        if (!m_owner)
+            m_owner = OwnerLock::acquire(ownersFolder());
+        // Without a lock (a folder that cannot be written), the note counts as nobody's.
+        if (m_owner) {
+            bindText(s, 10, m_owner->token());
+            return;
+        }
+    }
+    sqlite3_bind_null(s, 10);
+}
+
+bool NoteContext::isBeingProcessed(const VoiceNote *note)
+{
+    if (!note || note->m_context != this || note->status() != NoteStatus::Processing)
+        return false;
+    // Made or changed here (written or not): this process's own, lock or no lock.
+    if (m_processingHere.contains(note->id()) || m_inserted.contains(note) ||
+        m_changed.contains(const_cast<VoiceNote *>(note)))
+        return true;
+    sqlite3_stmt *s = m_stmts->ownerOf.begin();
+    bindText(s, 1, note->id().toString(QUuid::WithoutBraces));
+    QString owner;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        owner = columnText(s, 0);
+    sqlite3_reset(s);
+    if (owner.isEmpty())
+        return false;
+    if (m_owner && owner == m_owner->token())
+        return true;
+    return OwnerLock::isHeld(ownersFolder(), owner);
+}
+
 Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
 {
     for (VoiceNote *note : std::as_const(m_inserted)) {
         sqlite3_stmt *s = m_stmts->insert.begin();
         bindFields(s, note->fields());
+        bindOwner(s, note);
         if (sqlite3_step(s) != SQLITE_DONE)
             return lastError();
         written.insertedRows.append(sqlite3_last_insert_rowid(m_db));
@@ -338,6 +385,7 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
     for (VoiceNote *note : std::as_const(m_changed)) {
         sqlite3_stmt *s = m_stmts->update.begin();
         bindFields(s, note->fields());
+        bindOwner(s, note);
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             written.changed.append({note, sqlite3_column_int64(s, 0)});
@@ -346,6 +394,7 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
             // Another connection deleted the row after we last read it: our changes still win.
             sqlite3_stmt *i = m_stmts->insert.begin();
             bindFields(i, note->fields());
+            bindOwner(i, note);
             if (sqlite3_step(i) != SQLITE_DONE)
                 return lastError();
             written.reinserted.append({note, sqlite3_last_insert_rowid(m_db)});

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class OwnerLock;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -67,6 +68,11 @@ public:
     // nullptr when no note has that id.
     Expected<VoiceNote *, StoreError> find(const QUuid &id);
 
+    // A "processing" note whose job runs in a live process: this one, or another that wrote it
+    // and still holds its owner lock. Any other processing note was left by a process that is
+    // gone (or could not take a lock) and can be marked failed or deleted.
+    bool isBeingProcessed(const VoiceNote *note);
+
 Q_SIGNALS:
     // After every successful save that wrote something.
     void didSave();
@@ -89,6 +95,8 @@ private:
     struct Written;
     Expected<Done, StoreError> writeChanges(Written &written);
     Expected<Done, StoreError> commit();
+    QString ownersFolder() const;
+    void bindOwner(sqlite3_stmt *s, const VoiceNote *note);
     void setSaveFailure(std::optional<StoreError> failure);
     void retrySave();
 
@@ -107,6 +115,10 @@ private:
     QSet<VoiceNote *> m_changed;
     QList<VoiceNote *> m_deleted;
     std::optional<StoreError> m_saveFailure;
+    // Taken when this context first writes a processing note, held until it is destroyed.
+    std::unique_ptr<OwnerLock> m_owner;
+    // The notes this context wrote as processing.
+    QSet<QUuid> m_processingHere;
     QTimer *m_retry = nullptr;
     int m_failedRetries = 0;
 };

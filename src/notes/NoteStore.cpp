@@ -47,9 +47,14 @@ void NoteStore::recoverInterruptedNotes(NoteContext *context)
             << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(notes.error().description);
         return;
     }
-    if (notes->isEmpty())
+    // Only notes whose job runs nowhere: another process may be transcribing its own right now.
+    QList<VoiceNote *> interrupted;
+    for (VoiceNote *note : std::as_const(notes.value()))
+        if (!context->isBeingProcessed(note))
+            interrupted.append(note);
+    if (interrupted.isEmpty())
         return;
-    for (VoiceNote *note : std::as_const(notes.value())) {
+    for (VoiceNote *note : std::as_const(interrupted)) {
         note->setStatus(NoteStatus::Failed);
         note->setTitle(tr("Interrupted dictation"));
     }
@@ -100,6 +105,8 @@ QCoro::Task<> NoteStore::runRetentionLoop(QPointer<NoteContext> context, Cancell
                                           std::chrono::milliseconds interval)
 {
     while (!token.isCancelled() && context) {
+        // A process that was transcribing at start-up may have ended since without finishing.
+        recoverInterruptedNotes(context);
         purgeUsedNotes(context, Settings::usedNotesRetentionDays());
         co_await IntervalOrDestroyed(context.data(), interval);
     }

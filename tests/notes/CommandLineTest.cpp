@@ -197,6 +197,11 @@ private Q_SLOTS:
         auto reopened = std::move(NoteStore::open()).value();
         QCOMPARE(reopened->find(note->id()).value(), nullptr);
         QVERIFY(reopened->find(busy->id()).value());
+        // Its process is gone (this one's context closed): nothing will finish it, so it can go.
+        const QString stuck = busy->id().toString();
+        m_context.reset();
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), stuck}).code, 0);
+        QCOMPARE(reopened->find(QUuid::fromString(stuck)).value(), nullptr);
     }
 
     void unopenableStoreIsReported()

@@ -61,6 +61,32 @@ private Q_SLOTS:
         }
     }
 
+    // Another process starts while the first one transcribes: the first one's notes are its
+    // own until it is gone.
+    void startingBesideALiveProcessLeavesItsNotesAlone()
+    {
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("queue"), QStringLiteral("2")});
+        QVERIFY(helper.waitForReadyRead(20000));
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+
+        auto context = openStore();
+        QVERIFY(context);
+        NoteStore::recoverInterruptedNotes(context.get());
+        auto processing = NoteStore::processing(context.get());
+        QCOMPARE(processing->size(), 2);
+        for (VoiceNote *n : processing.value())
+            QVERIFY(context->isBeingProcessed(n));
+
+        helper.kill();
+        QVERIFY(helper.waitForFinished());
+        for (VoiceNote *n : processing.value())
+            QVERIFY(!context->isBeingProcessed(n));
+        NoteStore::recoverInterruptedNotes(context.get());
+        QCOMPARE(NoteStore::processing(context.get())->size(), 0);
+        QCOMPARE(context->fetch({NoteStatusRaw::failed, false, std::nullopt})->size(), 2);
+    }
+
     void killedWhileSavingKeepsEveryCommittedNote()
     {
         QProcess helper;

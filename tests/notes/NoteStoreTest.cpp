@@ -236,6 +236,34 @@ private Q_SLOTS:
         QCOMPARE(failed, 2);
     }
 
+    // Recovery touches only notes whose owning process is gone: a live owner's stay as they are,
+    // and so does anything else the owner column may hold.
+    void recoveryLeavesNotesOfALiveOwnerAlone()
+    {
+        auto owner = openStore();
+        VoiceNote *live = makeNote(owner.get(), NoteStatus::Processing);
+        QVERIFY(owner->save());
+        insertRow(storeFile(), QStringLiteral("processing"), QDateTime::currentMSecsSinceEpoch(), std::nullopt,
+                  QStringLiteral("forged"));
+        execRaw(storeFile(), "UPDATE notes SET owner = '../../etc/passwd' WHERE title = 'forged'");
+
+        auto starting = openStore();
+        NoteStore::recoverInterruptedNotes(starting.get());
+        QCOMPARE(starting->find(live->id()).value()->status(), NoteStatus::Processing);
+        QVERIFY(starting->find(live->id()).value() != nullptr);
+        auto failed = starting->fetch({NoteStatusRaw::failed, false, std::nullopt});
+        QCOMPARE(failed->size(), 1);
+        QCOMPARE(failed->first()->title(), QStringLiteral("Interrupted dictation"));
+        QVERIFY(owner->isBeingProcessed(live));
+
+        // The owner ends with its job unfinished: now it is interrupted, and its lock is gone.
+        const QUuid id = live->id();
+        owner.reset();
+        NoteStore::recoverInterruptedNotes(starting.get());
+        QCOMPARE(starting->find(id).value()->status(), NoteStatus::Failed);
+        QCOMPARE(QDir(storeFile() + QStringLiteral("-owners")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void recoveryWithNothingProcessingDoesNotSave()
     {
         auto context = openStore();

@@ -224,7 +224,8 @@ int notesDelete(const QString &which, const QString &socketPath)
         return failure(found.error().description);
     if (!found.value())
         return failure(CommandLine::tr("No note has the id %1").arg(which), CommandLine::NotFound);
-    if (found.value()->status() == NoteStatus::Processing)
+    // A processing note whose job runs nowhere can go.
+    if (context->isBeingProcessed(found.value()))
         return failure(CommandLine::tr("This note is still being transcribed."));
     context->remove(found.value());
     if (auto saved = context->save(); !saved)

@@ -213,7 +213,7 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
                                   tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
             return;
         }
-        if (note->status() == NoteStatus::Processing) {
+        if (m_context->isBeingProcessed(note)) {
             reply(socket, failure(QStringLiteral("busy"), tr("This note is still being transcribed.")));
             return;
         }
