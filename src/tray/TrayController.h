@@ -68,8 +68,9 @@ public:
     QString shortcutProblem() const { return m_shortcutProblem; }
     void setShortcutProblem(const QString &problem);
     QString storeProblem() const;
-    // Why the last save of the notes failed; empty once one worked again.
-    void setStoreFailure(const QString &reason);
+    // Why the last save of the notes failed; empty once one worked again. damaged: the store
+    // file itself is damaged, and the text says what the user can do.
+    void setStoreFailure(const QString &reason, bool damaged = false);
     QStringList spokenLanguages() const { return m_spoken; }
     void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
@@ -136,6 +137,7 @@ private:
     QString m_openPanelShortcut;
     QString m_shortcutProblem;
     QString m_storeFailure;
+    bool m_storeDamaged = false;
     QStringList m_spoken;
     QStringList m_justCopied;
     std::unique_ptr<FloatingPanel> m_window;

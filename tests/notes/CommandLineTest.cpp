@@ -6,6 +6,7 @@
 #include "notes/NoteStore.h"
 #include "speech/WhisperModel.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -335,6 +336,81 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
         auto reader = std::move(NoteStore::open()).value();
         QCOMPARE(NoteStore::allPending(reader.get())->size(), 1);
+    }
+
+    // One damaged index page under notes left "processing" by a process that is gone: the store
+    // says it is damaged and how to get out; the repaired copy lies beside the untouched original.
+    void damagedStoreIsSaidPlainlyAndRepairedBeside()
+    {
+        VoiceNote *stuck = addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
+        for (int i = 0; i < 50; ++i)
+            addNote(QStringLiteral("Kept %1").arg(i), QStringLiteral("text ").repeated(40), NoteStatus::Pending);
+        QVERIFY(m_context->save());
+        const QString id = stuck->id().toString(QUuid::WithoutBraces);
+        m_context.reset(); // the last connection: the file holds everything, and its owner is gone
+
+        const QString store = NoteStore::storePath();
+        int page = 0;
+        int pageSize = 0;
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                               "WHERE name = 'notes_revision'",
+                               -1, &s, nullptr);
+            QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+            page = sqlite3_column_int(s, 0);
+            pageSize = sqlite3_column_int(s, 1);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+        QVERIFY(page > 1);
+        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")) ||
+                QFileInfo(store + QStringLiteral("-wal")).size() == 0);
+        {
+            QFile f(store);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(page - 1) * pageSize));
+            f.write(QByteArray(pageSize, '\x5a'));
+        }
+        const auto hash = [&] {
+            QFile f(store);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray damaged = hash();
+
+        const Run deleted = orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id});
+        QCOMPARE(deleted.code, 1);
+        QVERIFY2(deleted.err.contains("malformed") && deleted.err.contains("the note store is damaged") &&
+                     deleted.err.contains("orvanta notes repair"),
+                 deleted.err.constData());
+
+        const Run check = orvanta({QStringLiteral("notes"), QStringLiteral("check")});
+        QCOMPARE(check.code, 1);
+        QVERIFY2(check.out.startsWith("The note store is damaged:\n"), check.out + check.err);
+
+        const Run repair = orvanta({QStringLiteral("notes"), QStringLiteral("repair")});
+        QVERIFY2(repair.code == 0, repair.err.constData());
+        const QString copy = QString::fromUtf8(repair.out.trimmed());
+        QVERIFY2(copy.startsWith(store + QStringLiteral(".repaired-")), repair.out.constData());
+        QVERIFY(repair.err.contains("put it in place of"));
+        QCOMPARE(hash(), damaged);
+        QVERIFY(NoteStore::checkIntegrity(copy)->isEmpty());
+
+        // Put in place by the user: every note is there, and the stuck one can go at last.
+        QVERIFY(QFile::remove(store));
+        QFile::remove(store + QStringLiteral("-wal"));
+        QFile::remove(store + QStringLiteral("-shm"));
+        QVERIFY(QFile::rename(copy, store));
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id}).code, 0);
+        m_context = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(m_context.get())->size(), 50);
+        QCOMPARE(m_context->find(QUuid::fromString(id)).value(), nullptr);
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("check")}).out,
+                 QByteArray("The note store is sound.\n"));
     }
 
     void staleSocketDoesNotBlockTheNextStart()

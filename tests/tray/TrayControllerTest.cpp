@@ -254,6 +254,8 @@ private Q_SLOTS:
                  QStringLiteral("Fenniks are not being saved: database or disk is full. Orvanta keeps them and "
                                 "tries again."));
         QTRY_VERIFY(tray->window()->height() > heightWithout);
+        tray->setStoreFailure(QStringLiteral("database disk image is malformed"), true);
+        QTRY_VERIFY(find("storeProblem")->property("text").toString().contains(QLatin1String("orvanta notes repair")));
         tray->setStoreFailure(QString());
         QTRY_VERIFY(!find("storeProblemRow")->isVisible());
         QTRY_COMPARE(tray->window()->height(), heightWithout);

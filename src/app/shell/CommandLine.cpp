@@ -94,6 +94,11 @@ QString usage()
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
         "5 speech model not installed.\n");
+    text +=
+        QLatin1Char('\n') + CommandLine::tr("When the note store is damaged:\n"
+                                            "  orvanta notes check              check it (SQLite's integrity check)\n"
+                                            "  orvanta notes repair             write a repaired copy beside it; the "
+                                            "store stays as it is.\n");
     // Whatever a catalogue does with the last line, the text ends with exactly one line break.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -111,6 +116,23 @@ int failure(const QString &message, int code = CommandLine::Failure)
 {
     err() << "orvanta: " << message << "\n";
     err().flush();
+    return code;
+}
+
+// What a person can do about a damaged store, said after the error itself.
+void adviseOnDamage()
+{
+    err() << CommandLine::tr("orvanta: the note store is damaged. 'orvanta notes check' says what is damaged; "
+                             "'orvanta notes repair' writes a repaired copy beside it and leaves the store as it is.")
+          << "\n";
+    err().flush();
+}
+
+int storeFailure(const StoreError &error)
+{
+    const int code = failure(error.description);
+    if (error.isDamage())
+        adviseOnDamage();
     return code;
 }
 
@@ -154,7 +176,7 @@ int notesList(bool json)
         return code;
     auto notes = NoteStore::allPending(context.get());
     if (!notes)
-        return failure(notes.error().description);
+        return storeFailure(notes.error());
     if (json) {
         QJsonArray array;
         for (const VoiceNote *n : std::as_const(notes.value()))
@@ -180,7 +202,7 @@ int notesShow(const QString &which)
     if (which == QLatin1String("--latest")) {
         auto latest = context->fetch({NoteStatusRaw::pending, true, 1});
         if (!latest)
-            return failure(latest.error().description);
+            return storeFailure(latest.error());
         if (latest->isEmpty())
             return failure(CommandLine::tr("No note is waiting."), CommandLine::NotFound);
         note = latest->first();
@@ -190,7 +212,7 @@ int notesShow(const QString &which)
             return usageError(CommandLine::tr("Not a note id: %1").arg(which));
         auto found = context->find(id);
         if (!found)
-            return failure(found.error().description);
+            return storeFailure(found.error());
         note = found.value();
         if (!note)
             return failure(CommandLine::tr("No note has the id %1").arg(which), CommandLine::NotFound);
@@ -211,8 +233,12 @@ int notesDelete(const QString &which, const QString &socketPath)
             socketPath, {{QStringLiteral("cmd"), QStringLiteral("delete")}, {QStringLiteral("id"), which}});
         if (!answer)
             return failure(CommandLine::tr("Orvanta is running but did not answer."));
-        if (!answer->value(QStringLiteral("ok")).toBool())
-            return failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
+        if (!answer->value(QStringLiteral("ok")).toBool()) {
+            const int code = failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
+            if (answer->value(QStringLiteral("damaged")).toBool())
+                adviseOnDamage();
+            return code;
+        }
         return CommandLine::Ok;
     }
     int code = CommandLine::Ok;
@@ -221,7 +247,7 @@ int notesDelete(const QString &which, const QString &socketPath)
         return code;
     auto found = context->find(id);
     if (!found)
-        return failure(found.error().description);
+        return storeFailure(found.error());
     if (!found.value())
         return failure(CommandLine::tr("No note has the id %1").arg(which), CommandLine::NotFound);
     // A processing note whose job runs nowhere can go.
@@ -229,7 +255,51 @@ int notesDelete(const QString &which, const QString &socketPath)
         return failure(CommandLine::tr("This note is still being transcribed."));
     context->remove(found.value());
     if (auto saved = context->save(); !saved)
-        return failure(saved.error().description);
+        return storeFailure(saved.error());
+    return CommandLine::Ok;
+}
+
+int notesCheck()
+{
+    auto problems = NoteStore::checkIntegrity(NoteStore::storePath());
+    if (!problems)
+        return storeFailure(problems.error());
+    if (problems->isEmpty()) {
+        out() << CommandLine::tr("The note store is sound.") << "\n";
+        out().flush();
+        return CommandLine::Ok;
+    }
+    out() << CommandLine::tr("The note store is damaged:") << "\n";
+    for (const QString &problem : std::as_const(problems.value()))
+        out() << "  " << problem << "\n";
+    out().flush();
+    err() << CommandLine::tr("orvanta: 'orvanta notes repair' writes a repaired copy beside it and leaves the store "
+                             "as it is.")
+          << "\n";
+    err().flush();
+    return CommandLine::Failure;
+}
+
+int notesRepair()
+{
+    const QString store = NoteStore::storePath();
+    auto written = NoteStore::writeRepairedCopy(store);
+    if (!written)
+        return storeFailure(written.error());
+    const NoteStore::RepairedCopy copy = written.value();
+    out() << copy.path << "\n";
+    out().flush();
+    err() << (copy.complete
+                  ? CommandLine::tr("orvanta: the repaired copy holds all %n note(s).", nullptr, copy.copied)
+                  : CommandLine::tr("orvanta: the repaired copy holds the %n note(s) that could still be read; "
+                                    "the others are lost.",
+                                    nullptr, copy.copied))
+          << "\n"
+          << CommandLine::tr("orvanta: to use it, quit Orvanta and put it in place of %1 (keep the damaged file until "
+                             "you are sure).")
+                 .arg(store)
+          << "\n";
+    err().flush();
     return CommandLine::Ok;
 }
 
@@ -503,6 +573,10 @@ int CommandLine::run(int argc, char **argv, Services services)
             return notesShow(rest.at(1));
         if (rest.first() == QLatin1String("delete") && rest.size() == 2)
             return notesDelete(rest.at(1), socketPath);
+        if (rest == QStringList{QStringLiteral("check")})
+            return notesCheck();
+        if (rest == QStringList{QStringLiteral("repair")})
+            return notesRepair();
         return usageError(tr("Unknown notes command: %1").arg(rest.join(QLatin1Char(' '))));
     }
     if (cmd == QLatin1String("toggle-dictation")) {

@@ -300,7 +300,8 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setSpokenLanguages(spokenLanguages());
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());
     const auto saveFailure = m_modelContainer->saveFailure();
-    m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString());
+    m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),
+                                  saveFailure && saveFailure->isDamage());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 

@@ -39,6 +39,13 @@ QJsonObject failure(const QString &code, const QString &message)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("code"), code}, {QStringLiteral("error"), message}};
 }
 
+QJsonObject storeFailure(const StoreError &error)
+{
+    QJsonObject answer = failure(QStringLiteral("store"), error.description);
+    answer.insert(QStringLiteral("damaged"), error.isDamage());
+    return answer;
+}
+
 QJsonObject success(QJsonObject extra = {})
 {
     extra.insert(QStringLiteral("ok"), true);
@@ -204,7 +211,7 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         const QUuid id = QUuid::fromString(command.value(QStringLiteral("id")).toString());
         auto found = id.isNull() ? Expected<VoiceNote *, StoreError>(nullptr) : m_context->find(id);
         if (!found) {
-            reply(socket, failure(QStringLiteral("store"), found.error().description));
+            reply(socket, storeFailure(found.error()));
             return;
         }
         VoiceNote *note = found.value();
@@ -221,7 +228,7 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         if (auto saved = m_context->save(); !saved) {
             qCWarning(lcStorage).noquote()
                 << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
-            reply(socket, failure(QStringLiteral("store"), saved.error().description));
+            reply(socket, storeFailure(saved.error()));
             return;
         }
         reply(socket, success());
