@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -60,9 +61,17 @@ SingleInstance::SingleInstance(QObject *parent)
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
-{}
+    , m_decoding(std::make_unique<QThreadPool>())
+{
+    // One file at a time: twenty clients at once queue, rather than holding twenty decodings.
+    m_decoding->setMaxThreadCount(1);
+}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // A decoding still running posts to this object: it must end first.
+    m_decoding->waitForDone();
+}
 
 namespace {
 // A directory only this user can enter: ours, not a symbolic link, no access for anyone else.
@@ -235,19 +244,38 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         return;
     }
 
-    // transcribe: the path comes from the same user, who may read it anyway.
+    // transcribe: the path comes from the same user, who may read it anyway. It is decoded on the
+    // decoding thread, while this one goes on serving the HUD, the panel and other clients.
     const QString path = command.value(QStringLiteral("path")).toString();
-    auto audio = AudioFile::read(path);
+    const bool download = command.value(QStringLiteral("download")).toBool();
+    QPointer<QLocalSocket> peer(socket);
+    m_decoding->start([this, path, download, peer] {
+        auto audio = std::make_shared<Expected<DecodedAudio, AudioFileError>>(AudioFile::read(path));
+        QMetaObject::invokeMethod(
+            this, [this, audio, download, peer] { transcribeDecoded(peer, std::move(*audio), download); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio,
+                                       bool download)
+{
+    if (!peer)
+        return;
+    QLocalSocket *socket = peer;
     if (!audio) {
         reply(socket, failure(QStringLiteral("audio"), audio.error().description));
         return;
     }
+    if (!m_context || !m_pipeline) {
+        reply(socket, failure(QStringLiteral("notReady"), tr("Orvanta is still starting; try again.")));
+        return;
+    }
     // A long download starts only when the command asked for it (--download).
-    if (!command.value(QStringLiteral("download")).toBool() && !WhisperModel::current().installedFolder()) {
+    if (!download && !WhisperModel::current().installedFolder()) {
         reply(socket, failure(QStringLiteral("noModel"), tr("The speech model is not installed.")));
         return;
     }
-    QPointer<QLocalSocket> peer(socket);
     const bool truncated = audio->truncated;
     const QUuid id = m_pipeline->enqueue(std::move(audio->audio));
     auto *watch = new QObject(this);
