@@ -247,10 +247,9 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteContext::open(const QStri
     if (!ok)
         return errorOf(db);
     if (version > schemaVersion())
-        return StoreError{
-            QStringLiteral("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
-                .arg(version)
-                .arg(schemaVersion())};
+        return StoreError{tr("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
+                              .arg(version)
+                              .arg(schemaVersion())};
     if (!exec(db, "PRAGMA journal_mode = WAL"))
         return errorOf(db);
     // FULL: a committed transaction survives a power cut, not only a crash.

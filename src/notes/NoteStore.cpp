@@ -26,7 +26,7 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::open()
     const QString path = storePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return StoreError{QStringLiteral("impossible de créer le dossier %1").arg(folder)};
+        return StoreError{tr("Cannot create the folder %1").arg(folder)};
     return NoteContext::open(path);
 }
 
@@ -156,7 +156,7 @@ struct Connection
 Expected<Done, StoreError> openReadOnly(const QString &path, Connection &c)
 {
     if (!QFileInfo(path).isFile())
-        return StoreError{QStringLiteral("no note store at %1").arg(path)};
+        return StoreError{NoteStore::tr("There is no note store at %1").arg(path)};
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     if (sqlite3_open_v2(file.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return c.error();

@@ -121,6 +121,7 @@ private Q_SLOTS:
         Settings::remove(SettingsKey::interfaceLanguages);
         QCOMPARE(help.code, 0);
         QVERIFY2(help.out.startsWith("Utilisation :"), help.out.constData());
+        QVERIFY(help.out.contains("Quand la base de notes est endommagée :\n  orvanta notes check"));
         QVERIFY(help.out.contains("orvanta notes show ID|--latest"));
         QCOMPARE(bad.code, 2);
         QVERIFY2(bad.err.contains("Ce n'est pas un identifiant de note : 12"), bad.err.constData());
@@ -216,7 +217,15 @@ private Q_SLOTS:
         f.close();
         const Run r = orvanta({QStringLiteral("notes")});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains("Impossible d'ouvrir la base de notes : file is not a database"));
+        QVERIFY2(r.err.contains("orvanta: Cannot open the note store: file is not a database"), r.err.constData());
+        // The interface language, not the log's: the log line is French whatever the session.
+        Settings::setValue(SettingsKey::interfaceLanguages, QStringList{QStringLiteral("de")});
+        const Run german = orvanta({QStringLiteral("notes")});
+        Settings::remove(SettingsKey::interfaceLanguages);
+        QCOMPARE(german.code, 1);
+        QVERIFY2(
+            german.err.startsWith("orvanta: Die Notizdatenbank kann nicht geöffnet werden: file is not a database"),
+            german.err.constData());
     }
 
     void changesGoThroughTheRunningApplication()

@@ -140,7 +140,8 @@ std::unique_ptr<NoteContext> openStore(int *exitCode)
 {
     auto opened = NoteStore::open();
     if (!opened) {
-        *exitCode = failure(QStringLiteral("Impossible d'ouvrir la base de notes : ") + opened.error().description);
+        // What a person reads, in the interface language (the log's French line is for the log).
+        *exitCode = failure(CommandLine::tr("Cannot open the note store: %1").arg(opened.error().description));
         return nullptr;
     }
     return std::move(opened).value();
@@ -514,7 +515,7 @@ int CommandLine::run(int argc, char **argv, Services services)
 {
     // The log is for the desktop application; a command speaks through its output and errors.
     // QT_LOGGING_RULES still turns it on.
-    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*=false"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
