@@ -1,5 +1,5 @@
-#include "app/shell/CommandLine.h"
-#include "app/shell/OrvantaApp.h"
+#include "app/OrvantaApp.h"
+#include "cli/CommandLine.h"
 
 int main(int argc, char **argv)
 {

@@ -5,10 +5,11 @@
 //     staging, conversion) per second of captured audio;
 //  3. with an X server too (run it through `scripts/test --run`), the delay from the shortcut's
 //     key-down reaching the program to the first captured buffer.
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
+#include "core/AppState.h"
+#include "core/AudioFormat.h"
+#include "core/Settings.h"
 #include "hud/HudPresenting.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "shortcuts/GlobalShortcuts.h"
@@ -36,7 +37,7 @@ double threadCpuSeconds()
 
 void conversionCost()
 {
-    constexpr int seconds = 120;
+    constexpr int seconds = int(AudioFormat::maximumSeconds);
     constexpr std::uint32_t frames = AudioRecorder::tapFrames;
     std::mt19937 random(7);
     std::normal_distribution<float> noise(0.0f, 0.05f);
@@ -45,7 +46,8 @@ void conversionCost()
         const float v = 0.3f * float(std::sin(2 * M_PI * 220.0 * double(i) / 48000.0)) + noise(random);
         input[2 * i] = input[2 * i + 1] = std::int16_t(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
     }
-    auto sink = SampleSink::create({48000.0, 2, CaptureFormat::Sample::s16le}, std::int64_t(seconds) * 16000);
+    auto sink =
+        SampleSink::create({48000.0, 2, CaptureFormat::Sample::s16le}, std::int64_t(seconds) * AudioFormat::sampleRate);
     const size_t buffers = input.size() / 2 / frames;
     const double start = threadCpuSeconds();
     for (size_t b = 0; b < buffers; ++b)
@@ -82,7 +84,7 @@ void recordingCost()
     }
     Settings::remove(SettingsKey::microphoneUID); // the default source: 48 kHz stereo s16 in the tests
     AudioRecorder recorder;
-    if (const auto error = recorder.start(120.0)) {
+    if (const auto error = recorder.start(AudioFormat::maximumSeconds)) {
         std::printf("recording: cannot start (%s)\n", qPrintable(error->description()));
         return;
     }
@@ -91,7 +93,7 @@ void recordingCost()
     const size_t samplesStart = recorder.sink()->sampleCount();
     QThread::sleep(10);
     const double cpu = processCpuSeconds() - cpuStart;
-    const double audio = double(recorder.sink()->sampleCount() - samplesStart) / 16000.0;
+    const double audio = double(recorder.sink()->sampleCount() - samplesStart) / AudioFormat::sampleRate;
     recorder.stop();
     std::printf("recording: %.1f s captured from the default source with %.3f s of CPU: %.3f %% of one core\n", audio,
                 cpu, audio > 0 ? cpu / audio * 100.0 : 0.0);

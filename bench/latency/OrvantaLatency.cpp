@@ -8,6 +8,7 @@
 // before:  what the engine did first: detection on a padded 30 s window, then whisper_full.
 // onepass: the one-encoder-pass decoder with the given window floor and margin (margin -1: full).
 // engine:  WhisperEngine itself, as the application calls it.
+#include "core/AudioFormat.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/RestrictedLanguageSampler.h"
 #include "speech/WhisperEngine.h"
@@ -17,15 +18,14 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include <sndfile.h>
-#include <sys/resource.h>
-#include <whisper.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sndfile.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
+#include <whisper.h>
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<float> readWav(const char *path)
 {
     SF_INFO info{};
     SNDFILE *f = sf_open(path, SFM_READ, &info);
-    if (!f || info.samplerate != 16000 || info.channels != 1) {
+    if (!f || info.samplerate != AudioFormat::sampleRate || info.channels != 1) {
         std::fprintf(stderr, "orvanta-latency: %s is not 16 kHz mono\n", path);
         std::exit(2);
     }
@@ -69,7 +69,7 @@ std::string detectBefore(whisper_context *ctx, whisper_state *st, const std::vec
     std::vector<RestrictedLanguageSampler::Candidate> cands;
     for (const QString &c : codes)
         cands.push_back({c, whisper_token_lang(ctx, whisper_lang_id(c.toUtf8().constData()))});
-    std::vector<float> window(30 * 16000, 0.0f);
+    std::vector<float> window(30 * AudioFormat::sampleRate, 0.0f);
     std::copy_n(s.begin(), std::min(s.size(), window.size()), window.begin());
     whisper_pcm_to_mel_with_state(ctx, st, window.data(), int(window.size()), threads);
     whisper_encode_with_state(ctx, st, 0, threads);

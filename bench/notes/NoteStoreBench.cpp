@@ -1,14 +1,14 @@
 // Prints how long the store's everyday operations take with 10,000 notes.
 #include "notes/NoteStore.h"
+#include "notes/SearchText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 double ms(const QElapsedTimer &t)
@@ -55,11 +55,11 @@ int main(int argc, char **argv)
     std::printf("recent pending (5):   %8.2f ms\n", ms(t));
 
     t.restart();
-    const QStringList tokens = VoiceNote::searchTokens(QStringLiteral("REUNION cafe"));
+    const QStringList tokens = SearchText::tokens(QStringLiteral("REUNION cafe"));
     const auto search = [&] {
         int matches = 0;
         for (const VoiceNote *n : std::as_const(pending.value()))
-            matches += n->matchesSearch(tokens) ? 1 : 0;
+            matches += SearchText::containsAll(n->searchText(), tokens) ? 1 : 0;
         return matches;
     };
     int matches = search();
@@ -68,10 +68,10 @@ int main(int argc, char **argv)
     matches = search();
     std::printf("search over all notes:%8.2f ms  (%d matches)\n", ms(t), matches);
     t.restart();
-    const QStringList rare = VoiceNote::searchTokens(QStringLiteral("équipe 4242"));
+    const QStringList rare = SearchText::tokens(QStringLiteral("équipe 4242"));
     int rareMatches = 0;
     for (const VoiceNote *n : std::as_const(pending.value()))
-        rareMatches += n->matchesSearch(rare) ? 1 : 0;
+        rareMatches += SearchText::containsAll(n->searchText(), rare) ? 1 : 0;
     std::printf("search, one match:    %8.2f ms  (%d matches)\n", ms(t), rareMatches);
 
     // Another process changes one note: the next query re-reads that row only.

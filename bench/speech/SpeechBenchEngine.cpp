@@ -1,6 +1,7 @@
 // Orvanta's engine path on one WAV file, for bench/speech/speech-bench: model check and load,
 // then transcription with the application's decoding options and clean-up. Prints one JSON line.
 //   speech-bench-engine MODEL WAV LANGUAGE THREADS
+#include "core/AudioFormat.h"
 #include "speech/TranscriptCleanup.h"
 #include "speech/WhisperEngine.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
     }
     SF_INFO info{};
     SNDFILE *f = sf_open(args[2].toLocal8Bit().constData(), SFM_READ, &info);
-    if (!f || info.samplerate != 16000 || info.channels != 1) {
+    if (!f || info.samplerate != AudioFormat::sampleRate || info.channels != 1) {
         std::fprintf(stderr, "need a 16 kHz mono WAV file\n");
         return 2;
     }

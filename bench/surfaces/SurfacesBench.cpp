@@ -3,7 +3,7 @@
 // Every scenario runs in a fresh process of this same program ("--case NAME"), so a first opening
 // really is the first of its process; the scenarios are repeated per scene-graph set-up
 // (default, basic and threaded render loops, the software renderer).
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
@@ -16,13 +16,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 class BenchNotes : public RetrievalNoteSource

@@ -1,8 +1,8 @@
 #include "capture/AudioDevices.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
 #include "capture/PulseConnection.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 
 #include <QCollator>
 

@@ -1,8 +1,8 @@
 #include "capture/AudioRecorder.h"
 
-#include "app/Logging.h"
 #include "capture/AudioDevices.h"
 #include "capture/PulseConnection.h"
+#include "core/Logging.h"
 
 #include <QMetaObject>
 

@@ -1,8 +1,8 @@
 #include "capture/DictationController.h"
 
-#include "app/AppState.h"
-#include "app/Logging.h"
 #include "capture/AudioRecorder.h"
+#include "core/AppState.h"
+#include "core/Logging.h"
 #include "hud/HudPresenting.h"
 #include "shortcuts/GlobalShortcuts.h"
 

@@ -3,6 +3,7 @@
 #include "capture/AudioRecording.h"
 #include "capture/MicrophoneAccess.h"
 #include "capture/RecordedAudio.h"
+#include "core/AudioFormat.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -26,7 +27,7 @@ class DictationController : public QObject
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto keyRepeatWindow = std::chrono::milliseconds(2500);
-    static constexpr double maximumRecordingSeconds = 120.0;
+    static constexpr double maximumRecordingSeconds = AudioFormat::maximumSeconds;
     static constexpr double minimumRecordingSeconds = 0.5;
     static constexpr auto startFailedMessageTime = std::chrono::milliseconds(3000);
     static constexpr auto microphoneAllowedMessageTime = std::chrono::milliseconds(3000);

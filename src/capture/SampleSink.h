@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AudioFormat.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +29,7 @@ class SampleSink
 {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr double outputRate = 16000.0;
+    static constexpr double outputRate = AudioFormat::sampleRate;
     static constexpr std::uint32_t headroomFrames = 64;
 
     struct State

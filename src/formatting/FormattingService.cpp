@@ -1,8 +1,9 @@
 #include "formatting/FormattingService.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/LanguageRecognizer.h"
+#include "formatting/NoteTitle.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"
 
@@ -101,13 +102,12 @@ bool isSpace(QChar c)
 
 } // namespace
 
-FormattingService::FormattingService(TitleWords firstWords, QObject *parent)
-    : FormattingService(std::move(firstWords), ChatCompletionsClient::defaultFirstByteTimeout, parent)
+FormattingService::FormattingService(QObject *parent)
+    : FormattingService(ChatCompletionsClient::defaultFirstByteTimeout, parent)
 {}
 
-FormattingService::FormattingService(TitleWords firstWords, std::chrono::milliseconds firstByteTimeout, QObject *parent)
+FormattingService::FormattingService(std::chrono::milliseconds firstByteTimeout, QObject *parent)
     : QObject(parent)
-    , m_firstWords(std::move(firstWords))
     , m_client(firstByteTimeout)
     , m_availabilityText(availabilityText(Availability::other))
 {}
@@ -160,7 +160,7 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
             qCWarning(lcFormatting, "Mise en forme impossible : %s", qUtf8Printable(plain.error().description()));
             co_return std::nullopt;
         }
-        title = trimQuotes(m_firstWords(plain.value(), 6));
+        title = trimQuotes(firstWords(plain.value(), NoteTitle::words));
         body = RecipientPrefix::capitalizeFirstLetter(trimQuotes(plain.value()));
     }
 
@@ -172,11 +172,7 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         qCInfo(lcFormatting, "Titre proposé ignoré : %lld caractères", static_cast<long long>(title.size()));
         title.clear();
     }
-    if (title.isEmpty())
-        title = m_firstWords(body, 6);
-    if (split)
-        title = RecipientPrefix::combine(split->recipient, title);
-    co_return FormattedNote{title, body};
+    co_return FormattedNote{NoteTitle::forFormatted(split, title, body), body};
 }
 
 QCoro::Task<Expected<FormattingService::Target, FormattingService::Availability>> FormattingService::target()

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 // Cleans a transcript up and titles it with a local language model, in the dictation's language;
@@ -29,11 +28,8 @@ public:
         QString replyOnly;
     };
 
-    // The title rule of notes (first words of a text); it lives with the note pipeline.
-    using TitleWords = std::function<QString(const QString &text, int limit)>;
-
-    explicit FormattingService(TitleWords firstWords, QObject *parent = nullptr);
-    FormattingService(TitleWords firstWords, std::chrono::milliseconds firstByteTimeout, QObject *parent = nullptr);
+    explicit FormattingService(QObject *parent = nullptr);
+    FormattingService(std::chrono::milliseconds firstByteTimeout, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<FormattedNote>> format(QString text, std::optional<QString> languageCode) override;
 
@@ -67,7 +63,6 @@ private:
     };
     QCoro::Task<Expected<Target, Availability>> target();
 
-    TitleWords m_firstWords;
     ChatCompletionsClient m_client;
     QString m_availabilityText;
 };

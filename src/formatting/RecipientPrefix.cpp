@@ -1,6 +1,6 @@
 #include "formatting/RecipientPrefix.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "formatting/TextUnits.h"
 
 #include <memory>

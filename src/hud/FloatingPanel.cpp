@@ -1,7 +1,7 @@
 #include "hud/FloatingPanel.h"
 
-#include "app/Logging.h"
-#include "settings/components/OrvantaQml.h"
+#include "components/OrvantaQml.h"
+#include "core/Logging.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>

@@ -1,6 +1,6 @@
 #include "hud/SceneGraphBackend.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>

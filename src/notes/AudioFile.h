@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Expected.h"
 #include "capture/RecordedAudio.h"
+#include "core/AudioFormat.h"
+#include "core/Expected.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -31,7 +32,7 @@ class AudioFile
     Q_DECLARE_TR_FUNCTIONS(AudioFile)
 
 public:
-    static constexpr double limitSeconds = 120.0;
+    static constexpr double limitSeconds = AudioFormat::maximumSeconds;
     // What microphones and recorders produce; anything else is refused as unsupported.
     static constexpr int minSampleRate = 1000;
     static constexpr int maxSampleRate = 384000;

@@ -1,6 +1,6 @@
 #include "notes/NoteContext.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "notes/OwnerLock.h"
 
 #include <QFileInfo>

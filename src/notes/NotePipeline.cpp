@@ -1,13 +1,12 @@
 #include "notes/NotePipeline.h"
 
-#include "app/AppState.h"
-#include "app/DictationLanguages.h"
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/DictationLanguages.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/Formatting.h"
-#include "formatting/RecipientPrefix.h"
+#include "formatting/NoteTitle.h"
 #include "hud/HudPresenting.h"
-#include "notes/FirstWords.h"
 
 #include <QTextBoundaryFinder>
 
@@ -26,12 +25,6 @@ qsizetype graphemeCount(const QString &text)
     return count;
 }
 
-QString titleFromWords(const QString &text)
-{
-    if (const auto split = RecipientPrefix::split(text))
-        return RecipientPrefix::combine(split->recipient, firstWords(split->remainder, 5));
-    return firstWords(text, 6);
-}
 } // namespace
 
 LanguagePreferences LanguagePreferences::fromSettings()
@@ -140,7 +133,7 @@ QCoro::Task<> NotePipeline::process(Job job)
     const TranscriptionResult result = outcome->value();
     job.note->setRawText(result.text);
     job.note->setLanguageCode(result.languageCode);
-    job.note->setTitle(titleFromWords(result.text));
+    job.note->setTitle(NoteTitle::fromWords(result.text));
 
     if (Settings::formattingEnabled()) {
         if (!m_appState->isRecording())

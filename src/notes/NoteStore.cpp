@@ -1,7 +1,7 @@
 #include "notes/NoteStore.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

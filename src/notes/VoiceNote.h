@@ -72,27 +72,10 @@ public:
     NoteStatus status() const { return NoteStatusRaw::parse(m_f.statusRaw); }
     QString displayText() const { return m_f.formattedText ? *m_f.formattedText : m_f.rawText; }
 
-    // Search, as the retrieval panel does it: a query token matches when it occurs anywhere in
-    // the note's search text, ignoring case and diacritics under the locale's case rules (the
-    // equality of a primary-strength collator: "ete" finds "Été", "SHOP" finds "shopping",
-    // "strasse" finds "Straße", "fi" finds the ligature "ﬁ").
-    //
-    // searchText() is the folded form of the title, a line feed, then displayText(). It is kept
-    // with the note and computed again only after the title or the display text changed (or the
-    // default locale switched between Turkic and other case rules), so a search over thousands
-    // of notes is a plain substring scan. Fold query tokens with searchTokens() or
-    // foldForSearch(), never with another folding, or the two sides may disagree.
-    //
-    //     const QStringList tokens = VoiceNote::searchTokens(query);
-    //     if (note->matchesSearch(tokens)) …
+    // The folded search text of SearchText's rule (title and display text), kept with the note
+    // and computed again only after the title or the display text changed, or the default
+    // locale switched between Turkic and other case rules.
     QString searchText() const;
-    // The folded form of any text (ICU: case folding, compatibility decomposition, nonspacing
-    // marks removed, stroked letters and æ, œ made plain, case folding again).
-    static QString foldForSearch(const QString &text, const QLocale &locale = QLocale());
-    // The query split at every whitespace character (empty pieces dropped), each piece folded.
-    static QStringList searchTokens(const QString &query, const QLocale &locale = QLocale());
-    // Every token occurs in searchText(); true when there are no tokens.
-    bool matchesSearch(const QStringList &foldedTokens) const;
 
     void setTitle(const QString &title);
     void setRawText(const QString &text);

@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "onboarding/OnboardingWindowController.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
-#include "settings/components/SymbolImageProvider.h"
+#include "components/SymbolImageProvider.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

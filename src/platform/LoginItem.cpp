@@ -1,6 +1,6 @@
 #include "platform/LoginItem.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "platform/AutostartEntry.h"
 #include "platform/Relaunch.h"
 

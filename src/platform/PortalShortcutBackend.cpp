@@ -1,6 +1,6 @@
 #include "platform/PortalShortcutBackend.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QDBusArgument>
 #include <QDBusInterface>

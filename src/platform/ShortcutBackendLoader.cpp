@@ -1,6 +1,6 @@
 #include "platform/ShortcutBackendLoader.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "platform/NullShortcutBackend.h"
 #include "platform/PortalShortcutBackend.h"
 #ifdef ORVANTA_HAVE_X11

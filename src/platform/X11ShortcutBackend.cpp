@@ -1,6 +1,6 @@
 #include "platform/X11ShortcutBackend.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

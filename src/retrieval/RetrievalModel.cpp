@@ -1,8 +1,8 @@
 #include "retrieval/RetrievalModel.h"
 
-#include "app/Logging.h"
-#include "retrieval/LanguageNames.h"
-#include "retrieval/SearchText.h"
+#include "core/LanguageNames.h"
+#include "core/Logging.h"
+#include "notes/SearchText.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QSet>
@@ -199,11 +199,7 @@ void RetrievalModel::selectRow(int row)
 // order of notes, so the rows that stay keep their relative order.
 void RetrievalModel::recomputeRows(bool reset)
 {
-    const QStringList tokens = SearchText::tokens(m_query);
-    QStringList folded;
-    folded.reserve(tokens.size());
-    for (const QString &t : tokens)
-        folded.append(SearchText::fold(t));
+    const QStringList folded = SearchText::tokens(m_query);
     // Every old token inside some new token: the new matches are among the old ones.
     bool narrows = reset && !m_matchTokens.isEmpty() && !folded.isEmpty();
     for (const QString &old : std::as_const(m_matchTokens)) {
@@ -314,7 +310,7 @@ void RetrievalModel::reload()
                 m_folded.clear();
                 m_folded.reserve(m_notes.size());
                 for (const auto &n : m_notes)
-                    m_folded.append(SearchText::fold(n.title + QLatin1Char('\n') + n.displayText()));
+                    m_folded.append(SearchText::fold(SearchText::noteText(n.title, n.displayText())));
                 recomputeRows(false);
                 Q_EMIT notesChanged();
             }

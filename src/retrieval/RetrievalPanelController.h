@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "hud/HudPresenting.h"
 #include "retrieval/RetrievalModel.h"
 

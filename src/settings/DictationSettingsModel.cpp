@@ -1,6 +1,6 @@
 #include "settings/DictationSettingsModel.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #include "settings/GeneralSettingsModel.h"
 
-#include "app/AppLanguage.h"
+#include "core/AppLanguage.h"
 
 #include <QCoreApplication>
 

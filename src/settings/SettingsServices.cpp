@@ -1,6 +1,6 @@
 #include "settings/SettingsServices.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QKeySequence>
 

@@ -1,10 +1,9 @@
 #include "settings/SettingsWindow.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "components/SymbolImageProvider.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "updates/UpdateService.h"
-
-#include "settings/components/SymbolImageProvider.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,9 +1,8 @@
 #include "settings/SpokenLanguages.h"
 
-#include "app/DictationLanguages.h"
-#include "app/Settings.h"
-
-#include "retrieval/LanguageNames.h"
+#include "core/DictationLanguages.h"
+#include "core/LanguageNames.h"
+#include "core/Settings.h"
 
 SpokenLanguages::SpokenLanguages(QObject *parent) : QObject(parent) {}
 

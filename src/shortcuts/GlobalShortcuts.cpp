@@ -1,7 +1,7 @@
 #include "shortcuts/GlobalShortcuts.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 
 #include <QKeySequence>
 

@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutCommandService.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "shortcuts/GlobalShortcuts.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "speech/ModelDownloader.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AudioFormat.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -24,7 +26,7 @@ struct whisper_state;
 class OnePassDecoder
 {
 public:
-    static constexpr int sampleRate = 16000;
+    static constexpr int sampleRate = AudioFormat::sampleRate;
     static constexpr int maximumSamples = 30 * sampleRate;
     static constexpr int fullWindow = 1500; // encoder positions of 30 s, 20 ms each
 

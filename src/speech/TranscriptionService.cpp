@@ -1,7 +1,8 @@
 #include "speech/TranscriptionService.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/AudioFormat.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "speech/ModelDownloader.h"
 #include "speech/TranscriptCleanup.h"
 
@@ -227,7 +228,7 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
 
     QElapsedTimer clock;
     clock.start();
-    const double seconds = double(samples.size()) / 16000.0;
+    const double seconds = double(samples.size()) / AudioFormat::sampleRate;
     QString code;
     if (languages.kind == LanguageChoice::Kind::Detect) {
         auto detected = co_await m_engine.detectLanguage(samples, languages.among);

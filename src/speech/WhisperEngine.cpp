@@ -1,6 +1,7 @@
 #include "speech/WhisperEngine.h"
 
-#include "app/Logging.h"
+#include "core/AudioFormat.h"
+#include "core/Logging.h"
 #include "speech/ModelFileCheck.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"
@@ -25,7 +26,7 @@ void routeWhisperLog(ggml_log_level, const char *text, void *)
         qCDebug(lcTranscription).noquote() << "whisper:" << QString::fromUtf8(line);
 }
 
-constexpr int sampleRate = 16000;
+constexpr int sampleRate = AudioFormat::sampleRate;
 constexpr int detectionWindow = 30 * sampleRate;
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AudioFormat.h"
 #include "speech/Transcribing.h"
 
 #include <QFuture>
@@ -34,9 +35,9 @@ class WhisperEngine : public QObject
     Q_OBJECT
 
 public:
-    // The longest recording accepted: the recorder stops at 120 s, plus a little slack for the
-    // buffer in flight when it stops.
-    static constexpr double maximumSeconds = 120.5;
+    // The longest recording accepted: the recorder's limit plus a little slack for the buffer in
+    // flight when it stops.
+    static constexpr double maximumSeconds = AudioFormat::maximumSeconds + 0.5;
 
     explicit WhisperEngine(int threads = defaultThreadCount(), QObject *parent = nullptr);
     ~WhisperEngine() override;

@@ -1,7 +1,7 @@
 #include "tray/TrayController.h"
 
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
 #include "retrieval/TimeFormat.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/CancellationToken.h"
+#include "core/AppState.h"
+#include "core/CancellationToken.h"
 #include "retrieval/RetrievalNoteSource.h"
 
 #include <QObject>

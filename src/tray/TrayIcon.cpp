@@ -1,6 +1,6 @@
 #include "tray/TrayIcon.h"
 
-#include "settings/components/SymbolIcons.h"
+#include "components/SymbolIcons.h"
 
 #include <QPixmap>
 

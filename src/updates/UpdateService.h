@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updates/UpdateDialogModel.h"
 #include "updates/UpdateFeed.h"
 
 #include <QCoroTask>
@@ -14,9 +15,13 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class UpdateInstaller;
 
 // Checks our own signed update feed, announces found releases gently, and installs a download
 // only when its Ed25519 signature verifies. Main thread; one instance for the application's life.
+// It keeps the schedule, the settings and the order of the steps; the feed check
+// (UpdateFeedCheck), the download and installation (UpdateInstaller) and the dialog's state
+// (UpdateDialogModel) are its parts.
 //
 // The "updater" exists only when the build (or the test) configured a usable feed URL and public
 // key; without it nothing can be checked and both automatic switches read as off.
@@ -33,16 +38,10 @@ class UpdateService : public QObject
     Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY lastCheckChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     // The service's own dialog.
-    Q_PROPERTY(bool dialogVisible READ dialogVisible NOTIFY dialogChanged)
-    Q_PROPERTY(Status status READ status NOTIFY dialogChanged)
-    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY dialogChanged)
-    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY dialogChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY dialogChanged)
-    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+    Q_PROPERTY(UpdateDialogModel *dialog READ dialog CONSTANT)
 
 public:
-    enum class Status { Idle, Found, UpToDate, Downloading, Installed, Opened, Refused, Failed };
-    Q_ENUM(Status)
+    using Status = UpdateDialogModel::Status;
 
     struct Config
     {
@@ -78,12 +77,7 @@ public:
     QString appVersion() const { return m_config.appVersion; }
     static QString buildAppVersion();
 
-    bool dialogVisible() const { return m_dialogVisible; }
-    Status status() const { return m_status; }
-    QString availableVersion() const { return m_found ? m_found->displayVersion : QString(); }
-    QString releaseNotes() const { return m_found ? m_found->notes : QString(); }
-    QString statusText() const;
-    double downloadProgress() const { return m_downloadProgress; }
+    UpdateDialogModel *dialog() const { return m_dialog.get(); }
 
     // User-initiated check: brings the application forward; the dialog shows the outcome.
     Q_INVOKABLE void checkForUpdates();
@@ -105,7 +99,7 @@ public:
     // Whether the user is looking at the application (the application is active by default).
     void setImmediateFocus(std::function<bool()> focus) { m_focus = std::move(focus); }
     // How a verified download that is not an AppImage is handed to the desktop.
-    void setFileOpener(std::function<bool(const QString &)> opener) { m_openFile = std::move(opener); }
+    void setFileOpener(std::function<bool(const QString &)> opener);
 
     // The feed URL in use now: the setting when it holds a valid URL, else the build's.
     QUrl feedUrl() const;
@@ -116,8 +110,6 @@ Q_SIGNALS:
     void automaticChecksChanged();
     void automaticDownloadsChanged();
     void lastCheckChanged();
-    void dialogChanged();
-    void downloadProgressChanged();
     // The application should come to the front (the dialog is about to show).
     void activateRequested();
     // A check finished, whatever its outcome (for tests and the settings window's "Last checked").
@@ -133,10 +125,8 @@ private:
     QCoro::Task<void> runInstall(UpdateRelease release, bool showResult);
     void setCanCheck(bool can);
     void setPendingVersion(std::optional<QString> version);
-    void setDialog(bool visible, Status status);
     void finishSession();
     void announce(const UpdateRelease &release, Trigger trigger);
-    Status installVerified(const QString &downloaded, const UpdateRelease &release);
     QString skippedVersion() const;
 
     Config m_config;
@@ -145,13 +135,9 @@ private:
     bool m_busy = false;
     bool m_canCheckForUpdates = false;
     std::optional<QString> m_pendingVersion;
-    std::optional<UpdateRelease> m_found;
-    bool m_dialogVisible = false;
-    Status m_status = Status::Idle;
-    QString m_detail;
-    double m_downloadProgress = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<UpdateDialogModel> m_dialog;
+    std::unique_ptr<UpdateInstaller> m_installer;
     QTimer m_schedule;
     std::function<bool()> m_focus;
-    std::function<bool(const QString &)> m_openFile;
 };

@@ -1,8 +1,8 @@
 #include "capture/AudioRecorder.h"
 
 #include "TestServices.h"
-#include "app/Settings.h"
 #include "capture/AudioDevices.h"
+#include "core/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "capture/DictationController.h"
 
-#include "FakeHud.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
+#include "hud/HudDouble.h"
 #include "shortcuts/FakeShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
 
@@ -76,7 +76,7 @@ class DictationControllerTest : public QObject
     StubRecording *recorder = nullptr;
     std::unique_ptr<GlobalShortcuts> shortcuts;
     std::unique_ptr<AppState> appState;
-    std::unique_ptr<FakeHud> hud;
+    std::unique_ptr<HudDouble> hud;
     std::unique_ptr<ScriptedAccess> access;
     std::unique_ptr<DictationController> controller;
     std::vector<RecordedAudio> finished;
@@ -94,7 +94,7 @@ private Q_SLOTS:
         backend = b.get();
         shortcuts = std::make_unique<GlobalShortcuts>(std::move(b));
         appState = std::make_unique<AppState>();
-        hud = std::make_unique<FakeHud>();
+        hud = std::make_unique<HudDouble>();
         access = std::make_unique<ScriptedAccess>();
         auto r = std::make_unique<StubRecording>();
         recorder = r.get();

@@ -1,9 +1,9 @@
-#include "FakeHud.h"
 #include "TestServices.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
+#include "hud/HudDouble.h"
 #include "platform/X11ShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
 
@@ -20,7 +20,7 @@ class DictationDesktopTest : public QObject
 
     std::unique_ptr<GlobalShortcuts> shortcuts;
     std::unique_ptr<AppState> appState;
-    std::unique_ptr<FakeHud> hud;
+    std::unique_ptr<HudDouble> hud;
     std::unique_ptr<MicrophoneAccess> access;
     std::unique_ptr<DictationController> controller;
     std::vector<RecordedAudio> finished;
@@ -52,7 +52,7 @@ private Q_SLOTS:
         Settings::remove(QStringLiteral("shortcuts"));
         shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<X11ShortcutBackend>());
         appState = std::make_unique<AppState>();
-        hud = std::make_unique<FakeHud>();
+        hud = std::make_unique<HudDouble>();
         access = std::make_unique<MicrophoneAccess>();
         controller = std::make_unique<DictationController>(*appState, *hud, *shortcuts, *access);
         finished.clear();

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
 #include "capture/TestServices.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

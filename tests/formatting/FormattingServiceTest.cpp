@@ -1,7 +1,7 @@
 #include "formatting/FormattingService.h"
 
 #include "ScriptedServer.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "formatting/RecipientPrefix.h"
 
 #include <QCoroTask>
@@ -18,16 +18,6 @@ using Action = ScriptedServer::Response::Action;
 Q_DECLARE_METATYPE(Availability)
 
 namespace {
-
-// The pipeline's title rule, as the notes library defines it: first words, punctuation trimmed, "…".
-QString firstWords(const QString &text, int limit)
-{
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    QString joined = words.mid(0, limit).join(u' ');
-    static const QRegularExpression edges(QStringLiteral("^[\\p{P}\\h]+|[\\p{P}\\h]+$"));
-    joined.remove(edges);
-    return words.size() > limit ? joined + QChar(0x2026) : joined;
-}
 
 const QString englishInstructions = QStringLiteral(
     "You clean up voice dictations. You receive the raw transcript of a message the user dictated to send later "
@@ -113,7 +103,7 @@ void FormattingServiceTest::init()
     m_server = std::make_unique<ScriptedServer>();
     QVERIFY(m_server->isListening());
     useServer(*m_server);
-    m_service = std::make_unique<FormattingService>(&firstWords, 400ms);
+    m_service = std::make_unique<FormattingService>(400ms);
 }
 
 void FormattingServiceTest::cleanup()

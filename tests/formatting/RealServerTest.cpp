@@ -1,8 +1,8 @@
 // The formatting service against a real llama.cpp server and a small real model, as a user with a
 // local model meets it. Skipped (with the reason) unless tools/provision-llama has been run or
 // ORVANTA_LLAMA_SERVER and ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
-#include "app/Logging.h"
-#include "app/Settings.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/FormattingService.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"
@@ -24,15 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString firstWords(const QString &text, int limit)
-{
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    QString joined = words.mid(0, limit).join(u' ');
-    static const QRegularExpression edges(QStringLiteral("^[\\p{P}\\h]+|[\\p{P}\\h]+$"));
-    joined.remove(edges);
-    return words.size() > limit ? joined + QChar(0x2026) : joined;
-}
 
 QString cachePath(const QString &relative)
 {
@@ -115,7 +106,7 @@ void RealServerTest::initTestCase()
 
     Settings::setValue(SettingsKey::formattingEndpoint, u"http://127.0.0.1:%1/v1"_qs.arg(m_port));
     Settings::remove(SettingsKey::formattingModel);
-    m_service = std::make_unique<FormattingService>(&firstWords);
+    m_service = std::make_unique<FormattingService>();
     previousHandler = qInstallMessageHandler(recordFormattingLog);
 }
 

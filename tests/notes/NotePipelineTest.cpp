@@ -1,8 +1,8 @@
 #include "notes/NotePipeline.h"
 
 #include "TestDoubles.h"
-#include "app/AppState.h"
-#include "app/Settings.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "notes/NoteStore.h"
 
 #include <QSignalSpy>
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<NoteContext> m_context;
     ScriptedTranscriber *m_transcriber = nullptr;
     ScriptedFormatter *m_formatter = nullptr;
-    RecordingHud m_hud;
+    HudDouble m_hud;
     AppState *m_state = nullptr;
     NotePipeline *m_pipeline = nullptr;
     QString m_lock;

@@ -3,8 +3,7 @@
 //   NoteStoreHelper churn     : saves notes one at a time forever, printing each committed count
 //   NoteStoreHelper open      : opens the store as start-up does
 #include "TestDoubles.h"
-
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 
@@ -12,16 +11,6 @@
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-class SilentHud : public HudPresenting
-{
-public:
-    void show(const HUDContent &, std::optional<std::chrono::milliseconds>) override {}
-    void showRecording(const QDateTime &, std::function<float()>) override {}
-    void hide() override {}
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,7 +27,7 @@ int main(int argc, char **argv)
         transcriber.holding = true;
         ScriptedFormatter formatter;
         AppState state;
-        SilentHud hud;
+        HudDouble hud;
         NotePipeline pipeline(context.get(), &transcriber, &formatter, &state, &hud,
                               {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
         const int n = args.value(2).toInt();

@@ -1,7 +1,8 @@
 #include "notes/NoteStore.h"
 
 #include "TestDoubles.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
+#include "notes/SearchText.h"
 
 #include <QCoroTask>
 #include <QCryptographicHash>
@@ -521,7 +522,7 @@ private Q_SLOTS:
         VoiceNote *target = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("target"));
         QVERIFY(context->save());
         QCOMPARE(NoteStore::allPending(context.get())->size(), 2);
-        QVERIFY(!target->matchesSearch(VoiceNote::searchTokens(QStringLiteral("élan"))));
+        QVERIFY(!SearchText::containsAll(target->searchText(), SearchText::tokens(QStringLiteral("élan"))));
         const QString id = target->id().toString(QUuid::WithoutBraces);
         const QUuid targetId = target->id();
         QPointer<VoiceNote> watched(target);
@@ -571,7 +572,7 @@ private Q_SLOTS:
             QCOMPARE(pending->size(), 2);
             QCOMPARE(pending->first(), target); // the same object, refreshed
             QCOMPARE(target->displayText(), QStringLiteral("Un bel ÉLAN"));
-            QVERIFY(target->matchesSearch(VoiceNote::searchTokens(QStringLiteral("élan"))));
+            QVERIFY(SearchText::containsAll(target->searchText(), SearchText::tokens(QStringLiteral("élan"))));
         } else {
             QCOMPARE(titles, QStringList{"kept"});
             QCOMPARE(context->find(targetId).value(), nullptr);
@@ -712,7 +713,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, matches);
         VoiceNote note(QStringLiteral("Dentiste"), text, NoteStatus::Pending, 1);
-        QCOMPARE(note.matchesSearch(VoiceNote::searchTokens(query)), matches);
+        QCOMPARE(SearchText::containsAll(note.searchText(), SearchText::tokens(query)), matches);
 
         // Each single-word token agrees with ICU's own primary-strength comparison.
         UErrorCode status = U_ZERO_ERROR;
@@ -726,7 +727,7 @@ private Q_SLOTS:
                         icu::UnicodeString(reinterpret_cast<const UChar *>(word.utf16()), int32_t(word.size())),
                         icu::UnicodeString(reinterpret_cast<const UChar *>(token.utf16()), int32_t(token.size())),
                         status) == UCOL_EQUAL;
-                QCOMPARE(VoiceNote::foldForSearch(word) == VoiceNote::foldForSearch(token), equalByCollator);
+                QCOMPARE(SearchText::fold(word) == SearchText::fold(token), equalByCollator);
             }
         }
     }
@@ -734,16 +735,17 @@ private Q_SLOTS:
     void turkishCaseRulesFollowTheLocale()
     {
         const QLocale turkish(QLocale::Turkish);
-        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("İstanbul"), turkish),
-                 VoiceNote::foldForSearch(QStringLiteral("istanbul"), turkish));
-        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA"), turkish), QStringLiteral("ısparta"));
-        QCOMPARE(VoiceNote::foldForSearch(QStringLiteral("ISPARTA")), QStringLiteral("isparta"));
+        QCOMPARE(SearchText::fold(QStringLiteral("İstanbul"), turkish),
+                 SearchText::fold(QStringLiteral("istanbul"), turkish));
+        QCOMPARE(SearchText::fold(QStringLiteral("ISPARTA"), turkish), QStringLiteral("ısparta"));
+        QCOMPARE(SearchText::fold(QStringLiteral("ISPARTA")), QStringLiteral("isparta"));
 
         VoiceNote note(QStringLiteral("ISPARTA"), QString(), NoteStatus::Pending, 1);
-        QVERIFY(note.matchesSearch(VoiceNote::searchTokens(QStringLiteral("isparta"))));
+        QVERIFY(SearchText::containsAll(note.searchText(), SearchText::tokens(QStringLiteral("isparta"))));
         const QLocale before;
         QLocale::setDefault(turkish);
-        const bool turkishMatch = note.matchesSearch(VoiceNote::searchTokens(QStringLiteral("ısparta")));
+        const bool turkishMatch =
+            SearchText::containsAll(note.searchText(), SearchText::tokens(QStringLiteral("ısparta")));
         QLocale::setDefault(before);
         QVERIFY(turkishMatch);
     }
@@ -753,7 +755,7 @@ private Q_SLOTS:
         auto context = openStore();
         VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Courses"));
         const auto finds = [note](const char *query) {
-            return note->matchesSearch(VoiceNote::searchTokens(QString::fromUtf8(query)));
+            return SearchText::containsAll(note->searchText(), SearchText::tokens(QString::fromUtf8(query)));
         };
         QVERIFY(finds("raw"));
         note->setRawText(QStringLiteral("Acheter des œufs"));
@@ -767,7 +769,7 @@ private Q_SLOTS:
         QVERIFY(finds("acheter"));
         note->setTitle(QStringLiteral("Marché"));
         QVERIFY(finds("marche") && !finds("courses"));
-        QCOMPARE(note->searchText(), VoiceNote::foldForSearch(QStringLiteral("Marché\nAcheter des œufs")));
+        QCOMPARE(note->searchText(), SearchText::fold(QStringLiteral("Marché\nAcheter des œufs")));
     }
 
     void deletingAnUnsavedNoteWritesNothing()

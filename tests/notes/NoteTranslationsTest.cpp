@@ -1,6 +1,6 @@
 // The notes' and the command line's catalogues are built into the library and translate the
 // texts that users see.
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "notes/NoteStore.h"
 
 #include <QCoreApplication>

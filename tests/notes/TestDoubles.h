@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formatting/Formatting.h"
-#include "hud/HudPresenting.h"
+#include "hud/HudDouble.h"
 #include "speech/Transcribing.h"
 
 #include <QCoroSignal>
@@ -75,36 +75,6 @@ public:
         t.start(0);
         co_await qCoro(t).waitForTimeout();
         co_return result;
-    }
-};
-
-// Keeps every show in order, as the capsule would have shown them.
-class RecordingHud : public HudPresenting
-{
-public:
-    struct Shown
-    {
-        HUDContent content;
-        std::optional<std::chrono::milliseconds> hideAfter;
-    };
-    QList<Shown> shown;
-    int hides = 0;
-
-    void show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter) override
-    {
-        shown.append({content, hideAfter});
-    }
-    void showRecording(const QDateTime &startedAt, std::function<float()>) override
-    {
-        shown.append({HUDContent::recording(startedAt), std::nullopt});
-    }
-    void hide() override { ++hides; }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto &s : shown)
-            out << s.content.text;
-        return out;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "onboarding/OnboardingWindowController.h"
 
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "platform/PortalShortcutBackend.h"
 
-#include "app/AppState.h"
 #include "capture/DictationController.h"
-#include "capture/FakeHud.h"
+#include "core/AppState.h"
+#include "hud/HudDouble.h"
 #include "shortcuts/GlobalShortcuts.h"
 
 #include <QDBusConnectionInterface>
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QSignalSpy ready(backend.get(), &PortalShortcutBackend::ready);
         GlobalShortcuts shortcuts(std::move(backend));
         AppState appState;
-        FakeHud hud;
+        HudDouble hud;
         MicrophoneAccess access;
         auto recorder = std::make_unique<CountingRecorder>();
         DictationController controller(appState, hud, shortcuts, access, std::move(recorder));

@@ -1,6 +1,7 @@
-#include "FakeNoteSource.h"
 #include "retrieval/RetrievalModel.h"
-#include "retrieval/SearchText.h"
+
+#include "FakeNoteSource.h"
+#include "notes/SearchText.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 #include "FakeNoteSource.h"
-#include "HudDouble.h"
 #include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
+#include "hud/HudDouble.h"
 #include "hud/ScreenUnderMouse.h"
 #include "retrieval/RetrievalPanelController.h"
 
@@ -196,9 +196,10 @@ private Q_SLOTS:
         QCOMPARE(model()->pendingCount(), 3); // copying never removes the note
         if (confirmed) {
             QCOMPARE(hud->shown.size(), 1);
-            QCOMPARE(hud->shown.first(), HUDContent::message(QStringLiteral("doc.on.clipboard"),
-                                                             QStringLiteral("Copied. The fennik stays in your list")));
-            QCOMPARE(hud->delays.first(), std::optional<std::chrono::milliseconds>(std::chrono::seconds(2)));
+            QCOMPARE(hud->shown.first().content,
+                     HUDContent::message(QStringLiteral("doc.on.clipboard"),
+                                         QStringLiteral("Copied. The fennik stays in your list")));
+            QCOMPARE(hud->shown.first().hideAfter, std::optional<std::chrono::milliseconds>(std::chrono::seconds(2)));
         } else {
             QVERIFY(hud->shown.isEmpty());
         }

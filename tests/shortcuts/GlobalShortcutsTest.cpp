@@ -1,7 +1,7 @@
 #include "shortcuts/GlobalShortcuts.h"
 
 #include "FakeShortcutBackend.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
+#include "LoopbackHttpServer.h"
 #include "speech/AwaitTask.h"
-#include "speech/LoopbackHttpServer.h"
 #include "speech/ModelDownloader.h"
 
 #include <QCoroTask>
@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<LoopbackHttpServer>();
-        m_server->routes["/model.bin"] = {m_data};
+        m_server->routes["/model.bin"] = {.body = m_data};
         m_progress.clear();
     }
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(m_progress.last(), 1.0);
         for (qsizetype i = 1; i < m_progress.size(); ++i)
             QVERIFY(m_progress[i] >= m_progress[i - 1]);
-        QCOMPARE(m_server->rangeHeaders, QList<QByteArray>{QByteArray()});
+        QCOMPARE(m_server->rangeHeaders(), QList<QByteArray>{QByteArray()});
     }
 
     void replacesAnOlderFile()
@@ -91,7 +91,7 @@ private Q_SLOTS:
         const qint64 have = 1000000;
         writeFile(partialPath(), m_data.left(have));
         QVERIFY(run(request()));
-        QCOMPARE(m_server->rangeHeaders, QList<QByteArray>{"bytes=1000000-"});
+        QCOMPARE(m_server->rangeHeaders(), QList<QByteArray>{"bytes=1000000-"});
         QCOMPARE(readAll(finalPath()), m_data);
         QVERIFY(m_progress.last() == 1.0);
     }
@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         writeFile(partialPath(), m_data + "garbage");
         QVERIFY(run(request()));
-        QCOMPARE(m_server->requests, 2); // 416, then the whole file
+        QCOMPARE(m_server->requests.size(), 2); // 416, then the whole file
         QCOMPARE(readAll(finalPath()), m_data);
     }
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         m_server->routes["/model.bin"].cutAfter = -1;
         QVERIFY(run(request()));
-        QCOMPARE(m_server->rangeHeaders.last(), QByteArray("bytes=1200000-"));
+        QCOMPARE(m_server->rangeHeaders().last(), QByteArray("bytes=1200000-"));
         QCOMPARE(readAll(finalPath()), m_data);
     }
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "speech/AwaitTask.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TranscriptionService.h"

@@ -1,8 +1,8 @@
 #include "speech/TranscriptionService.h"
 
-#include "app/Settings.h"
+#include "LoopbackHttpServer.h"
+#include "core/Settings.h"
 #include "speech/AwaitTask.h"
-#include "speech/LoopbackHttpServer.h"
 #include "speech/TinyModel.h"
 
 #include <QDir>
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void downloadsWhenNotInstalled()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {silentModel(), 200, true, -1, 32768};
+        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel(), .chunk = 32768};
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         TranscriptionService s;
         StateRecorder rec(s);
@@ -154,7 +154,7 @@ private Q_SLOTS:
     void switchingModelsDuringADownload()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {silentModel(), 200, true, -1, 8192};
+        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel(), .chunk = 8192};
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         install(large, silentModel());
         TranscriptionService s;
@@ -221,7 +221,7 @@ private Q_SLOTS:
     void vanishedFolderDownloadsAgain()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {silentModel()};
+        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel()};
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         small.setInstalledFolder(m_dir->filePath("gone"));
         TranscriptionService s;

@@ -1,6 +1,6 @@
 #include "speech/WhisperModel.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "LoopbackHttpServer.h"
-
-#include "app/Settings.h"
-#include "app/Translations.h"
+#include "core/Settings.h"
+#include "core/Translations.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"
 
@@ -67,7 +66,7 @@ class UpdateDialogTest : public QObject
         f.write(signedBytes);
         f.close();
         const QByteArray signature = *UpdateSignature::signFile(toSign, m_keys.secretKey);
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, bytes});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = bytes});
         const QJsonObject entry{{QStringLiteral("version"), QStringLiteral("0.2.0")},
                                 {QStringLiteral("displayVersion"), QStringLiteral("0.2")},
                                 {QStringLiteral("url"), m_server->url(QStringLiteral("/Orvanta.AppImage")).toString()},
@@ -75,7 +74,8 @@ class UpdateDialogTest : public QObject
                                 {QStringLiteral("signature"), QString::fromLatin1(signature.toBase64())},
                                 {QStringLiteral("notes"), QStringLiteral("Faster start.")}};
         m_server->route(QStringLiteral("/feed.json"),
-                        {200, QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
+                        {.status = 200,
+                         .body = QJsonDocument(QJsonObject{{QStringLiteral("releases"), QJsonArray{entry}}}).toJson()});
     }
 
     UpdateService::Config config() const
@@ -104,7 +104,7 @@ class UpdateDialogTest : public QObject
         QSignalSpy finished(&service, &UpdateService::checkFinished);
         service.checkForUpdates();
         QVERIFY(finished.wait(20000));
-        QVERIFY(service.dialogVisible());
+        QVERIFY(service.dialog()->visible());
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QSignalSpy installed(&service, &UpdateService::installFinished);
         click(window.get(), QStringLiteral("installButton"));
         QVERIFY(installed.wait(20000));
-        QCOMPARE(service.status(), UpdateService::Status::Installed);
+        QCOMPARE(service.dialog()->status(), UpdateService::Status::Installed);
         QCOMPARE(contents(m_appImage), QByteArray("new program"));
         QVERIFY(window->isVisible());
         QCOMPARE(text(window.get(), QStringLiteral("installButton")), QStringLiteral("Restart now"));
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QSignalSpy installed(&service, &UpdateService::installFinished);
         click(window.get(), QStringLiteral("installButton"));
         QVERIFY(installed.wait(20000));
-        QCOMPARE(service.status(), UpdateService::Status::Refused);
+        QCOMPARE(service.dialog()->status(), UpdateService::Status::Refused);
         QCOMPARE(contents(m_appImage), QByteArray("old program"));
         QCOMPARE(text(window.get(), QStringLiteral("updateStatusText")),
                  QStringLiteral("The update's signature could not be verified. Nothing was installed."));
@@ -227,14 +227,14 @@ private Q_SLOTS:
         else
             click(window.get(), how);
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!service.dialogVisible());
-        QCOMPARE(m_server->requests(QStringLiteral("/Orvanta.AppImage")), 0);
+        QVERIFY(!service.dialog()->visible());
+        QCOMPARE(m_server->requestCount(QStringLiteral("/Orvanta.AppImage")), 0);
         QCOMPARE(contents(m_appImage), QByteArray("old program"));
 
         QSignalSpy finished(&service, &UpdateService::checkFinished);
         service.checkInBackground();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(service.dialogVisible(), shownAgain);
+        QCOMPARE(service.dialog()->visible(), shownAgain);
         QCOMPARE(window->isVisible(), shownAgain);
     }
 };

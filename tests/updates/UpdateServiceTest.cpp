@@ -1,8 +1,8 @@
-#include "LoopbackHttpServer.h"
-
-#include "app/Settings.h"
-#include "updates/SemanticVersion.h"
 #include "updates/UpdateService.h"
+
+#include "LoopbackHttpServer.h"
+#include "core/Settings.h"
+#include "updates/SemanticVersion.h"
 #include "updates/UpdateSignature.h"
 
 #include <QDir>
@@ -53,8 +53,9 @@ private:
 
     void serveFeed(const QJsonArray &releases)
     {
-        m_server->route(QStringLiteral("/feed.json"),
-                        {200, QJsonDocument(QJsonObject{{QStringLiteral("releases"), releases}}).toJson()});
+        m_server->route(
+            QStringLiteral("/feed.json"),
+            {.status = 200, .body = QJsonDocument(QJsonObject{{QStringLiteral("releases"), releases}}).toJson()});
     }
 
     QByteArray signBytes(const QByteArray &bytes, const QByteArray &secret)
@@ -71,7 +72,7 @@ private:
     void serveRelease(const QByteArray &bytes, const QByteArray &signature, qint64 announced = -1)
     {
         const QUrl url = m_server->url(QStringLiteral("/Orvanta.AppImage"));
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, bytes});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = bytes});
         QJsonObject e = entry(QStringLiteral("0.2.0"), bytes, signature, url);
         if (announced >= 0)
             e.insert(QStringLiteral("size"), double(announced));
@@ -204,14 +205,14 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour trouvée : 0.2 (0.2.0)");
         check(service, userInitiated);
 
-        QCOMPARE(service.dialogVisible(), dialog);
+        QCOMPARE(service.dialog()->visible(), dialog);
         QCOMPARE(service.hasPendingVersion(), !pending.isEmpty());
         QCOMPARE(service.pendingVersion(), pending);
         if (dialog) {
-            QCOMPARE(service.status(), Status::Found);
-            QCOMPARE(service.availableVersion(), QStringLiteral("0.2"));
-            QCOMPARE(service.releaseNotes(), QStringLiteral("Faster."));
-            QCOMPARE(service.statusText(), QStringLiteral("Orvanta 0.2 is available. You have 0.1.0."));
+            QCOMPARE(service.dialog()->status(), Status::Found);
+            QCOMPARE(service.dialog()->availableVersion(), QStringLiteral("0.2"));
+            QCOMPARE(service.dialog()->releaseNotes(), QStringLiteral("Faster."));
+            QCOMPARE(service.dialog()->statusText(), QStringLiteral("Orvanta 0.2 is available. You have 0.1.0."));
         }
         QVERIFY(service.lastCheck().isValid());
         QVERIFY(service.canCheckForUpdates());
@@ -236,11 +237,11 @@ private Q_SLOTS:
         // The banner: the user looks, the check shows the dialog, the reminder goes.
         service.setImmediateFocus([] { return true; });
         check(service, true);
-        QVERIFY(service.dialogVisible());
+        QVERIFY(service.dialog()->visible());
         QVERIFY(!service.hasPendingVersion());
         QCOMPARE(changed.count(), 3);
         service.later();
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
         QCOMPARE(changed.count(), 3);
     }
 
@@ -250,13 +251,13 @@ private Q_SLOTS:
         UpdateService service(config());
         QTest::ignoreMessage(QtDebugMsg, "Pas de mise à jour");
         check(service, false);
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
         QVERIFY(!service.hasPendingVersion());
         QVERIFY(service.lastCheck().isValid());
 
         QTest::ignoreMessage(QtDebugMsg, "Pas de mise à jour");
         check(service, true);
-        QCOMPARE(service.status(), Status::UpToDate);
+        QCOMPARE(service.dialog()->status(), Status::UpToDate);
     }
 
     void invalidFeed_data()
@@ -273,11 +274,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        m_server->route(QStringLiteral("/feed.json"), {status, body});
+        m_server->route(QStringLiteral("/feed.json"), {.status = status, .body = body});
         UpdateService service(config());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Vérification interrompue : .+")));
         check(service, true);
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
         QVERIFY(!service.hasPendingVersion());
         QVERIFY(!service.lastCheck().isValid());
         QVERIFY(service.canCheckForUpdates());
@@ -311,7 +312,7 @@ private Q_SLOTS:
         UpdateService service(config());
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour trouvée : 0.2 (0.2.0)");
         check(service, true);
-        QCOMPARE(service.availableVersion(), QStringLiteral("0.2"));
+        QCOMPARE(service.dialog()->availableVersion(), QStringLiteral("0.2"));
     }
 
     void hostileDisplayVersionIsCleaned()
@@ -344,7 +345,7 @@ private Q_SLOTS:
         UpdateService service(config());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Vérification interrompue : flux trop volumineux")));
         check(service, true);
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
         QVERIFY2(m_server->streamedBytes() < fifty / 4, QByteArray::number(m_server->streamedBytes()));
     }
 
@@ -358,8 +359,8 @@ private Q_SLOTS:
         UpdateService service(config());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Vérification interrompue : .*refused")));
         check(service, true);
-        QVERIFY(!service.dialogVisible());
-        QCOMPARE(service.status(), Status::Idle);
+        QVERIFY(!service.dialog()->visible());
+        QCOMPARE(service.dialog()->status(), Status::Idle);
         QVERIFY(!service.hasPendingVersion());
         QVERIFY(service.canCheckForUpdates());
     }
@@ -398,9 +399,9 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Signature de la mise à jour invalide : rien n'est installé");
         installAndWait(service);
 
-        QCOMPARE(service.status(), Status::Refused);
-        QVERIFY(service.dialogVisible());
-        QCOMPARE(service.statusText(),
+        QCOMPARE(service.dialog()->status(), Status::Refused);
+        QVERIFY(service.dialog()->visible());
+        QCOMPARE(service.dialog()->statusText(),
                  QStringLiteral("The update's signature could not be verified. Nothing was installed."));
         QCOMPARE(contents(appImage), original);
         QCOMPARE(QDir(QFileInfo(appImage).absolutePath()).entryList(QDir::Files | QDir::Hidden),
@@ -420,7 +421,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour installée : 0.2");
         installAndWait(service);
 
-        QCOMPARE(service.status(), Status::Installed);
+        QCOMPARE(service.dialog()->status(), Status::Installed);
         QCOMPARE(contents(appImage), release);
         QVERIFY(QFileInfo(appImage).permissions().testFlag(QFileDevice::ExeOwner));
         QVERIFY(QFileInfo(appImage).permissions().testFlag(QFileDevice::ExeGroup));
@@ -445,7 +446,7 @@ private Q_SLOTS:
         check(service, true);
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour ouverte : 0.2");
         installAndWait(service);
-        QCOMPARE(service.status(), Status::Opened);
+        QCOMPARE(service.dialog()->status(), Status::Opened);
         QCOMPARE(opened, QStringList{QDir(config().downloadFolder).filePath(QStringLiteral("Orvanta.AppImage"))});
         QCOMPARE(contents(opened.value(0)), release);
     }
@@ -467,7 +468,7 @@ private Q_SLOTS:
         check(service, true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Téléchargement de la mise à jour échoué")));
         installAndWait(service);
-        QCOMPARE(service.status(), Status::Failed);
+        QCOMPARE(service.dialog()->status(), Status::Failed);
         QCOMPARE(contents(appImage), QByteArray("old program"));
         QVERIFY(QDir(config().downloadFolder).isEmpty());
     }
@@ -480,22 +481,22 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour trouvée : 0.2 (0.2.0)");
         check(service, false);
         service.skipThisVersion();
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
 
         QTest::ignoreMessage(QtDebugMsg, "Pas de mise à jour");
         check(service, false);
-        QVERIFY(!service.dialogVisible());
+        QVERIFY(!service.dialog()->visible());
 
         // Asked for, it still shows.
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour trouvée : 0.2 (0.2.0)");
         check(service, true);
-        QVERIFY(service.dialogVisible());
+        QVERIFY(service.dialog()->visible());
         service.later();
 
         serveFeed({entry(QStringLiteral("0.2.0")), entry(QStringLiteral("0.2.1"))});
         QTest::ignoreMessage(QtInfoMsg, "Mise à jour trouvée : 0.2 (0.2.1)");
         check(service, false);
-        QVERIFY(service.dialogVisible());
+        QVERIFY(service.dialog()->visible());
     }
 
     void withoutUpdater_data()
@@ -526,7 +527,7 @@ private Q_SLOTS:
         service.checkForUpdates();
         service.checkInBackground();
         QTest::qWait(50); // give a stray request the chance to arrive
-        QCOMPARE(m_server->requests(QStringLiteral("/feed.json")), 0);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/feed.json")), 0);
     }
 
     void switchesSurviveHandEditing_data()
@@ -616,7 +617,7 @@ private Q_SLOTS:
         const QJsonObject e = QJsonDocument::fromJson(sign.readAllStandardOutput()).object();
         QCOMPARE(e.value(u"size").toInteger(), release.size());
 
-        m_server->route(QStringLiteral("/Orvanta.AppImage"), {200, release});
+        m_server->route(QStringLiteral("/Orvanta.AppImage"), {.status = 200, .body = release});
         serveFeed({e});
         const QString appImage = makeAppImage("old");
         auto c = config(appImage);

@@ -1,10 +1,10 @@
 #include "ScreenshotGuide.h"
 
-#include "app/Settings.h"
-#include "app/Translations.h"
+#include "components/OrvantaQml.h"
+#include "core/Settings.h"
+#include "core/Translations.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "settings/SettingsWindow.h"
-#include "settings/components/OrvantaQml.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"
 

@@ -3,11 +3,11 @@
 // Needs an X server (Xvfb is enough; a window manager lets the panels take the keyboard).
 #include "ScreenshotGuide.h"
 #include "ScreenshotNotes.h"
-#include "app/AppState.h"
+#include "components/OrvantaQml.h"
+#include "core/AppState.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
-#include "settings/components/OrvantaQml.h"
 #include "tray/TrayController.h"
 
 #include <QCursor>

@@ -13,11 +13,11 @@ Window {
     height: column.implicitHeight + 40
     minimumWidth: 440
     flags: Qt.Dialog
-    visible: updates.dialogVisible
+    visible: updates.dialog.visible
     onClosing: updates.later()
 
-    readonly property int status: updates.status
-    // UpdateService::Status in declaration order: Idle, Found, UpToDate, Downloading, Installed, …
+    readonly property int status: updates.dialog.status
+    // UpdateDialogModel::Status in declaration order: Idle, Found, UpToDate, Downloading, Installed, …
     readonly property bool found: status === 1
     readonly property bool downloading: status === 3
     readonly property bool installed: status === 4
@@ -37,18 +37,18 @@ Window {
         }
         Label {
             objectName: "updateStatusText"
-            text: updates.statusText
+            text: updates.dialog.statusText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
         ScrollView {
-            visible: dialog.found && updates.releaseNotes.length > 0
+            visible: dialog.found && updates.dialog.releaseNotes.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(notes.implicitHeight, 160)
             Label {
                 id: notes
                 width: column.width
-                text: updates.releaseNotes
+                text: updates.dialog.releaseNotes
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: palette.placeholderText
@@ -58,7 +58,7 @@ Window {
             visible: dialog.downloading
             from: 0
             to: 1
-            value: updates.downloadProgress
+            value: updates.dialog.downloadProgress
             Layout.fillWidth: true
         }
         RowLayout {

@@ -1,0 +1,337 @@
+#include "app/OrvantaApp.h"
+
+#include "app/ShellServices.h"
+#include "app/UpdatePresenter.h"
+#include "capture/AudioDevices.h"
+#include "capture/DictationController.h"
+#include "capture/MicrophoneAccess.h"
+#include "cli/SingleInstance.h"
+#include "components/OrvantaQml.h"
+#include "core/AppLanguage.h"
+#include "core/AppState.h"
+#include "core/CancellationToken.h"
+#include "core/DictationLanguages.h"
+#include "core/Logging.h"
+#include "core/Settings.h"
+#include "core/Translations.h"
+#include "formatting/FormattingService.h"
+#include "hud/RecordingHUD.h"
+#include "hud/SceneGraphBackend.h"
+#include "notes/NoteContext.h"
+#include "notes/NotePipeline.h"
+#include "notes/NoteStore.h"
+#include "notes/VoiceNote.h"
+#include "onboarding/OnboardingWindowController.h"
+#include "platform/LoginItem.h"
+#include "platform/Relaunch.h"
+#include "platform/ShortcutBackendLoader.h"
+#include "retrieval/NoteStoreSource.h"
+#include "retrieval/RetrievalPanelController.h"
+#include "settings/SettingsServices.h"
+#include "settings/SettingsWindow.h"
+#include "shortcuts/GlobalShortcuts.h"
+#include "shortcuts/ShortcutCommandService.h"
+#include "speech/TranscriptionService.h"
+#include "speech/WhisperModel.h"
+#include "tray/TrayController.h"
+#include "tray/TrayIcon.h"
+#include "updates/UpdateService.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QKeySequence>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+QString modelStateName(TranscriptionService::StateKind kind)
+{
+    switch (kind) {
+    case TranscriptionService::StateKind::Idle:
+        return QStringLiteral("idle");
+    case TranscriptionService::StateKind::Downloading:
+        return QStringLiteral("downloading");
+    case TranscriptionService::StateKind::Loading:
+        return QStringLiteral("loading");
+    case TranscriptionService::StateKind::Ready:
+        return QStringLiteral("ready");
+    case TranscriptionService::StateKind::Failed:
+        return QStringLiteral("failed");
+    }
+    return QStringLiteral("idle");
+}
+} // namespace
+
+OrvantaApp::OrvantaApp(QObject *parent)
+    : QObject(parent)
+{}
+
+OrvantaApp::~OrvantaApp()
+{
+    delete m_tray;
+}
+
+void OrvantaApp::relaunch()
+{
+    Relaunch::relaunch();
+}
+
+void OrvantaApp::setLaunchAtLogin(bool enabled)
+{
+    LoginItem::setLaunchAtLogin(enabled);
+}
+
+CommandLine::Services OrvantaApp::commandLineServices()
+{
+    CommandLine::Services services;
+    services.makeTranscriber = [] {
+        auto transcription = std::make_unique<TranscriptionService>();
+        transcription->prepare(WhisperModel::current());
+        return std::unique_ptr<Transcribing>(std::move(transcription));
+    };
+    services.makeFormatter = [] { return std::unique_ptr<Formatting>(std::make_unique<FormattingService>()); };
+    return services;
+}
+
+int OrvantaApp::run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.orvanta.Orvanta"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second launch asks the running one to show its window and leaves.
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->tryBecomePrimary()) {
+        qCInfo(lcApp) << "Orvanta tourne déjà : cette instance s'arrête";
+        return 0;
+    }
+    Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
+    SceneGraphBackend::chooseForThisMachine();
+    if (!startUp())
+        return 1;
+    createTrayIcon();
+    // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
+    QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
+    const int code = app.exec();
+    releaseAll();
+    return code;
+}
+
+void OrvantaApp::releaseAll()
+{
+    // While the application still exists: the windows need its QML engine, and the speech
+    // engine's thread can only be told to stop through an event loop that is still there.
+    // Newest first, so nothing outlives what it points to.
+    delete m_tray;
+    // The last chance for changes that a failed save kept in memory.
+    if (m_modelContainer)
+        NoteStore::saveAtQuit(m_modelContainer.get());
+    m_updatePresenter.reset();
+    m_settingsWindow.reset();
+    m_trayWindow.reset();
+    m_onboarding.reset();
+    m_settingsServices.reset();
+    m_retrievalPanel.reset();
+    m_notes.reset();
+    m_dictation.reset();
+    m_microphone.reset();
+    m_pipeline.reset();
+    m_formatting.reset();
+    m_transcription.reset();
+    m_hud.reset();
+    m_appState.reset();
+    m_modelContainer.reset();
+    m_updates.reset();
+    m_commands.reset();
+    m_shortcuts.reset();
+    m_instance.reset();
+}
+
+bool OrvantaApp::startUp()
+{
+    // The shortcut service comes first: the controllers register with it as they are created.
+    m_shortcuts = std::make_unique<GlobalShortcuts>(ShortcutBackendLoader::load());
+    m_commands = std::make_unique<ShortcutCommandService>(m_shortcuts.get());
+    m_commands->registerOnSessionBus();
+    connect(m_instance.get(), &SingleInstance::toggleDictationRequested, this,
+            [this] { m_shortcuts->toggle(GlobalShortcuts::dictation); });
+
+    // 1. The update service is built by updates(), the first time a window needs it.
+    // 2. The note store; without it there is nothing to do (the store logged why).
+    m_modelContainer = NoteStore::makeContainer();
+    if (!m_modelContainer)
+        return false;
+    // 3.
+    NoteStore::recoverInterruptedNotes(m_modelContainer.get());
+    // 4. Runs for the rest of the process: nothing cancels it.
+    NoteStore::runRetentionLoop(QPointer<NoteContext>(m_modelContainer.get()), CancellationToken());
+    // 5.
+    m_appState = std::make_unique<AppState>();
+    // 6.
+    m_hud = std::make_unique<RecordingHUD>();
+    // 7.
+    m_transcription = std::make_unique<TranscriptionService>();
+    // 8.
+    m_formatting = std::make_unique<FormattingService>();
+    // 9.
+    m_pipeline = std::make_unique<NotePipeline>(m_modelContainer.get(), m_transcription.get(), m_formatting.get(),
+                                                m_appState.get(), m_hud.get(), LanguagePreferences::fromSettings());
+    m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
+    // 10.
+    m_microphone = std::make_unique<MicrophoneAccess>();
+    m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
+    // 11. The hook holds the pipeline weakly.
+    m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
+        if (weak)
+            weak->enqueue(std::move(audio));
+    };
+    // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
+    m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
+    m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
+    // A held shortcut repeats its key-down; only the first press of a hold toggles the panel.
+    auto openPanelHeld = std::make_shared<bool>(false);
+    m_shortcuts->onKeyDown(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
+                           [panel = QPointer<RetrievalPanelController>(m_retrievalPanel.get()), openPanelHeld] {
+                               if (!panel || *openPanelHeld)
+                                   return;
+                               *openPanelHeld = true;
+                               panel->toggle();
+                           });
+    m_shortcuts->onKeyUp(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
+                         [openPanelHeld] { *openPanelHeld = false; });
+    // 13. No window yet.
+    m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
+                                                         m_shortcuts.get());
+    QPointer<NoteContext> context(m_modelContainer.get());
+    auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
+        if (!context)
+            return std::nullopt;
+        // The newest note is the only candidate: anything older than it is older than `since` too.
+        auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
+        if (!notes || notes.value().isEmpty())
+            return std::nullopt;
+        const VoiceNote *note = notes.value().first();
+        if (note->createdAt() < since)
+            return std::nullopt;
+        return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
+    };
+    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
+                                                                m_transcription.get(), OrvantaQml::engine());
+    connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
+            &OnboardingWindowController::notesChanged);
+    // 14.
+    const bool onboardingCompleted = Settings::onboardingCompleted();
+    const WhisperModel current = WhisperModel::current();
+    if (onboardingCompleted || current.installedFolder())
+        m_transcription->prepare(current);
+    // 15. The event loop's first turn is when launching has finished.
+    if (!onboardingCompleted) {
+        QTimer::singleShot(0, m_onboarding.get(), [guide = m_onboarding.get()] { guide->show(); });
+    }
+
+    // The two windows of the tray and the settings.
+    m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
+    connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(),
+            &RetrievalPanelController::show);
+    connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
+    connect(m_trayWindow.get(), &TrayController::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_trayWindow.get(), &TrayController::retryRequested, this,
+            [this] { m_transcription->prepare(WhisperModel::current()); });
+    connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
+        updateTrayWindow();
+        m_trayWindow->show(m_tray ? m_tray->geometry() : QRect());
+    });
+    connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(m_modelContainer.get(), &NoteContext::saveFailureChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
+    updateTrayWindow();
+    // The tray window shows the update state from its first opening.
+    m_updatePresenter =
+        std::make_unique<UpdatePresenter>(updates(), m_trayWindow.get(), OrvantaQml::engine(), &Relaunch::relaunch);
+    m_updatePresenter->start();
+
+    connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
+    connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
+    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayIcon);
+    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
+
+    // Build the panel while idle after launch, so the first openPanel does not wait for QML.
+    QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
+    return true;
+}
+
+UpdateService *OrvantaApp::updates()
+{
+    if (!m_updates)
+        m_updates = std::make_unique<UpdateService>();
+    return m_updates.get();
+}
+
+void OrvantaApp::showSettings()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(),
+                                                            OrvantaQml::engine());
+        connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
+                &OnboardingWindowController::show);
+        connect(m_formatting.get(), &FormattingService::availabilityTextChanged, m_settingsWindow->dictation(),
+                &DictationSettingsModel::formattingChanged);
+    }
+    // The formatting row says what the local language model server answers now.
+    m_formatting->refreshAvailability();
+    m_settingsWindow->show();
+}
+
+void OrvantaApp::updateTrayWindow()
+{
+    if (!m_trayWindow)
+        return;
+    m_trayWindow->setModelState(modelStateName(m_transcription->stateKind()));
+    m_trayWindow->setModelProgress(m_transcription->progress());
+    m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
+    m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
+    m_trayWindow->setSpokenLanguages(spokenLanguages());
+    m_trayWindow->setShortcutProblem(m_shortcuts->problem());
+    const auto saveFailure = m_modelContainer->saveFailure();
+    m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),
+                                  saveFailure && saveFailure->isDamage());
+    m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
+}
+
+void OrvantaApp::createTrayIcon()
+{
+    delete m_tray;
+    m_tray = new QSystemTrayIcon();
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+            return;
+        updateTrayWindow();
+        m_trayWindow->toggle(m_tray->geometry());
+    });
+    updateTrayIcon();
+    m_tray->show();
+
+    // Autostart can race the panel: when a tray host appears later, show the icon again.
+    if (QDBusConnection::sessionBus().isConnected() && !findChild<QDBusServiceWatcher *>()) {
+        auto *watcher =
+            new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &OrvantaApp::createTrayIcon);
+    }
+}
+
+void OrvantaApp::updateTrayIcon()
+{
+    if (!m_tray || !m_appState)
+        return;
+    m_tray->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
+    // A shortcut that cannot work is said here too, for those who only hover the icon.
+    QString tip = TrayIcon::accessibleName();
+    if (!m_shortcuts->problem().isEmpty())
+        tip += u'\n' + m_shortcuts->problem();
+    m_tray->setToolTip(tip);
+}

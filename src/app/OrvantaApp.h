@@ -1,0 +1,80 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class AppState;
+class DictationController;
+class FormattingService;
+class GlobalShortcuts;
+class MicrophoneAccess;
+class NoteContext;
+class NotePipeline;
+class NoteStoreSource;
+class OnboardingWindowController;
+class QSystemTrayIcon;
+class RecordingHUD;
+class RetrievalPanelController;
+class SettingsWindow;
+class ShortcutCommandService;
+class SingleInstance;
+class TranscriptionService;
+class TrayController;
+class UpdatePresenter;
+class UpdateService;
+struct SettingsServices;
+
+// Builds every long-lived object once, in a fixed order, and keeps them for the process's life.
+class OrvantaApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OrvantaApp(QObject *parent = nullptr);
+    ~OrvantaApp() override;
+
+    // Returns the process exit code.
+    int run(int argc, char **argv);
+
+    // Restarts the program (a new interface language takes effect); the application quits.
+    static void relaunch();
+    // Start at login on or off; the outcome goes to the log.
+    static void setLaunchAtLogin(bool enabled);
+    // The speech and formatting services the command line's `transcribe` uses.
+    static CommandLine::Services commandLineServices();
+
+private:
+    bool startUp();
+    void releaseAll();
+    UpdateService *updates();
+    void createTrayIcon();
+    void updateTrayIcon();
+    void updateTrayWindow();
+    void showSettings();
+
+    // Held for the life of the process, in creation order.
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<GlobalShortcuts> m_shortcuts;
+    std::unique_ptr<ShortcutCommandService> m_commands;
+    std::unique_ptr<UpdateService> m_updates; // built the first time a window needs it
+    std::unique_ptr<NoteContext> m_modelContainer;
+    std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<RecordingHUD> m_hud;
+    std::unique_ptr<TranscriptionService> m_transcription;
+    std::unique_ptr<FormattingService> m_formatting;
+    std::unique_ptr<NotePipeline> m_pipeline;
+    std::unique_ptr<MicrophoneAccess> m_microphone;
+    std::unique_ptr<DictationController> m_dictation;
+    std::unique_ptr<NoteStoreSource> m_notes;
+    std::unique_ptr<RetrievalPanelController> m_retrievalPanel;
+    std::shared_ptr<SettingsServices> m_settingsServices;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
+    std::unique_ptr<TrayController> m_trayWindow;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<UpdatePresenter> m_updatePresenter;
+    QPointer<QSystemTrayIcon> m_tray;
+};

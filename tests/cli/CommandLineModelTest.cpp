@@ -1,0 +1,123 @@
+#include "OrvantaProcess.h"
+#include "core/Settings.h"
+#include "notes/NoteStore.h"
+#include "speech/SpokenSamples.h"
+#include "speech/WhisperModel.h"
+#include "speech/WordErrorRate.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+// `orvanta transcribe` of espeak-ng speech with a real multilingual Whisper model, installed the
+// way scripts/setup does on a machine without the model hub: the base model as a stand-in.
+namespace {
+QString testModel()
+{
+    const QString env = qEnvironmentVariable("ORVANTA_TEST_MODEL");
+    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-base.bin")) : env;
+}
+const char *sentence = "The weather is nice today, and I would like to go for a walk in the park with my friends.";
+} // namespace
+
+class CommandLineModelTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // It clears the settings and installs models: only ever in the folders ctest gives it.
+        if (qEnvironmentVariableIsEmpty("ORVANTA_TEST_HOME"))
+            QSKIP("run through ctest, which gives the test its own XDG folders");
+        if (!QFile::exists(testModel()))
+            QSKIP(qPrintable("no real Whisper model at " + testModel() +
+                             " (run tools/provision-models, or set ORVANTA_TEST_MODEL)"));
+        if (!speechToolsPresent())
+            QSKIP("espeak-ng and sox are needed to make the test speech");
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Settings::open()->clear();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(NoteStore::storePath() + suffix);
+        const OrvantaRun imported = runOrvanta({"models", "import", "small", testModel(), "--select"},
+                                               {QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1")});
+        QVERIFY2(imported.code == 0, imported.err.constData());
+    }
+
+    void transcribesAndStoresTheNote()
+    {
+        const QString wav = m_dir.filePath(QStringLiteral("speech.wav"));
+        QVERIFY(speak(QStringLiteral("en"), QString::fromLatin1(sentence), wav));
+        Settings::setValue(SettingsKey::spokenLanguages, QStringList{"fr", "en"});
+        // Formatting on, with nothing listening at its endpoint: the raw text is kept.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        Settings::setValue(SettingsKey::formattingEnabled, true);
+        Settings::setValue(SettingsKey::formattingEndpoint, QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+
+        const OrvantaRun r = runOrvanta({"transcribe", wav, "--json"});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        const QJsonObject note = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(note.value("statusRaw").toString(), QStringLiteral("pending"));
+        QCOMPARE(note.value("languageCode").toString(), QStringLiteral("en"));
+        QVERIFY(note.value("formattedText").isNull());
+        const QString text = note.value("rawText").toString();
+        QVERIFY2(wordErrorRate(QString::fromLatin1(sentence), text) < 0.35, qPrintable(text));
+        QVERIFY(!note.value("title").toString().isEmpty());
+
+        // Stored, and the plain form prints the title and the text.
+        auto context = std::move(NoteStore::open()).value();
+        VoiceNote *stored = context->find(QUuid::fromString(note.value("id").toString())).value();
+        QVERIFY(stored);
+        QCOMPARE(stored->rawText(), text);
+        const OrvantaRun latest = runOrvanta({"notes", "show", "--latest"});
+        QCOMPARE(QString::fromUtf8(latest.out), text);
+    }
+
+    // The store takes the placeholder but refuses the finished note: the command fails and says
+    // why, rather than print a note that is on no disk.
+    void unsavedNoteIsAFailure()
+    {
+        const QString wav = m_dir.filePath(QStringLiteral("short.wav"));
+        QVERIFY(speak(QStringLiteral("en"), QStringLiteral("Buy bread and milk."), wav));
+        Settings::setValue(SettingsKey::spokenLanguages, QStringList{"en"});
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        const qsizetype pendingBefore = [] {
+            auto context = std::move(NoteStore::open()).value();
+            return NoteStore::allPending(context.get())->size();
+        }();
+        const auto exec = [](const char *sql) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(NoteStore::storePath().toUtf8().constData(), &db);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            return rc;
+        };
+        QCOMPARE(exec("CREATE TRIGGER full BEFORE UPDATE ON notes WHEN NEW.statusRaw = 'pending'"
+                      " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
+                 SQLITE_OK);
+        const auto dropTrigger = qScopeGuard([&] { exec("DROP TRIGGER full"); });
+
+        const OrvantaRun r = runOrvanta({"transcribe", wav});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
+        auto context = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(context.get())->size(), pendingBefore);
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineModelTest)
+#include "CommandLineModelTest.moc"

@@ -1,0 +1,365 @@
+#include "LoopbackHttpServer.h"
+#include "OrvantaProcess.h"
+#include "cli/ModelInstall.h"
+#include "core/Settings.h"
+#include "notes/NoteStore.h"
+#include "speech/TinyModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(ModelFileInfo)
+
+namespace {
+const QString allowMismatch = QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1");
+
+ModelFileInfo shape(int vocab, int audioLayers, int textLayers, int width, int mels)
+{
+    ModelFileInfo info;
+    info.nVocab = vocab;
+    info.nAudioLayer = audioLayers;
+    info.nTextLayer = textLayers;
+    info.nAudioState = width;
+    info.nMels = mels;
+    return info;
+}
+
+QString installedPath(WhisperModel model)
+{
+    return QDir(WhisperModel::modelsDirectory()).filePath(model.rawValue() + QLatin1Char('/') + model.fileName());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+} // namespace
+
+// `orvanta models …` and `orvanta transcribe` before a model is there, with the real executable
+// and whisper.cpp-loadable tiny models.
+class ModelCommandsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_tiny;
+    QString m_wav;
+    const WhisperModel m_small{WhisperModel::Case::small};
+    const WhisperModel m_large{WhisperModel::Case::largeV3Turbo};
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // It clears the settings and installs models: only ever in the folders ctest gives it.
+        if (qEnvironmentVariableIsEmpty("ORVANTA_TEST_HOME"))
+            QSKIP("run through ctest, which gives the test its own XDG folders");
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_tiny = m_dir.filePath(QStringLiteral("tiny.bin"));
+        QVERIFY(TinyModel::write(m_tiny, TinyModel::bytes(true)));
+        // One second of a tone: audio, but nothing the quiet tiny model will call speech.
+        m_wav = m_dir.filePath(QStringLiteral("tone.wav"));
+        SF_INFO info{};
+        info.samplerate = 16000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *f = sf_open(m_wav.toUtf8().constData(), SFM_WRITE, &info);
+        QVERIFY(f);
+        std::vector<short> samples(16000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = short(8000 * std::sin(double(i) * 2 * M_PI * 440 / 16000));
+        sf_writef_short(f, samples.data(), sf_count_t(samples.size()));
+        sf_close(f);
+    }
+    void init()
+    {
+        Settings::open()->clear();
+        QDir(WhisperModel::modelsDirectory()).removeRecursively();
+    }
+
+    void resolvesNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("model"); // -1: none
+        QTest::newRow("small") << "small" << int(WhisperModel::Case::small);
+        QTest::newRow("Small") << "Small" << int(WhisperModel::Case::small);
+        QTest::newRow("small raw") << "openai_whisper-small_216MB" << int(WhisperModel::Case::small);
+        QTest::newRow("turbo short") << "large-v3-turbo" << int(WhisperModel::Case::largeV3Turbo);
+        QTest::newRow("case name") << "largeV3Turbo" << int(WhisperModel::Case::largeV3Turbo);
+        QTest::newRow("large raw") << "openai_whisper-large-v3-v20240930_turbo_632MB"
+                                   << int(WhisperModel::Case::largeV3Turbo);
+        QTest::newRow("tiny") << "tiny" << -1;
+        QTest::newRow("base") << "base" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("raw with a suffix") << "openai_whisper-small_216MB.bin" << -1;
+    }
+    void resolvesNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, model);
+        const auto found = ModelInstall::resolve(name);
+        QCOMPARE(found ? int(found->value()) : -1, model);
+    }
+
+    // The catalogue entry's shape decides; quantization does not.
+    void recognisesTheCatalogueShapes_data()
+    {
+        QTest::addColumn<ModelFileInfo>("info");
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("small") << shape(51865, 12, 12, 768, 80) << true << false;
+        QTest::newRow("large-v3-turbo") << shape(51866, 32, 4, 1280, 128) << false << true;
+        QTest::newRow("large-v3 (32 decoder layers)") << shape(51866, 32, 32, 1280, 128) << false << false;
+        QTest::newRow("large-v2 (80 mels)") << shape(51865, 32, 32, 1280, 80) << false << false;
+        QTest::newRow("base") << shape(51865, 6, 6, 512, 80) << false << false;
+        QTest::newRow("small.en") << shape(51864, 12, 12, 768, 80) << false << false;
+        QTest::newRow("medium") << shape(51865, 24, 24, 1024, 80) << false << false;
+    }
+    void recognisesTheCatalogueShapes()
+    {
+        QFETCH(ModelFileInfo, info);
+        QFETCH(bool, small);
+        QFETCH(bool, large);
+        QCOMPARE(ModelInstall::hasShape(info, m_small), small);
+        QCOMPARE(ModelInstall::hasShape(info, m_large), large);
+    }
+
+    void refusesUnusableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a directory
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray tiny = TinyModel::bytes(true);
+        QTest::newRow("another size") << tiny << QStringList{} << QByteArray("is not the Whisper model small");
+        QTest::newRow("another size, override not 1") << tiny << QStringList{"ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=yes"}
+                                                      << QByteArray("is not the Whisper model small");
+        QTest::newRow("truncated") << tiny.left(tiny.size() - 1000) << QStringList{allowMismatch}
+                                   << QByteArray("damaged or incomplete");
+        QTest::newRow("header only") << tiny.left(48) << QStringList{allowMismatch}
+                                     << QByteArray("damaged or incomplete");
+        QTest::newRow("not ggml") << QByteArray("RIFF....WAVEfmt ").repeated(100) << QStringList{allowMismatch}
+                                  << QByteArray("not a Whisper model in ggml format");
+        QTest::newRow("trailing bytes") << tiny + QByteArray(100, '\0') << QStringList{allowMismatch}
+                                        << QByteArray("not a Whisper model in ggml format");
+        QTest::newRow("directory") << QByteArray() << QStringList{allowMismatch} << QByteArray("Not a file");
+    }
+    // Nothing is installed or remembered, and a model installed before stays as it was.
+    void refusesUnusableFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, env);
+        QFETCH(QByteArray, message);
+        QCOMPARE(runOrvanta({"models", "import", "small", m_tiny}, {allowMismatch}).code, 0);
+        const QByteArray before = readAll(installedPath(m_small));
+        QCOMPARE(before, readAll(m_tiny));
+
+        QTemporaryDir dir;
+        QString candidate = dir.filePath(QStringLiteral("candidate.bin"));
+        if (content.isEmpty())
+            candidate = dir.path();
+        else
+            QVERIFY(writeFile(candidate, content));
+        const OrvantaRun r = runOrvanta({"models", "import", "small", candidate, "--select"}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(readAll(installedPath(m_small)), before);
+        QCOMPARE(QDir(QFileInfo(installedPath(m_small)).path()).entryList(QDir::Files),
+                 QStringList{m_small.fileName()});
+        QVERIFY(!Settings::contains(SettingsKey::whisperModel));
+    }
+
+    void importsAStandInOnlyWithTheOverride()
+    {
+        const OrvantaRun refused = runOrvanta({"models", "import", "small", m_tiny});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains("1 encoder layers, 1 decoder layers, width 64, 80 mels, multilingual"),
+                 refused.err.constData());
+        QVERIFY(!m_small.installedFolder());
+        QVERIFY(!QFile::exists(installedPath(m_small)));
+
+        const OrvantaRun r = runOrvanta({"models", "import", "small", m_tiny, "--select"}, {allowMismatch});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("warning: installed a Whisper model of another size"), r.err.constData());
+        QCOMPARE(r.out, installedPath(m_small).toUtf8() + '\n');
+        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QCOMPARE(m_small.installedFolder(), QFileInfo(installedPath(m_small)).path());
+        QCOMPARE(WhisperModel::current(), m_small);
+        QVERIFY(!m_large.installedFolder());
+
+        // Imported again by its raw value, without --select: replaced in place, choice untouched.
+        Settings::setValue(SettingsKey::whisperModel, m_large.rawValue());
+        QCOMPARE(runOrvanta({"models", "import", m_small.rawValue(), installedPath(m_small)}, {allowMismatch}).code, 0);
+        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QCOMPARE(WhisperModel::current(), m_large);
+    }
+
+    void listsTheCatalogue()
+    {
+        QCOMPARE(runOrvanta({"models", "import", "small", m_tiny, "--select"}, {allowMismatch}).code, 0);
+        const OrvantaRun r = runOrvanta({"models"});
+        QCOMPARE(r.code, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QCOMPARE(lines.size(), 4); // two models, the legend, the final line break
+        QVERIFY2(lines.at(0).startsWith("  " + m_large.rawValue().toUtf8()), lines.at(0).constData());
+        QVERIFY(lines.at(0).contains(m_large.label().toUtf8()));
+        QVERIFY(lines.at(0).endsWith("not installed"));
+        QVERIFY2(lines.at(1).startsWith("* " + m_small.rawValue().toUtf8()), lines.at(1).constData());
+        QVERIFY(lines.at(1).endsWith(m_small.installedFolder()->toUtf8()));
+        // The columns line up.
+        QCOMPARE(lines.at(0).indexOf("Large"), lines.at(1).indexOf("Small"));
+        QVERIFY(lines.at(3).isEmpty());
+
+        const OrvantaRun json = runOrvanta({"models", "--json"});
+        QCOMPARE(json.code, 0);
+        const QJsonArray array = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(array.size(), 2);
+        QCOMPARE(array.at(0).toObject().value("rawValue").toString(), m_large.rawValue());
+        QVERIFY(array.at(0).toObject().value("installedFolder").isNull());
+        QCOMPARE(array.at(0).toObject().value("selected").toBool(), false);
+        QCOMPARE(array.at(1).toObject().value("installedFolder").toString(), *m_small.installedFolder());
+        QCOMPARE(array.at(1).toObject().value("selected").toBool(), true);
+
+        // A remembered folder whose file went away counts as not installed.
+        QVERIFY(QFile::remove(installedPath(m_small)));
+        QVERIFY(runOrvanta({"models"}).out.split('\n').at(1).endsWith("not installed"));
+    }
+
+    void selects_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("stored"); // empty: untouched
+        QTest::newRow("small") << QStringList{"models", "select", "small"} << 0 << m_small.rawValue();
+        QTest::newRow("turbo raw") << QStringList{"models", "select", m_large.rawValue()} << 0 << m_large.rawValue();
+        QTest::newRow("unknown") << QStringList{"models", "select", "medium"} << 2 << QString();
+        QTest::newRow("no model") << QStringList{"models", "select"} << 2 << QString();
+        QTest::newRow("import without file") << QStringList{"models", "import", "small"} << 2 << QString();
+        QTest::newRow("import unknown model") << QStringList{"models", "import", "tiny", m_tiny} << 2 << QString();
+        QTest::newRow("typo") << QStringList{"models", "lst"} << 2 << QString();
+    }
+    void selects()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, stored);
+        const OrvantaRun r = runOrvanta(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(Settings::stringValue(SettingsKey::whisperModel), stored);
+        if (code == 0)
+            QVERIFY2(r.err.contains("not installed yet"), r.err.constData());
+    }
+
+    // Without a model, transcribe says what to do and leaves no note behind.
+    void transcribeNeedsAnInstalledModel()
+    {
+        const OrvantaRun r = runOrvanta({"transcribe", m_wav});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("is not installed"), r.err.constData());
+        QVERIFY(r.err.contains("orvanta models import large-v3-turbo FILE"));
+        QVERIFY(r.err.contains("--download"));
+        QVERIFY(r.out.isEmpty());
+        auto context = std::move(NoteStore::open()).value();
+        QCOMPARE(context->fetch({std::nullopt, true, std::nullopt})->size(), 0);
+        QVERIFY(!QFile::exists(WhisperModel::modelsDirectory()));
+    }
+
+    // --download fetches it from the repository with progress on stderr, then transcribes.
+    void transcribeDownloadsWhenAsked()
+    {
+        LoopbackHttpServer server;
+        server.routes.insert("/" + m_small.fileName().toUtf8(), {.body = readAll(m_tiny), .chunk = 256 * 1024});
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        Settings::setValue(SettingsKey::whisperModel, m_small.rawValue());
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+
+        const OrvantaRun r = runOrvanta({"transcribe", m_wav, "--download"});
+        // The quiet model hears nothing: the download and load worked, the note is dropped.
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("No speech detected"), r.err.constData());
+        QVERIFY2(r.err.contains("downloading the speech model"), r.err.constData());
+        QVERIFY(r.err.contains("100 %\n"));
+        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QCOMPARE(m_small.installedFolder(), QFileInfo(installedPath(m_small)).path());
+        auto context = std::move(NoteStore::open()).value();
+        QCOMPARE(context->fetch({std::nullopt, true, std::nullopt})->size(), 0);
+
+        // Installed now: no second download.
+        const int requests = server.requests.size();
+        const OrvantaRun again = runOrvanta({"transcribe", m_wav});
+        QCOMPARE(again.code, 1);
+        QVERIFY(again.err.contains("No speech detected"));
+        QVERIFY(!again.err.contains("downloading"));
+        QCOMPARE(server.requests.size(), requests);
+    }
+
+    void helpEndsWithOneLineBreak()
+    {
+        const OrvantaRun r = runOrvanta({"--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.endsWith(".\n"));
+        QVERIFY(!r.out.endsWith("\n\n"));
+        QVERIFY(r.out.contains("orvanta models import MODEL FILE [--select]"));
+        QVERIFY(r.out.contains("--download"));
+    }
+
+    // No runtime folder (ssh, cron): no warning, a private folder of our own for the socket.
+    void missingRuntimeFolderFallsBackQuietly_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "unset", "open" (mode 0755), "wide" (our fallback at 0755)
+        QTest::newRow("unset") << "unset";
+        QTest::newRow("not private") << "open";
+        QTest::newRow("fallback too wide") << "wide";
+    }
+    void missingRuntimeFolderFallsBackQuietly()
+    {
+        QFETCH(QString, runtime);
+        QTemporaryDir tmp;
+        const QString fallback = tmp.filePath(QStringLiteral("orvanta-%1").arg(::getuid()));
+        QStringList set{QStringLiteral("TMPDIR=") + tmp.path()};
+        QStringList unset;
+        if (runtime == QLatin1String("open")) {
+            const QString open = tmp.filePath(QStringLiteral("run"));
+            QVERIFY(QDir().mkdir(open));
+            QVERIFY(::chmod(QFile::encodeName(open).constData(), 0755) == 0);
+            set << QStringLiteral("XDG_RUNTIME_DIR=") + open;
+        } else {
+            unset << QStringLiteral("XDG_RUNTIME_DIR");
+        }
+        if (runtime == QLatin1String("wide")) {
+            QVERIFY(QDir().mkdir(fallback));
+            QVERIFY(::chmod(QFile::encodeName(fallback).constData(), 0755) == 0);
+        }
+        const OrvantaRun r = runOrvanta({"notes"}, set, unset);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(modeOf(fallback), 0700);
+    }
+};
+
+QTEST_GUILESS_MAIN(ModelCommandsTest)
+#include "ModelCommandsTest.moc"
