@@ -12,10 +12,14 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTranslator>
 
 #include <sndfile.h>
 #include <sqlite3.h>
@@ -420,6 +424,47 @@ private Q_SLOTS:
         QCOMPARE(m_context->find(QUuid::fromString(id)).value(), nullptr);
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("check")}).out,
                  QByteArray("The note store is sound.\n"));
+    }
+
+    // The running application reads the file on a thread of its own: its main thread, which
+    // draws the HUD and the panel and serves every other client, never decodes. The texts the
+    // reading translates tell where it ran.
+    void theApplicationReadsAudioFilesOffItsMainThread()
+    {
+        class ThreadSpy : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *, const char *, int) const override
+            {
+                if (qstrcmp(context, "AudioFile") == 0) {
+                    QMutexLocker locker(&mutex);
+                    threads.append(QThread::currentThread());
+                }
+                return {};
+            }
+            mutable QMutex mutex;
+            mutable QList<QThread *> threads;
+        };
+        ThreadSpy spy;
+        QCoreApplication::installTranslator(&spy);
+        const auto removeSpy = qScopeGuard([&] { QCoreApplication::removeTranslator(&spy); });
+        ScriptedTranscriber transcriber;
+        ScriptedFormatter formatter;
+        AppState state;
+        HudDouble hud;
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+
+        const Run r = orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")});
+        QCOMPARE(r.code, 4);
+        QMutexLocker locker(&spy.mutex);
+        QVERIFY(!spy.threads.isEmpty());
+        for (QThread *thread : std::as_const(spy.threads))
+            QVERIFY(thread != QThread::currentThread());
     }
 
     void staleSocketDoesNotBlockTheNextStart()
