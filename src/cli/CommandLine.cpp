@@ -94,11 +94,14 @@ QString usage()
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
         "5 speech model not installed.\n");
-    text +=
-        QLatin1Char('\n') + CommandLine::tr("When the note store is damaged:\n"
-                                            "  orvanta notes check              check it (SQLite's integrity check)\n"
-                                            "  orvanta notes repair             write a repaired copy beside it; the "
-                                            "store stays as it is.\n");
+    text += QLatin1Char('\n') +
+            CommandLine::tr("Looking after the notes:\n"
+                            "  orvanta notes --all [--json]     every note with its status: failed ones, "
+                            "and those still processing\n"
+                            "  orvanta notes check              check the note store (SQLite's integrity "
+                            "check)\n"
+                            "  orvanta notes repair             write a repaired copy beside a damaged "
+                            "store; the store stays as it is.\n");
     // Whatever a catalogue does with the last line, the text ends with exactly one line break.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -169,13 +172,14 @@ int exitCodeOf(const QJsonObject &answer)
     return CommandLine::Failure;
 }
 
-int notesList(bool json)
+// The waiting notes; with all, every note, whatever its status (failed and stuck ones too).
+int notesList(bool json, bool all)
 {
     int code = CommandLine::Ok;
     auto context = openStore(&code);
     if (!context)
         return code;
-    auto notes = NoteStore::allPending(context.get());
+    auto notes = all ? context->fetch({std::nullopt, true, std::nullopt}) : NoteStore::allPending(context.get());
     if (!notes)
         return storeFailure(notes.error());
     if (json) {
@@ -184,10 +188,17 @@ int notesList(bool json)
             array.append(NoteJson::toJson(*n));
         out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
     } else {
-        for (const VoiceNote *n : std::as_const(notes.value()))
+        for (const VoiceNote *n : std::as_const(notes.value())) {
             out() << n->id().toString(QUuid::WithoutBraces) << "  "
-                  << n->createdAt().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << "  " << n->title()
-                  << "\n";
+                  << n->createdAt().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << "  ";
+            // The status, and for a processing note whose job runs nowhere, that it can go.
+            if (all)
+                out() << (n->status() == NoteStatus::Processing && !context->isBeingProcessed(n)
+                              ? CommandLine::tr("processing (no longer running)")
+                              : n->statusRaw())
+                      << "  ";
+            out() << n->title() << "\n";
+        }
     }
     out().flush();
     return CommandLine::Ok;
@@ -567,9 +578,12 @@ int CommandLine::run(int argc, char **argv, Services services)
     if (cmd == QLatin1String("notes")) {
         const QStringList rest = args.mid(1);
         if (rest.isEmpty())
-            return notesList(false);
+            return notesList(false, false);
         if (rest == QStringList{QStringLiteral("--json")})
-            return notesList(true);
+            return notesList(true, false);
+        if (rest.contains(QStringLiteral("--all")) && rest.size() <= 2 &&
+            (rest.size() == 1 || rest.contains(QStringLiteral("--json"))))
+            return notesList(rest.contains(QStringLiteral("--json")), true);
         if (rest.first() == QLatin1String("show") && rest.size() == 2)
             return notesShow(rest.at(1));
         if (rest.first() == QLatin1String("delete") && rest.size() == 2)

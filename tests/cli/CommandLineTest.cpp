@@ -125,7 +125,7 @@ private Q_SLOTS:
         Settings::remove(SettingsKey::interfaceLanguages);
         QCOMPARE(help.code, 0);
         QVERIFY2(help.out.startsWith("Utilisation :"), help.out.constData());
-        QVERIFY(help.out.contains("Quand la base de notes est endommagée :\n  orvanta notes check"));
+        QVERIFY(help.out.contains("Entretien des notes :\n  orvanta notes --all [--json]"));
         QVERIFY(help.out.contains("orvanta notes show ID|--latest"));
         QCOMPARE(bad.code, 2);
         QVERIFY2(bad.err.contains("Ce n'est pas un identifiant de note : 12"), bad.err.constData());
@@ -191,6 +191,29 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(latest.out), newer->displayText());
         const Run byId = orvanta({QStringLiteral("notes"), QStringLiteral("show"), older->id().toString()});
         QCOMPARE(QString::fromUtf8(byId.out), QStringLiteral("first text"));
+    }
+
+    // Every note with its status: what failed says why in its title, what is stuck can be found.
+    void allListsEveryNoteWithItsStatus()
+    {
+        addNote(QStringLiteral("Waiting"), QStringLiteral("x"), NoteStatus::Pending);
+        addNote(QStringLiteral("Transcription failed"), QString(), NoteStatus::Failed);
+        addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
+        QVERIFY(m_context->save());
+        const Run plain = orvanta({QStringLiteral("notes"), QStringLiteral("--all")});
+        QCOMPARE(plain.code, 0);
+        const QList<QByteArray> lines = plain.out.split('\n');
+        QCOMPARE(lines.size(), 4);
+        // Newest first; this process still runs the processing one.
+        QVERIFY2(lines.at(0).endsWith("  processing  Transcribing…"), lines.at(0).constData());
+        QVERIFY(lines.at(1).endsWith("  failed  Transcription failed"));
+        QVERIFY(lines.at(2).endsWith("  pending  Waiting"));
+        const Run json = orvanta({QStringLiteral("notes"), QStringLiteral("--json"), QStringLiteral("--all")});
+        QCOMPARE(json.code, 0);
+        const QJsonArray array = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(array.size(), 3);
+        QCOMPARE(array.at(1).toObject().value("statusRaw").toString(), QStringLiteral("failed"));
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("--all"), QStringLiteral("--jsn")}).code, 2);
     }
 
     void deletesWithoutTheApplication()
@@ -394,6 +417,12 @@ private Q_SLOTS:
                                                : QByteArray();
         };
         const QByteArray damaged = hash();
+
+        // Listed, with what can be done about it.
+        const Run all = orvanta({QStringLiteral("notes"), QStringLiteral("--all")});
+        QCOMPARE(all.code, 0);
+        QCOMPARE(all.out.count('\n'), 51);
+        QVERIFY2(all.out.contains("processing (no longer running)  Transcribing…"), all.out.constData());
 
         const Run deleted = orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id});
         QCOMPARE(deleted.code, 1);

@@ -189,16 +189,6 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
     </message>
     <message>
-        <source>When the note store is damaged:
-  orvanta notes check              check it (SQLite&apos;s integrity check)
-  orvanta notes repair             write a repaired copy beside it; the store stays as it is.
-</source>
-        <translation>Wenn die Notizdatenbank beschädigt ist:
-  orvanta notes check              prüft sie (Integritätsprüfung von SQLite)
-  orvanta notes repair             schreibt daneben eine reparierte Kopie; die Datenbank bleibt, wie sie ist.
-</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta: Die Notizdatenbank ist beschädigt. „orvanta notes check“ zeigt, was beschädigt ist; „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
     </message>
@@ -239,6 +229,22 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>The note could not be saved: %1</source>
         <translation>Die Notiz konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Pflege der Notizen:
+  orvanta notes --all [--json]     alle Notizen mit ihrem Status: fehlgeschlagene und noch in Arbeit befindliche
+  orvanta notes check              prüft die Notizdatenbank (Integritätsprüfung von SQLite)
+  orvanta notes repair             schreibt neben eine beschädigte Datenbank eine reparierte Kopie; die Datenbank bleibt, wie sie ist.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>in Arbeit (läuft nicht mehr)</translation>
     </message>
 </context>
 <context>

@@ -189,16 +189,6 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
     </message>
     <message>
-        <source>When the note store is damaged:
-  orvanta notes check              check it (SQLite&apos;s integrity check)
-  orvanta notes repair             write a repaired copy beside it; the store stays as it is.
-</source>
-        <translation>Cuando la base de notas está dañada:
-  orvanta notes check              la comprueba (comprobación de integridad de SQLite)
-  orvanta notes repair             escribe al lado una copia reparada; la base queda como está.
-</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta: la base de notas está dañada. «orvanta notes check» indica qué está dañado; «orvanta notes repair» escribe al lado una copia reparada y deja la base como está.</translation>
     </message>
@@ -239,6 +229,22 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>The note could not be saved: %1</source>
         <translation>No se pudo guardar la nota: %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Cuidado de las notas:
+  orvanta notes --all [--json]     todas las notas con su estado: las fallidas y las que siguen en proceso
+  orvanta notes check              comprueba la base de notas (comprobación de integridad de SQLite)
+  orvanta notes repair             escribe una copia reparada junto a una base dañada; la base queda como está.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>en proceso (ya no se ejecuta)</translation>
     </message>
 </context>
 <context>

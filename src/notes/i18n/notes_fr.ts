@@ -189,16 +189,6 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
     </message>
     <message>
-        <source>When the note store is damaged:
-  orvanta notes check              check it (SQLite&apos;s integrity check)
-  orvanta notes repair             write a repaired copy beside it; the store stays as it is.
-</source>
-        <translation>Quand la base de notes est endommagée :
-  orvanta notes check              la vérifie (contrôle d&apos;intégrité de SQLite)
-  orvanta notes repair             écrit à côté une copie réparée ; la base reste telle quelle.
-</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta : la base de notes est endommagée. « orvanta notes check » dit ce qui est endommagé ; « orvanta notes repair » écrit à côté une copie réparée et laisse la base telle quelle.</translation>
     </message>
@@ -239,6 +229,22 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     <message>
         <source>The note could not be saved: %1</source>
         <translation>La note n&apos;a pas pu être enregistrée : %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Entretien des notes :
+  orvanta notes --all [--json]     toutes les notes avec leur statut : en échec, et encore en traitement
+  orvanta notes check              vérifie la base de notes (contrôle d&apos;intégrité de SQLite)
+  orvanta notes repair             écrit une copie réparée à côté d&apos;une base endommagée ; la base reste telle quelle.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>en traitement (plus en cours)</translation>
     </message>
 </context>
 <context>
