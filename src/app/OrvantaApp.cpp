@@ -127,6 +127,9 @@ void OrvantaApp::releaseAll()
     // engine's thread can only be told to stop through an event loop that is still there.
     // Newest first, so nothing outlives what it points to.
     delete m_tray;
+    // The last chance for changes that a failed save kept in memory.
+    if (m_modelContainer)
+        NoteStore::saveAtQuit(m_modelContainer.get());
     m_updatePresenter.reset();
     m_settingsWindow.reset();
     m_trayWindow.reset();
@@ -243,6 +246,7 @@ bool OrvantaApp::startUp()
         m_trayWindow->show(m_tray ? m_tray->geometry() : QRect());
     });
     connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(m_modelContainer.get(), &NoteContext::saveFailureChanged, this, &OrvantaApp::updateTrayWindow);
     connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
     updateTrayWindow();
     // The tray window shows the update state from its first opening.
@@ -292,6 +296,9 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setSpokenLanguages(spokenLanguages());
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());
+    const auto saveFailure = m_modelContainer->saveFailure();
+    m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),
+                                  saveFailure && saveFailure->isDamage());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
 }
 

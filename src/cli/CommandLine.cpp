@@ -94,6 +94,14 @@ QString usage()
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
         "5 speech model not installed.\n");
+    text += QLatin1Char('\n') +
+            CommandLine::tr("Looking after the notes:\n"
+                            "  orvanta notes --all [--json]     every note with its status: failed ones, "
+                            "and those still processing\n"
+                            "  orvanta notes check              check the note store (SQLite's integrity "
+                            "check)\n"
+                            "  orvanta notes repair             write a repaired copy beside a damaged "
+                            "store; the store stays as it is.\n");
     // Whatever a catalogue does with the last line, the text ends with exactly one line break.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -114,11 +122,29 @@ int failure(const QString &message, int code = CommandLine::Failure)
     return code;
 }
 
+// What a person can do about a damaged store, said after the error itself.
+void adviseOnDamage()
+{
+    err() << CommandLine::tr("orvanta: the note store is damaged. 'orvanta notes check' says what is damaged; "
+                             "'orvanta notes repair' writes a repaired copy beside it and leaves the store as it is.")
+          << "\n";
+    err().flush();
+}
+
+int storeFailure(const StoreError &error)
+{
+    const int code = failure(error.description);
+    if (error.isDamage())
+        adviseOnDamage();
+    return code;
+}
+
 std::unique_ptr<NoteContext> openStore(int *exitCode)
 {
     auto opened = NoteStore::open();
     if (!opened) {
-        *exitCode = failure(QStringLiteral("Impossible d'ouvrir la base de notes : ") + opened.error().description);
+        // What a person reads, in the interface language (the log's French line is for the log).
+        *exitCode = failure(CommandLine::tr("Cannot open the note store: %1").arg(opened.error().description));
         return nullptr;
     }
     return std::move(opened).value();
@@ -146,25 +172,33 @@ int exitCodeOf(const QJsonObject &answer)
     return CommandLine::Failure;
 }
 
-int notesList(bool json)
+// The waiting notes; with all, every note, whatever its status (failed and stuck ones too).
+int notesList(bool json, bool all)
 {
     int code = CommandLine::Ok;
     auto context = openStore(&code);
     if (!context)
         return code;
-    auto notes = NoteStore::allPending(context.get());
+    auto notes = all ? context->fetch({std::nullopt, true, std::nullopt}) : NoteStore::allPending(context.get());
     if (!notes)
-        return failure(notes.error().description);
+        return storeFailure(notes.error());
     if (json) {
         QJsonArray array;
         for (const VoiceNote *n : std::as_const(notes.value()))
             array.append(NoteJson::toJson(*n));
         out() << QJsonDocument(array).toJson(QJsonDocument::Indented);
     } else {
-        for (const VoiceNote *n : std::as_const(notes.value()))
+        for (const VoiceNote *n : std::as_const(notes.value())) {
             out() << n->id().toString(QUuid::WithoutBraces) << "  "
-                  << n->createdAt().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << "  " << n->title()
-                  << "\n";
+                  << n->createdAt().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << "  ";
+            // The status, and for a processing note whose job runs nowhere, that it can go.
+            if (all)
+                out() << (n->status() == NoteStatus::Processing && !context->isBeingProcessed(n)
+                              ? CommandLine::tr("processing (no longer running)")
+                              : n->statusRaw())
+                      << "  ";
+            out() << n->title() << "\n";
+        }
     }
     out().flush();
     return CommandLine::Ok;
@@ -180,7 +214,7 @@ int notesShow(const QString &which)
     if (which == QLatin1String("--latest")) {
         auto latest = context->fetch({NoteStatusRaw::pending, true, 1});
         if (!latest)
-            return failure(latest.error().description);
+            return storeFailure(latest.error());
         if (latest->isEmpty())
             return failure(CommandLine::tr("No note is waiting."), CommandLine::NotFound);
         note = latest->first();
@@ -190,7 +224,7 @@ int notesShow(const QString &which)
             return usageError(CommandLine::tr("Not a note id: %1").arg(which));
         auto found = context->find(id);
         if (!found)
-            return failure(found.error().description);
+            return storeFailure(found.error());
         note = found.value();
         if (!note)
             return failure(CommandLine::tr("No note has the id %1").arg(which), CommandLine::NotFound);
@@ -211,8 +245,12 @@ int notesDelete(const QString &which, const QString &socketPath)
             socketPath, {{QStringLiteral("cmd"), QStringLiteral("delete")}, {QStringLiteral("id"), which}});
         if (!answer)
             return failure(CommandLine::tr("Orvanta is running but did not answer."));
-        if (!answer->value(QStringLiteral("ok")).toBool())
-            return failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
+        if (!answer->value(QStringLiteral("ok")).toBool()) {
+            const int code = failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
+            if (answer->value(QStringLiteral("damaged")).toBool())
+                adviseOnDamage();
+            return code;
+        }
         return CommandLine::Ok;
     }
     int code = CommandLine::Ok;
@@ -221,14 +259,59 @@ int notesDelete(const QString &which, const QString &socketPath)
         return code;
     auto found = context->find(id);
     if (!found)
-        return failure(found.error().description);
+        return storeFailure(found.error());
     if (!found.value())
         return failure(CommandLine::tr("No note has the id %1").arg(which), CommandLine::NotFound);
-    if (found.value()->status() == NoteStatus::Processing)
+    // A processing note whose job runs nowhere can go.
+    if (context->isBeingProcessed(found.value()))
         return failure(CommandLine::tr("This note is still being transcribed."));
     context->remove(found.value());
     if (auto saved = context->save(); !saved)
-        return failure(saved.error().description);
+        return storeFailure(saved.error());
+    return CommandLine::Ok;
+}
+
+int notesCheck()
+{
+    auto problems = NoteStore::checkIntegrity(NoteStore::storePath());
+    if (!problems)
+        return storeFailure(problems.error());
+    if (problems->isEmpty()) {
+        out() << CommandLine::tr("The note store is sound.") << "\n";
+        out().flush();
+        return CommandLine::Ok;
+    }
+    out() << CommandLine::tr("The note store is damaged:") << "\n";
+    for (const QString &problem : std::as_const(problems.value()))
+        out() << "  " << problem << "\n";
+    out().flush();
+    err() << CommandLine::tr("orvanta: 'orvanta notes repair' writes a repaired copy beside it and leaves the store "
+                             "as it is.")
+          << "\n";
+    err().flush();
+    return CommandLine::Failure;
+}
+
+int notesRepair()
+{
+    const QString store = NoteStore::storePath();
+    auto written = NoteStore::writeRepairedCopy(store);
+    if (!written)
+        return storeFailure(written.error());
+    const NoteStore::RepairedCopy copy = written.value();
+    out() << copy.path << "\n";
+    out().flush();
+    err() << (copy.complete
+                  ? CommandLine::tr("orvanta: the repaired copy holds all %n note(s).", nullptr, copy.copied)
+                  : CommandLine::tr("orvanta: the repaired copy holds the %n note(s) that could still be read; "
+                                    "the others are lost.",
+                                    nullptr, copy.copied))
+          << "\n"
+          << CommandLine::tr("orvanta: to use it, quit Orvanta and put it in place of %1 (keep the damaged file until "
+                             "you are sure).")
+                 .arg(store)
+          << "\n";
+    err().flush();
     return CommandLine::Ok;
 }
 
@@ -283,10 +366,16 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     const QString path = QFileInfo(file).absoluteFilePath();
     if (SingleInstance::isRunning(socketPath)) {
         // The running application transcribes it with its loaded model and its own store.
-        const auto answer = SingleInstance::request(
-            socketPath, {{QStringLiteral("cmd"), QStringLiteral("transcribe")}, {QStringLiteral("path"), path}}, -1);
+        const auto answer = SingleInstance::request(socketPath,
+                                                    {{QStringLiteral("cmd"), QStringLiteral("transcribe")},
+                                                     {QStringLiteral("path"), path},
+                                                     {QStringLiteral("download"), download}},
+                                                    -1);
         if (!answer)
             return failure(CommandLine::tr("Orvanta is running but did not answer."));
+        // As without the application: no download unasked.
+        if (answer->value(QStringLiteral("code")).toString() == QLatin1String("noModel"))
+            return failure(notInstalled(WhisperModel::current()), CommandLine::NoModel);
         if (!answer->value(QStringLiteral("ok")).toBool())
             return failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
         if (answer->value(QStringLiteral("truncated")).toBool())
@@ -340,6 +429,9 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
     if (!finished)
         loop.exec();
+    // The note is not on disk, and this process is about to end.
+    if (outcome == NotePipeline::JobOutcome::NotSaved)
+        return failure(CommandLine::tr("The note could not be saved: %1").arg(message));
     if (outcome != NotePipeline::JobOutcome::Saved)
         return failure(message.isEmpty() ? CommandLine::tr("Transcription failed") : message);
     auto found = context->find(id);
@@ -434,7 +526,7 @@ int CommandLine::run(int argc, char **argv, Services services)
 {
     // The log is for the desktop application; a command speaks through its output and errors.
     // QT_LOGGING_RULES still turns it on.
-    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*=false"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
@@ -486,13 +578,20 @@ int CommandLine::run(int argc, char **argv, Services services)
     if (cmd == QLatin1String("notes")) {
         const QStringList rest = args.mid(1);
         if (rest.isEmpty())
-            return notesList(false);
+            return notesList(false, false);
         if (rest == QStringList{QStringLiteral("--json")})
-            return notesList(true);
+            return notesList(true, false);
+        if (rest.contains(QStringLiteral("--all")) && rest.size() <= 2 &&
+            (rest.size() == 1 || rest.contains(QStringLiteral("--json"))))
+            return notesList(rest.contains(QStringLiteral("--json")), true);
         if (rest.first() == QLatin1String("show") && rest.size() == 2)
             return notesShow(rest.at(1));
         if (rest.first() == QLatin1String("delete") && rest.size() == 2)
             return notesDelete(rest.at(1), socketPath);
+        if (rest == QStringList{QStringLiteral("check")})
+            return notesCheck();
+        if (rest == QStringList{QStringLiteral("repair")})
+            return notesRepair();
         return usageError(tr("Unknown notes command: %1").arg(rest.join(QLatin1Char(' '))));
     }
     if (cmd == QLatin1String("toggle-dictation")) {

@@ -5,6 +5,7 @@
 #include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
+#include "speech/WhisperModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -38,6 +40,13 @@ QJsonObject failure(const QString &code, const QString &message)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("code"), code}, {QStringLiteral("error"), message}};
 }
 
+QJsonObject storeFailure(const StoreError &error)
+{
+    QJsonObject answer = failure(QStringLiteral("store"), error.description);
+    answer.insert(QStringLiteral("damaged"), error.isDamage());
+    return answer;
+}
+
 QJsonObject success(QJsonObject extra = {})
 {
     extra.insert(QStringLiteral("ok"), true);
@@ -52,9 +61,17 @@ SingleInstance::SingleInstance(QObject *parent)
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
-{}
+    , m_decoding(std::make_unique<QThreadPool>())
+{
+    // One file at a time: twenty clients at once queue, rather than holding twenty decodings.
+    m_decoding->setMaxThreadCount(1);
+}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // A decoding still running posts to this object: it must end first.
+    m_decoding->waitForDone();
+}
 
 namespace {
 // A directory only this user can enter: ours, not a symbolic link, no access for anyone else.
@@ -203,7 +220,7 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         const QUuid id = QUuid::fromString(command.value(QStringLiteral("id")).toString());
         auto found = id.isNull() ? Expected<VoiceNote *, StoreError>(nullptr) : m_context->find(id);
         if (!found) {
-            reply(socket, failure(QStringLiteral("store"), found.error().description));
+            reply(socket, storeFailure(found.error()));
             return;
         }
         VoiceNote *note = found.value();
@@ -212,7 +229,7 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
                                   tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
             return;
         }
-        if (note->status() == NoteStatus::Processing) {
+        if (m_context->isBeingProcessed(note)) {
             reply(socket, failure(QStringLiteral("busy"), tr("This note is still being transcribed.")));
             return;
         }
@@ -220,21 +237,45 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         if (auto saved = m_context->save(); !saved) {
             qCWarning(lcStorage).noquote()
                 << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
-            reply(socket, failure(QStringLiteral("store"), saved.error().description));
+            reply(socket, storeFailure(saved.error()));
             return;
         }
         reply(socket, success());
         return;
     }
 
-    // transcribe: the path comes from the same user, who may read it anyway.
+    // transcribe: the path comes from the same user, who may read it anyway. It is decoded on the
+    // decoding thread, while this one goes on serving the HUD, the panel and other clients.
     const QString path = command.value(QStringLiteral("path")).toString();
-    auto audio = AudioFile::read(path);
+    const bool download = command.value(QStringLiteral("download")).toBool();
+    QPointer<QLocalSocket> peer(socket);
+    m_decoding->start([this, path, download, peer] {
+        auto audio = std::make_shared<Expected<DecodedAudio, AudioFileError>>(AudioFile::read(path));
+        QMetaObject::invokeMethod(
+            this, [this, audio, download, peer] { transcribeDecoded(peer, std::move(*audio), download); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio,
+                                       bool download)
+{
+    if (!peer)
+        return;
+    QLocalSocket *socket = peer;
     if (!audio) {
         reply(socket, failure(QStringLiteral("audio"), audio.error().description));
         return;
     }
-    QPointer<QLocalSocket> peer(socket);
+    if (!m_context || !m_pipeline) {
+        reply(socket, failure(QStringLiteral("notReady"), tr("Orvanta is still starting; try again.")));
+        return;
+    }
+    // A long download starts only when the command asked for it (--download).
+    if (!download && !WhisperModel::current().installedFolder()) {
+        reply(socket, failure(QStringLiteral("noModel"), tr("The speech model is not installed.")));
+        return;
+    }
     const bool truncated = audio->truncated;
     const QUuid id = m_pipeline->enqueue(std::move(audio->audio));
     auto *watch = new QObject(this);
@@ -265,6 +306,12 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
                     return;
                 case NotePipeline::JobOutcome::Failed:
                     reply(peer, failure(QStringLiteral("failed"), message));
+                    return;
+                case NotePipeline::JobOutcome::NotSaved:
+                    reply(peer, failure(QStringLiteral("notSaved"),
+                                        tr("The note could not be saved: %1. Orvanta keeps it and saves it as soon "
+                                           "as it can.")
+                                            .arg(message)));
                     return;
                 case NotePipeline::JobOutcome::Lost:
                     reply(peer, failure(QStringLiteral("failed"), tr("The note was deleted before it was finished.")));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Expected.h"
+#include "notes/AudioFile.h"
+
 #include <QJsonObject>
 #include <QLockFile>
 #include <QObject>
@@ -12,6 +15,7 @@ class NoteContext;
 class NotePipeline;
 class QLocalServer;
 class QLocalSocket;
+class QThreadPool;
 
 // One Orvanta application per user. The first launch becomes the primary: it holds a lock file
 // and listens on a local socket in the user's runtime folder. A later launch asks it to show its
@@ -56,6 +60,7 @@ Q_SIGNALS:
 private:
     void accept();
     void handle(QLocalSocket *socket, const QJsonObject &command);
+    void transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio, bool download);
     static void reply(QLocalSocket *socket, const QJsonObject &answer);
 
     QString m_socketPath;
@@ -63,4 +68,5 @@ private:
     QLocalServer *m_server = nullptr;
     QPointer<NoteContext> m_context;
     QPointer<NotePipeline> m_pipeline;
+    std::unique_ptr<QThreadPool> m_decoding;
 };

@@ -3,6 +3,9 @@
 #include "core/Settings.h"
 
 #include <QLocale>
+#include <QStringTokenizer>
+
+#include <algorithm>
 
 namespace {
 QString messageLocaleName()
@@ -71,10 +74,17 @@ std::optional<QStringList> parseSpokenLanguages(const std::optional<QString> &st
 {
     if (!stored)
         return std::nullopt;
+    // Each code once, the first occurrence wins: a hand-edited or damaged setting can repeat codes
+    // without end, and every transcription lists them. Once every code is seen, the rest can add
+    // nothing, so a huge value is not even read to its end.
     QStringList kept;
-    for (const QString &piece : stored->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (supportedDictationLanguages.contains(piece))
-            kept.append(piece);
+    for (const QStringView piece : QStringTokenizer(*stored, u',', Qt::SkipEmptyParts)) {
+        if (kept.size() == supportedDictationLanguages.size())
+            break;
+        const auto supported =
+            std::find(supportedDictationLanguages.cbegin(), supportedDictationLanguages.cend(), piece);
+        if (supported != supportedDictationLanguages.cend() && !kept.contains(*supported))
+            kept.append(*supported);
     }
     if (kept.isEmpty())
         return std::nullopt;

@@ -26,8 +26,8 @@ inline const QStringList shippedInterfaceLanguages = {
 // The stored spoken languages, else the defaults. Never empty.
 QStringList spokenLanguages();
 
-// The supported codes of a stored "spokenLanguages" string, in stored order; nothing when nothing
-// is stored or no supported code is left.
+// The supported codes of a stored "spokenLanguages" string, each once, in stored order; nothing
+// when nothing is stored or no supported code is left.
 std::optional<QStringList> parseSpokenLanguages(const std::optional<QString> &stored);
 
 // Derived from the interface localisation, the system's languages and the legacy single language.

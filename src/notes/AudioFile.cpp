@@ -3,27 +3,36 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <fcntl.h>
+#include <memory>
 #include <sndfile.h>
 #include <soxr.h>
-
-#include <cmath>
-#include <memory>
+#include <unistd.h>
 
 namespace {
 
+// The device as libsndfile sees it: nothing past `end`, the end of the file's real content.
+struct Source
+{
+    QIODevice *device;
+    qint64 end;
+};
+
 sf_count_t deviceLength(void *user)
 {
-    return static_cast<QIODevice *>(user)->size();
+    const auto *source = static_cast<Source *>(user);
+    return std::min(source->device->size(), source->end);
 }
 
 sf_count_t deviceSeek(sf_count_t offset, int whence, void *user)
 {
-    auto *d = static_cast<QIODevice *>(user);
+    auto *d = static_cast<Source *>(user)->device;
     qint64 target = offset;
     if (whence == SEEK_CUR)
         target += d->pos();
     else if (whence == SEEK_END)
-        target += d->size();
+        target += deviceLength(user);
     if (target < 0 || !d->seek(target))
         return -1;
     return d->pos();
@@ -31,7 +40,9 @@ sf_count_t deviceSeek(sf_count_t offset, int whence, void *user)
 
 sf_count_t deviceRead(void *ptr, sf_count_t count, void *user)
 {
-    const qint64 n = static_cast<QIODevice *>(user)->read(static_cast<char *>(ptr), count);
+    auto *source = static_cast<Source *>(user);
+    const qint64 room = std::max<qint64>(0, deviceLength(user) - source->device->pos());
+    const qint64 n = source->device->read(static_cast<char *>(ptr), std::min<qint64>(count, room));
     return n < 0 ? 0 : n;
 }
 
@@ -42,7 +53,19 @@ sf_count_t deviceWrite(const void *, sf_count_t, void *)
 
 sf_count_t deviceTell(void *user)
 {
-    return static_cast<QIODevice *>(user)->pos();
+    return static_cast<Source *>(user)->device->pos();
+}
+
+// Where the data of a file ends: its size, or the first hole of a sparse file. A header that
+// promises hours over a hole of zeros is not hours of audio to decode.
+qint64 contentEnd(const QString &path, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return size;
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::close(fd);
+    return hole > 0 && hole < size ? qint64(hole) : size;
 }
 
 struct SndfileCloser
@@ -67,22 +90,37 @@ Expected<DecodedAudio, AudioFileError> AudioFile::read(const QString &path, doub
         return AudioFileError{AudioFileError::Kind::Empty, tr("The file is empty: %1").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return AudioFileError{AudioFileError::Kind::Unreadable,
-                              tr("Cannot read %1: %2").arg(path, file.errorString())};
-    return read(&file, maxSeconds);
+        return AudioFileError{AudioFileError::Kind::Unreadable, tr("Cannot read %1: %2").arg(path, file.errorString())};
+    return decode(&file, contentEnd(path, file.size()), maxSeconds);
 }
 
 Expected<DecodedAudio, AudioFileError> AudioFile::read(QIODevice *device, double maxSeconds)
 {
+    return decode(device, device->size(), maxSeconds);
+}
+
+Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint64 end, double maxSeconds)
+{
     SF_VIRTUAL_IO io{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, device));
+    Source source{device, end};
+    std::unique_ptr<SNDFILE, SndfileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &source));
     if (!sf)
         return AudioFileError{AudioFileError::Kind::NotAudio,
                               tr("Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1")
                                   .arg(QString::fromUtf8(sf_strerror(nullptr)))};
     if (info.channels < 1 || info.samplerate < 1 || info.frames <= 0)
         return AudioFileError{AudioFileError::Kind::NoAudio, tr("The file holds no audio.")};
+    // What no microphone records; such headers only make the decoding endless or huge.
+    if (info.samplerate < minSampleRate || info.samplerate > maxSampleRate || info.channels > maxChannels)
+        return AudioFileError{AudioFileError::Kind::Unsupported,
+                              tr("Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file "
+                                 "says %4 Hz and %5 channels.")
+                                  .arg(minSampleRate)
+                                  .arg(maxSampleRate)
+                                  .arg(maxChannels)
+                                  .arg(info.samplerate)
+                                  .arg(info.channels)};
 
     const double inRate = info.samplerate;
     const auto maxOut = qint64(std::llround(maxSeconds * RecordedAudio::sampleRate));
@@ -92,7 +130,8 @@ Expected<DecodedAudio, AudioFileError> AudioFile::read(QIODevice *device, double
     decoded.sourceSeconds = double(info.frames) / inRate;
     decoded.truncated = info.frames > maxIn;
     std::vector<float> &out = decoded.audio.samples;
-    out.reserve(size_t(std::min<qint64>(maxOut, qint64(std::ceil(decoded.sourceSeconds * RecordedAudio::sampleRate)) + 16)));
+    out.reserve(
+        size_t(std::min<qint64>(maxOut, qint64(std::ceil(decoded.sourceSeconds * RecordedAudio::sampleRate)) + 16)));
 
     std::unique_ptr<soxr, SoxrDeleter> resampler;
     if (info.samplerate != int(RecordedAudio::sampleRate)) {
@@ -113,14 +152,24 @@ Expected<DecodedAudio, AudioFileError> AudioFile::read(QIODevice *device, double
         const size_t room = size_t(maxOut) - std::min(out.size(), size_t(maxOut));
         out.insert(out.end(), data, data + std::min(n, room));
     };
+    // A fixed output buffer, drained as often as needed: memory does not grow with the ratio.
+    converted.resize(size_t(block));
     const auto resample = [&](const float *in, size_t n) -> bool {
-        const size_t capacity = size_t(std::ceil(double(std::max<size_t>(n, block)) * RecordedAudio::sampleRate / inRate)) + 64;
-        converted.resize(capacity);
-        size_t done = 0;
-        if (soxr_process(resampler.get(), in, n, nullptr, converted.data(), capacity, &done))
-            return false;
-        append(converted.data(), done);
-        return true;
+        const bool flushing = in == nullptr;
+        while (true) {
+            size_t used = 0;
+            size_t done = 0;
+            if (soxr_process(resampler.get(), in, n, &used, converted.data(), converted.size(), &done))
+                return false;
+            append(converted.data(), done);
+            if (in) {
+                in += used;
+                n -= used;
+            }
+            // Input consumed and the buffer not filled: nothing more comes out for now.
+            if ((flushing || n == 0) && done < converted.size())
+                return true;
+        }
     };
 
     qint64 consumed = 0;
@@ -133,6 +182,10 @@ Expected<DecodedAudio, AudioFileError> AudioFile::read(QIODevice *device, double
             float sum = 0;
             for (int c = 0; c < info.channels; ++c)
                 sum += frames[size_t(i * info.channels + c)];
+            // NaN or infinity: not a recording of anything, and no note should come of it.
+            if (!std::isfinite(sum))
+                return AudioFileError{AudioFileError::Kind::Decode,
+                                      tr("The file holds samples that are not numbers (NaN or infinite).")};
             mono[size_t(i)] = sum / float(info.channels);
         }
         if (resampler) {

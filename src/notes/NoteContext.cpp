@@ -1,18 +1,20 @@
 #include "notes/NoteContext.h"
 
 #include "core/Logging.h"
+#include "notes/OwnerLock.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
 
 // Each step moves the schema from version (index) to version (index + 1), in its own transaction.
-const std::array<const char *, 3> migrations = {
+const std::array<const char *, 4> migrations = {
     "CREATE TABLE notes ("
     " id TEXT PRIMARY KEY NOT NULL,"
     " createdAt INTEGER NOT NULL,"
@@ -33,9 +35,13 @@ const std::array<const char *, 3> migrations = {
     "CREATE INDEX notes_revision ON notes (revision);"
     "CREATE TRIGGER notes_bump_revision AFTER UPDATE ON notes FOR EACH ROW WHEN NEW.revision = OLD.revision"
     " BEGIN UPDATE notes SET revision = OLD.revision + 1 WHERE rowid = NEW.rowid; END",
+    // The process that works on a "processing" note: the token of the lock it holds while it
+    // lives (NULL for any other status).
+    "ALTER TABLE notes ADD COLUMN owner TEXT",
 };
 
-constexpr const char *columns = "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
+constexpr const char *columns =
+    "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
 // What every read selects: the row's identity and revision, then the nine properties.
 constexpr const char *rowColumns = "rowid, revision, id, createdAt, title, rawText, formattedText, statusRaw, usedAt,"
                                    " audioDuration, languageCode";
@@ -58,8 +64,8 @@ public:
 
     bool prepare(sqlite3 *db, const QByteArray &sql)
     {
-        return sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
-            == SQLITE_OK;
+        return sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) ==
+               SQLITE_OK;
     }
     sqlite3_stmt *get() const { return m_stmt; }
     // Resets before use so a failed earlier step never leaks into this one.
@@ -110,8 +116,8 @@ QDateTime dateOf(qint64 ms)
 VoiceNote::Fields readRow(sqlite3_stmt *s)
 {
     VoiceNote::Fields f;
-    f.id = QUuid::fromString(QLatin1StringView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)),
-                                               sqlite3_column_bytes(s, 2)));
+    f.id = QUuid::fromString(
+        QLatin1StringView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2)));
     f.createdAt = dateOf(sqlite3_column_int64(s, 3));
     f.title = columnText(s, 4);
     f.rawText = columnText(s, 5);
@@ -143,9 +149,9 @@ void bindFields(sqlite3_stmt *s, const VoiceNote::Fields &f)
 
 bool sameFields(const VoiceNote::Fields &a, const VoiceNote::Fields &b)
 {
-    return a.createdAt == b.createdAt && a.title == b.title && a.rawText == b.rawText
-        && a.formattedText == b.formattedText && a.statusRaw == b.statusRaw && a.usedAt == b.usedAt
-        && a.audioDuration == b.audioDuration && a.languageCode == b.languageCode;
+    return a.createdAt == b.createdAt && a.title == b.title && a.rawText == b.rawText &&
+           a.formattedText == b.formattedText && a.statusRaw == b.statusRaw && a.usedAt == b.usedAt &&
+           a.audioDuration == b.audioDuration && a.languageCode == b.languageCode;
 }
 
 bool exec(sqlite3 *db, const char *sql)
@@ -172,33 +178,41 @@ int userVersion(sqlite3 *db, bool *ok)
 
 struct NoteContext::Statements
 {
-    Statement insert, update, remove, all, byRow, revisions, dataVersion, begin, commit, rollback;
+    Statement insert, update, remove, all, byRow, revisions, dataVersion, begin, commit, rollback, ownerOf;
 
     bool prepare(sqlite3 *db)
     {
-        return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns
-                                      + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-            && update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
-                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9,"
-                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision")
-            && remove.prepare(db, "DELETE FROM notes WHERE id = ?1")
-            && all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes")
-            && byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1")
-            && revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision")
-            && dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE")
-            && commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
+        return insert.prepare(db, QByteArray("INSERT INTO notes (") + columns +
+                                      ", owner) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") &&
+               update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
+                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9, owner = ?10,"
+                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision") &&
+               remove.prepare(db, "DELETE FROM notes WHERE id = ?1") &&
+               all.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes") &&
+               byRow.prepare(db, QByteArray("SELECT ") + rowColumns + " FROM notes WHERE rowid = ?1") &&
+               revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
+               dataVersion.prepare(db, "PRAGMA data_version") && begin.prepare(db, "BEGIN IMMEDIATE") &&
+               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK") &&
+               ownerOf.prepare(db, "SELECT owner FROM notes WHERE id = ?1");
     }
 };
 
 // What a save wrote, applied to the notes only once the transaction has committed.
 struct NoteContext::Written
 {
-    QList<qint64> insertedRows;                   // parallel to m_inserted
-    QList<std::pair<VoiceNote *, qint64>> changed; // note and its new revision
+    QList<qint64> insertedRows;                       // parallel to m_inserted
+    QList<std::pair<VoiceNote *, qint64>> changed;    // note and its new revision
     QList<std::pair<VoiceNote *, qint64>> reinserted; // changed notes whose row was gone
 };
 
-NoteContext::NoteContext(QString path, sqlite3 *db) : m_path(std::move(path)), m_db(db) {}
+NoteContext::NoteContext(QString path, sqlite3 *db)
+    : m_path(std::move(path))
+    , m_db(db)
+    , m_retry(new QTimer(this))
+{
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &NoteContext::retrySave);
+}
 
 NoteContext::~NoteContext()
 {
@@ -227,20 +241,20 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteContext::open(const QStri
     // Reading the schema first: a file that is not a store fails here, before anything is written.
     if (!exec(db, "SELECT count(*) FROM sqlite_schema"))
         return errorOf(db);
-    if (!exec(db, "PRAGMA journal_mode = WAL"))
-        return errorOf(db);
-    // FULL: a committed transaction survives a power cut, not only a crash.
-    if (!exec(db, "PRAGMA synchronous = FULL"))
-        return errorOf(db);
-
+    // A store of a newer version is refused before anything changes it, even its journal mode.
     bool ok = false;
     int version = userVersion(db, &ok);
     if (!ok)
         return errorOf(db);
     if (version > schemaVersion())
-        return StoreError{QStringLiteral("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
+        return StoreError{tr("the notes were written by a newer version of Orvanta (schema %1, this one knows %2)")
                               .arg(version)
                               .arg(schemaVersion())};
+    if (!exec(db, "PRAGMA journal_mode = WAL"))
+        return errorOf(db);
+    // FULL: a committed transaction survives a power cut, not only a crash.
+    if (!exec(db, "PRAGMA synchronous = FULL"))
+        return errorOf(db);
     while (version < schemaVersion()) {
         if (!exec(db, "BEGIN IMMEDIATE"))
             return errorOf(db);
@@ -316,11 +330,53 @@ bool NoteContext::hasChanges() const
     return !m_inserted.isEmpty() || !m_changed.isEmpty() || !m_deleted.isEmpty();
 }
 
+QString NoteContext::ownersFolder() const
+{
+    return m_path + QStringLiteral("-owners");
+}
+
+void NoteContext::bindOwner(sqlite3_stmt *s, const VoiceNote *note)
+{
+    if (note->status() == NoteStatus::Processing) {
+        m_processingHere.insert(note->id());
+        if (!m_owner)
+            m_owner = OwnerLock::acquire(ownersFolder());
+        // Without a lock (a folder that cannot be written), the note counts as nobody's.
+        if (m_owner) {
+            bindText(s, 10, m_owner->token());
+            return;
+        }
+    }
+    sqlite3_bind_null(s, 10);
+}
+
+bool NoteContext::isBeingProcessed(const VoiceNote *note)
+{
+    if (!note || note->m_context != this || note->status() != NoteStatus::Processing)
+        return false;
+    // Made or changed here (written or not): this process's own, lock or no lock.
+    if (m_processingHere.contains(note->id()) || m_inserted.contains(note) ||
+        m_changed.contains(const_cast<VoiceNote *>(note)))
+        return true;
+    sqlite3_stmt *s = m_stmts->ownerOf.begin();
+    bindText(s, 1, note->id().toString(QUuid::WithoutBraces));
+    QString owner;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        owner = columnText(s, 0);
+    sqlite3_reset(s);
+    if (owner.isEmpty())
+        return false;
+    if (m_owner && owner == m_owner->token())
+        return true;
+    return OwnerLock::isHeld(ownersFolder(), owner);
+}
+
 Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
 {
     for (VoiceNote *note : std::as_const(m_inserted)) {
         sqlite3_stmt *s = m_stmts->insert.begin();
         bindFields(s, note->fields());
+        bindOwner(s, note);
         if (sqlite3_step(s) != SQLITE_DONE)
             return lastError();
         written.insertedRows.append(sqlite3_last_insert_rowid(m_db));
@@ -328,6 +384,7 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
     for (VoiceNote *note : std::as_const(m_changed)) {
         sqlite3_stmt *s = m_stmts->update.begin();
         bindFields(s, note->fields());
+        bindOwner(s, note);
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             written.changed.append({note, sqlite3_column_int64(s, 0)});
@@ -336,6 +393,7 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
             // Another connection deleted the row after we last read it: our changes still win.
             sqlite3_stmt *i = m_stmts->insert.begin();
             bindFields(i, note->fields());
+            bindOwner(i, note);
             if (sqlite3_step(i) != SQLITE_DONE)
                 return lastError();
             written.reinserted.append({note, sqlite3_last_insert_rowid(m_db)});
@@ -352,10 +410,45 @@ Expected<Done, StoreError> NoteContext::writeChanges(Written &written)
     return Done{};
 }
 
+void NoteContext::setSaveFailure(std::optional<StoreError> failure)
+{
+    if (!failure) {
+        m_retry->stop();
+        m_failedRetries = 0;
+    } else if (!m_retry->isActive()) {
+        using namespace std::chrono_literals;
+        m_retry->start(std::min<std::chrono::milliseconds>(1000ms * (1 << std::min(m_failedRetries, 5)), 30s));
+    }
+    const bool same = failure.has_value() == m_saveFailure.has_value() &&
+                      (!failure || failure->description == m_saveFailure->description);
+    m_saveFailure = std::move(failure);
+    if (!same)
+        Q_EMIT saveFailureChanged();
+}
+
+void NoteContext::retrySave()
+{
+    const int retries = ++m_failedRetries;
+    if (save())
+        qCInfo(lcStorage).noquote()
+            << QStringLiteral("Base de notes enregistrée après %1 nouvel(s) essai(s)").arg(retries);
+}
+
 Expected<Done, StoreError> NoteContext::save()
 {
-    if (!hasChanges())
+    if (!hasChanges()) {
+        // What had failed is no longer to be written (an unsaved note deleted, for instance).
+        if (m_saveFailure)
+            setSaveFailure(std::nullopt);
         return Done{};
+    }
+    auto result = commit();
+    setSaveFailure(result ? std::nullopt : std::optional<StoreError>(result.error()));
+    return result;
+}
+
+Expected<Done, StoreError> NoteContext::commit()
+{
     if (sqlite3_step(m_stmts->begin.begin()) != SQLITE_DONE)
         return lastError();
     Written written;

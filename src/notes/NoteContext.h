@@ -8,11 +8,13 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
 #include <optional>
 
+class OwnerLock;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -52,7 +54,12 @@ public:
     // The note object stays valid until the save that deletes it has succeeded.
     void remove(VoiceNote *note);
     bool hasChanges() const;
+    // A failed save keeps its changes and is tried again by itself, after 1 s, then less and less
+    // often (up to every 30 s), until one works: a full disk that has room again, a store made
+    // writable again. Any other save in between (the next change) tries too.
     Expected<Done, StoreError> save();
+    // Why the changes are not on disk, while a save has failed and none has worked since.
+    std::optional<StoreError> saveFailure() const { return m_saveFailure; }
 
     // The notes belong to the context and die with it. One that another connection deleted is
     // marked isDeleted() by the fetch that notices and freed once the event loop turns: across a
@@ -61,9 +68,16 @@ public:
     // nullptr when no note has that id.
     Expected<VoiceNote *, StoreError> find(const QUuid &id);
 
+    // A "processing" note whose job runs in a live process: this one, or another that wrote it
+    // and still holds its owner lock. Any other processing note was left by a process that is
+    // gone (or could not take a lock) and can be marked failed or deleted.
+    bool isBeingProcessed(const VoiceNote *note);
+
 Q_SIGNALS:
     // After every successful save that wrote something.
     void didSave();
+    // saveFailure() appeared, changed its reason or went away.
+    void saveFailureChanged();
 
 private:
     friend class VoiceNote;
@@ -80,6 +94,11 @@ private:
     void ensureOrdered();
     struct Written;
     Expected<Done, StoreError> writeChanges(Written &written);
+    Expected<Done, StoreError> commit();
+    QString ownersFolder() const;
+    void bindOwner(sqlite3_stmt *s, const VoiceNote *note);
+    void setSaveFailure(std::optional<StoreError> failure);
+    void retrySave();
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -95,4 +114,11 @@ private:
     QList<VoiceNote *> m_inserted;
     QSet<VoiceNote *> m_changed;
     QList<VoiceNote *> m_deleted;
+    std::optional<StoreError> m_saveFailure;
+    // Taken when this context first writes a processing note, held until it is destroyed.
+    std::unique_ptr<OwnerLock> m_owner;
+    // The notes this context wrote as processing.
+    QSet<QUuid> m_processingHere;
+    QTimer *m_retry = nullptr;
+    int m_failedRetries = 0;
 };

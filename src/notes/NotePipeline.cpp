@@ -34,10 +34,14 @@ LanguagePreferences LanguagePreferences::fromSettings()
 
 NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                            HudPresenting *hud, LanguagePreferences languages, QObject *parent)
-    : QObject(parent), m_context(context), m_transcriber(transcriber), m_formatter(formatter),
-      m_appState(appState), m_hud(hud), m_languages(std::move(languages))
-{
-}
+    : QObject(parent)
+    , m_context(context)
+    , m_transcriber(transcriber)
+    , m_formatter(formatter)
+    , m_appState(appState)
+    , m_hud(hud)
+    , m_languages(std::move(languages))
+{}
 
 QUuid NotePipeline::enqueue(RecordedAudio audio)
 {
@@ -59,7 +63,8 @@ void NotePipeline::startWorkerIfIdle()
     m_working = true;
     // A new task, started from the event loop: enqueue() returns before any work, even when the
     // transcriber answers without suspending, so its caller can watch for the job's end.
-    QMetaObject::invokeMethod(this, [this] { work(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { work(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> NotePipeline::work()
@@ -147,10 +152,17 @@ QCoro::Task<> NotePipeline::process(Job job)
     }
 
     job.note->setStatus(NoteStatus::Pending);
-    saveContext();
+    if (const auto failed = saveContext()) {
+        // Not on disk: the note waits in the context for a save that works; nothing says "saved".
+        showMessage(tr("The fennik could not be saved: %1").arg(*failed), QStringLiteral("exclamationmark.triangle"),
+                    4000ms);
+        finishJob(job.id, JobOutcome::NotSaved, *failed);
+        co_return;
+    }
     qCInfo(lcPipeline).noquote() << QStringLiteral("Note ajoutée (%1 caractères, mise en forme : %2)")
                                         .arg(graphemeCount(result.text))
-                                        .arg(job.note->formattedText() ? QStringLiteral("true") : QStringLiteral("false"));
+                                        .arg(job.note->formattedText() ? QStringLiteral("true")
+                                                                       : QStringLiteral("false"));
     showSaved(job.note->title());
     finishJob(job.id, JobOutcome::Saved, QString());
 }
@@ -192,11 +204,14 @@ void NotePipeline::showMessage(const QString &text, const QString &symbol, std::
     m_hud->show(HUDContent::message(symbol, text), delay);
 }
 
-void NotePipeline::saveContext()
+std::optional<QString> NotePipeline::saveContext()
 {
     if (!m_context)
-        return;
-    if (auto saved = m_context->save(); !saved)
-        qCWarning(lcPipeline).noquote() << QStringLiteral("Échec d'enregistrement de la base : %1")
-                                               .arg(saved.error().description);
+        return tr("The note store is closed.");
+    auto saved = m_context->save();
+    if (saved)
+        return std::nullopt;
+    qCWarning(lcPipeline).noquote()
+        << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
+    return saved.error().description;
 }

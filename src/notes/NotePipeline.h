@@ -34,7 +34,9 @@ class NotePipeline : public QObject
     Q_OBJECT
 
 public:
-    enum class JobOutcome { Saved, NoSpeech, Failed, Lost };
+    // NotSaved: transcribed, but the store refused the note (its message says why); it stays in
+    // the context, which writes it once a save works again.
+    enum class JobOutcome { Saved, NoSpeech, Failed, Lost, NotSaved };
     Q_ENUM(JobOutcome)
 
     // None of the collaborators is owned; they must outlive the pipeline.
@@ -67,7 +69,8 @@ private:
     void showProgress();
     void showSaved(const QString &title);
     void showMessage(const QString &text, const QString &symbol, std::chrono::milliseconds delay);
-    void saveContext();
+    // The reason when the save failed.
+    std::optional<QString> saveContext();
 
     QPointer<NoteContext> m_context;
     Transcribing *m_transcriber;

@@ -4,6 +4,8 @@
 #include "core/Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <coroutine>
 #include <cstdlib>
 #include <memory>
+#include <sqlite3.h>
 
 QString NoteStore::storePath()
 {
@@ -23,7 +26,7 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::open()
     const QString path = storePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return StoreError{QStringLiteral("impossible de créer le dossier %1").arg(folder)};
+        return StoreError{tr("Cannot create the folder %1").arg(folder)};
     return NoteContext::open(path);
 }
 
@@ -47,9 +50,14 @@ void NoteStore::recoverInterruptedNotes(NoteContext *context)
             << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(notes.error().description);
         return;
     }
-    if (notes->isEmpty())
+    // Only notes whose job runs nowhere: another process may be transcribing its own right now.
+    QList<VoiceNote *> interrupted;
+    for (VoiceNote *note : std::as_const(notes.value()))
+        if (!context->isBeingProcessed(note))
+            interrupted.append(note);
+    if (interrupted.isEmpty())
         return;
-    for (VoiceNote *note : std::as_const(notes.value())) {
+    for (VoiceNote *note : std::as_const(interrupted)) {
         note->setStatus(NoteStatus::Failed);
         note->setTitle(tr("Interrupted dictation"));
     }
@@ -100,6 +108,8 @@ QCoro::Task<> NoteStore::runRetentionLoop(QPointer<NoteContext> context, Cancell
                                           std::chrono::milliseconds interval)
 {
     while (!token.isCancelled() && context) {
+        // A process that was transcribing at start-up may have ended since without finishing.
+        recoverInterruptedNotes(context);
         purgeUsedNotes(context, Settings::usedNotesRetentionDays());
         co_await IntervalOrDestroyed(context.data(), interval);
     }
@@ -128,6 +138,129 @@ void NoteStore::purgeUsedNotes(NoteContext *context, int days)
         return;
     }
     qCDebug(lcStorage).noquote() << QStringLiteral("%1 note(s) utilisée(s) supprimée(s)").arg(expired.size());
+}
+
+namespace {
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+    StoreError error() const
+    {
+        return db ? StoreError{QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db)}
+                  : StoreError{QStringLiteral("out of memory"), SQLITE_NOMEM};
+    }
+};
+
+// Read-only, and without creating a file that is missing.
+Expected<Done, StoreError> openReadOnly(const QString &path, Connection &c)
+{
+    if (!QFileInfo(path).isFile())
+        return StoreError{NoteStore::tr("There is no note store at %1").arg(path)};
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (sqlite3_open_v2(file.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return c.error();
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, 5000);
+    return Done{};
+}
+} // namespace
+
+Expected<QStringList, StoreError> NoteStore::checkIntegrity(const QString &path)
+{
+    Connection c;
+    if (auto opened = openReadOnly(path, c); !opened)
+        return opened.error();
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check(100)", -1, &s, nullptr) != SQLITE_OK)
+        return c.error();
+    QStringList problems;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        problems.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
+    if (rc != SQLITE_DONE) {
+        // Damage bad enough to stop the check is its finding, not a failure to check.
+        const StoreError e = c.error();
+        sqlite3_finalize(s);
+        if (!e.isDamage())
+            return e;
+        problems.append(e.description);
+        return problems;
+    }
+    sqlite3_finalize(s);
+    if (problems == QStringList{QStringLiteral("ok")})
+        problems.clear();
+    return problems;
+}
+
+Expected<NoteStore::RepairedCopy, StoreError> NoteStore::writeRepairedCopy(const QString &path)
+{
+    Connection from;
+    if (auto opened = openReadOnly(path, from); !opened)
+        return opened.error();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    RepairedCopy result;
+    result.path = path + QStringLiteral(".repaired-") + stamp;
+    for (int n = 2; QFileInfo::exists(result.path); ++n)
+        result.path = path + QStringLiteral(".repaired-%1-%2").arg(stamp).arg(n);
+
+    // A fresh store of this version, then every row the damaged table still gives, read in the
+    // table's own order and never through an index (the part that is most often damaged).
+    // Owners are not copied: nothing runs for the copy, so its processing notes are interrupted.
+    if (auto fresh = NoteContext::open(result.path); !fresh) {
+        QFile::remove(result.path);
+        return fresh.error();
+    }
+    const auto failed = [&](StoreError e) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(result.path + suffix);
+        return e;
+    };
+    Connection to;
+    const QByteArray target = QFile::encodeName(result.path);
+    if (sqlite3_open_v2(target.constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return failed(to.error());
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *write = nullptr;
+    constexpr const char *columns =
+        "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
+    if (sqlite3_prepare_v2(from.db, QByteArray("SELECT ").append(columns).append(" FROM notes NOT INDEXED").constData(),
+                           -1, &read, nullptr) != SQLITE_OK)
+        return failed(from.error());
+    if (sqlite3_prepare_v2(to.db,
+                           QByteArray("INSERT OR IGNORE INTO notes (")
+                               .append(columns)
+                               .append(") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+                               .constData(),
+                           -1, &write, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return failed(to.error());
+    }
+    sqlite3_exec(to.db, "BEGIN", nullptr, nullptr, nullptr);
+    int rc;
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int i = 0; i < 9; ++i)
+            sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+        if (sqlite3_step(write) == SQLITE_DONE)
+            ++result.copied;
+        sqlite3_reset(write);
+    }
+    // Rows past a damaged table page are lost; the copy says how many it holds.
+    result.complete = rc == SQLITE_DONE;
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    if (sqlite3_exec(to.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed(to.error());
+    return result;
+}
+
+void NoteStore::saveAtQuit(NoteContext *context)
+{
+    if (!context->hasChanges())
+        return;
+    if (auto saved = context->save(); !saved)
+        qCWarning(lcStorage).noquote()
+            << QStringLiteral("Notes non enregistrées à la fermeture : %1").arg(saved.error().description);
 }
 
 Expected<QList<VoiceNote *>, StoreError> NoteStore::allPending(NoteContext *context)

@@ -30,6 +30,21 @@ public:
     static QCoro::Task<> runRetentionLoop(QPointer<NoteContext> context, CancellationToken token,
                                           std::chrono::milliseconds interval = std::chrono::hours(1));
     static void purgeUsedNotes(NoteContext *context, int days);
+    // Writes what failed saves left in the context; logs when even that fails.
+    static void saveAtQuit(NoteContext *context);
+
+    // SQLite's integrity check of the store file, which is opened read-only: nothing when it is
+    // sound, else what is damaged, one problem a line.
+    static Expected<QStringList, StoreError> checkIntegrity(const QString &path);
+    // A rebuilt copy of a damaged store, written beside it (Notes.store.repaired-<time>) from what
+    // can still be read; the store itself is opened read-only and never changed.
+    struct RepairedCopy
+    {
+        QString path;
+        int copied = 0;        // notes in the copy
+        bool complete = false; // the whole table could be read
+    };
+    static Expected<RepairedCopy, StoreError> writeRepairedCopy(const QString &path);
 
     static Expected<QList<VoiceNote *>, StoreError> allPending(NoteContext *context);
     static Expected<QList<VoiceNote *>, StoreError> recentPending(NoteContext *context);

@@ -186,6 +186,26 @@ void TrayController::setShortcutProblem(const QString &problem)
     Q_EMIT shortcutsChanged();
 }
 
+QString TrayController::storeProblem() const
+{
+    if (m_storeFailure.isEmpty())
+        return {};
+    if (m_storeDamaged)
+        return tr("The note store is damaged (%1), so fenniks are not being saved. In a terminal, 'orvanta notes "
+                  "check' says more and 'orvanta notes repair' writes a repaired copy beside it.")
+            .arg(m_storeFailure);
+    return tr("Fenniks are not being saved: %1. Orvanta keeps them and tries again.").arg(m_storeFailure);
+}
+
+void TrayController::setStoreFailure(const QString &reason, bool damaged)
+{
+    if (reason == m_storeFailure && damaged == m_storeDamaged)
+        return;
+    m_storeFailure = reason;
+    m_storeDamaged = damaged;
+    Q_EMIT storeProblemChanged();
+}
+
 void TrayController::setCaptureShortcutText(const QString &text)
 {
     if (text == m_captureShortcut)

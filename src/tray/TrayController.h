@@ -38,6 +38,8 @@ class TrayController : public QObject
         QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY shortcutsChanged)
     // Why a global shortcut cannot work (taken by another program, no backend); empty when fine.
     Q_PROPERTY(QString shortcutProblem READ shortcutProblem WRITE setShortcutProblem NOTIFY shortcutsChanged)
+    // Said while notes cannot be written to disk ("Fenniks are not being saved: …"); empty when fine.
+    Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY storeProblemChanged)
     Q_PROPERTY(QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged)
     Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged)
 
@@ -65,6 +67,10 @@ public:
     void setOpenPanelShortcutText(const QString &text);
     QString shortcutProblem() const { return m_shortcutProblem; }
     void setShortcutProblem(const QString &problem);
+    QString storeProblem() const;
+    // Why the last save of the notes failed; empty once one worked again. damaged: the store
+    // file itself is damaged, and the text says what the user can do.
+    void setStoreFailure(const QString &reason, bool damaged = false);
     QStringList spokenLanguages() const { return m_spoken; }
     void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
@@ -103,6 +109,7 @@ Q_SIGNALS:
     void pendingVersionChanged();
     void shortcutsChanged();
     void spokenLanguagesChanged();
+    void storeProblemChanged();
     void justCopiedChanged();
     // What the shell connects: the retrieval panel, the settings window, quitting, the update
     // check and preparing the speech model again.
@@ -129,6 +136,8 @@ private:
     QString m_captureShortcut;
     QString m_openPanelShortcut;
     QString m_shortcutProblem;
+    QString m_storeFailure;
+    bool m_storeDamaged = false;
     QStringList m_spoken;
     QStringList m_justCopied;
     std::unique_ptr<FloatingPanel> m_window;

@@ -4,12 +4,27 @@
 #include "capture/AudioDevices.h"
 #include "core/Settings.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
 
 using namespace TestServices;
+
+namespace {
+// The server answers a client again (pactl gives each try 10 s).
+bool waitUntilAnswering(const PrivatePulse &pulse)
+{
+    QDeadlineTimer deadline(60000);
+    while (!pulse.pactl({QStringLiteral("info")})) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+} // namespace
 
 // The recorder against a real PulseAudio daemon: the shared one of scripts/test (default source
 // "mic", fed by the test feeder; "tone", a 440 Hz sine) and private ones for failures.
@@ -146,7 +161,9 @@ private Q_SLOTS:
         QCOMPARE(error->kind, RecorderError::Kind::engine);
         QCOMPARE(error->description(), QStringLiteral("Timeout"));
         QVERIFY(!recorder.isRecording());
-        // Once it answers again, recording works.
+        // Once it answers again, recording works. A loaded machine may take a while to run the
+        // resumed server through what piled up while it was stopped: wait for its answer first.
+        QVERIFY(waitUntilAnswering(pulse));
         QVERIFY(!recorder.start(120.0));
         recorder.teardown();
     }

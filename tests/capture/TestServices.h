@@ -4,6 +4,7 @@
 // xdotool, never with --window), the PulseAudio daemon and its fed microphone.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +168,9 @@ public:
         m_process.start(QStringLiteral("pulseaudio"), args);
         if (!m_process.waitForStarted())
             return false;
-        for (int i = 0; i < 100; ++i) {
+        // A loaded machine can take seconds to start a daemon: wait on its answer, not a count.
+        QDeadlineTimer deadline(30000);
+        while (m_process.state() == QProcess::Running && !deadline.hasExpired()) {
             if (pactl({QStringLiteral("info")}))
                 return true;
             QTest::qWait(50);

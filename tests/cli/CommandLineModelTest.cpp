@@ -9,8 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 // `orvanta transcribe` of espeak-ng speech with a real multilingual Whisper model, installed the
 // way scripts/setup does on a machine without the model hub: the base model as a stand-in.
@@ -43,6 +46,8 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Settings::open()->clear();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(NoteStore::storePath() + suffix);
         const OrvantaRun imported = runOrvanta({"models", "import", "small", testModel(), "--select"},
                                                {QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1")});
         QVERIFY2(imported.code == 0, imported.err.constData());
@@ -79,6 +84,38 @@ private Q_SLOTS:
         QCOMPARE(stored->rawText(), text);
         const OrvantaRun latest = runOrvanta({"notes", "show", "--latest"});
         QCOMPARE(QString::fromUtf8(latest.out), text);
+    }
+
+    // The store takes the placeholder but refuses the finished note: the command fails and says
+    // why, rather than print a note that is on no disk.
+    void unsavedNoteIsAFailure()
+    {
+        const QString wav = m_dir.filePath(QStringLiteral("short.wav"));
+        QVERIFY(speak(QStringLiteral("en"), QStringLiteral("Buy bread and milk."), wav));
+        Settings::setValue(SettingsKey::spokenLanguages, QStringList{"en"});
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        const qsizetype pendingBefore = [] {
+            auto context = std::move(NoteStore::open()).value();
+            return NoteStore::allPending(context.get())->size();
+        }();
+        const auto exec = [](const char *sql) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(NoteStore::storePath().toUtf8().constData(), &db);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            return rc;
+        };
+        QCOMPARE(exec("CREATE TRIGGER full BEFORE UPDATE ON notes WHEN NEW.statusRaw = 'pending'"
+                      " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
+                 SQLITE_OK);
+        const auto dropTrigger = qScopeGuard([&] { exec("DROP TRIGGER full"); });
+
+        const OrvantaRun r = runOrvanta({"transcribe", wav});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
+        auto context = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(context.get())->size(), pendingBefore);
     }
 };
 

@@ -4,18 +4,25 @@
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
+#include "speech/WhisperModel.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTranslator>
 
 #include <sndfile.h>
+#include <sqlite3.h>
 
 // The real `orvanta` executable against a real store, alone or beside a running primary.
 class CommandLineTest : public QObject
@@ -51,6 +58,33 @@ private:
             QTest::qWait(10);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
+    }
+    // The chosen model counts as installed when its file is in the remembered folder.
+    void installModel(bool installed)
+    {
+        const WhisperModel model = WhisperModel::current();
+        const QString folder = m_runtime.filePath(QStringLiteral("model"));
+        if (!installed) {
+            QDir(folder).removeRecursively();
+            return;
+        }
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(model.fileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        model.setInstalledFolder(folder);
+    }
+    QString writeWav(int frames = 16000)
+    {
+        const QString wav = m_runtime.filePath(QStringLiteral("speech.wav"));
+        SF_INFO info{};
+        info.samplerate = 16000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *f = sf_open(wav.toUtf8().constData(), SFM_WRITE, &info);
+        std::vector<short> samples(size_t(frames), 100);
+        sf_writef_short(f, samples.data(), sf_count_t(samples.size()));
+        sf_close(f);
+        return wav;
     }
     VoiceNote *addNote(const QString &title, const QString &raw, NoteStatus status)
     {
@@ -91,6 +125,7 @@ private Q_SLOTS:
         Settings::remove(SettingsKey::interfaceLanguages);
         QCOMPARE(help.code, 0);
         QVERIFY2(help.out.startsWith("Utilisation :"), help.out.constData());
+        QVERIFY(help.out.contains("Entretien des notes :\n  orvanta notes --all [--json]"));
         QVERIFY(help.out.contains("orvanta notes show ID|--latest"));
         QCOMPARE(bad.code, 2);
         QVERIFY2(bad.err.contains("Ce n'est pas un identifiant de note : 12"), bad.err.constData());
@@ -103,8 +138,11 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
         QTest::newRow("notes typo") << QStringList{"notes", "shwo", "x"} << 2;
         QTest::newRow("bad id") << QStringList{"notes", "show", "12"} << 2;
-        QTest::newRow("no such note") << QStringList{"notes", "show", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
-        QTest::newRow("delete no such note") << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
+        QTest::newRow("no such note") << QStringList{"notes", "show",
+                                                     QUuid::createUuid().toString(QUuid::WithoutBraces)}
+                                      << 3;
+        QTest::newRow("delete no such note")
+            << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
         QTest::newRow("latest of nothing") << QStringList{"notes", "show", "--latest"} << 3;
         QTest::newRow("transcribe two files") << QStringList{"transcribe", "a", "b"} << 2;
         QTest::newRow("transcribe missing file") << QStringList{"transcribe", "/nonexistent/x.wav"} << 4;
@@ -155,6 +193,29 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(byId.out), QStringLiteral("first text"));
     }
 
+    // Every note with its status: what failed says why in its title, what is stuck can be found.
+    void allListsEveryNoteWithItsStatus()
+    {
+        addNote(QStringLiteral("Waiting"), QStringLiteral("x"), NoteStatus::Pending);
+        addNote(QStringLiteral("Transcription failed"), QString(), NoteStatus::Failed);
+        addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
+        QVERIFY(m_context->save());
+        const Run plain = orvanta({QStringLiteral("notes"), QStringLiteral("--all")});
+        QCOMPARE(plain.code, 0);
+        const QList<QByteArray> lines = plain.out.split('\n');
+        QCOMPARE(lines.size(), 4);
+        // Newest first; this process still runs the processing one.
+        QVERIFY2(lines.at(0).endsWith("  processing  Transcribing…"), lines.at(0).constData());
+        QVERIFY(lines.at(1).endsWith("  failed  Transcription failed"));
+        QVERIFY(lines.at(2).endsWith("  pending  Waiting"));
+        const Run json = orvanta({QStringLiteral("notes"), QStringLiteral("--json"), QStringLiteral("--all")});
+        QCOMPARE(json.code, 0);
+        const QJsonArray array = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(array.size(), 3);
+        QCOMPARE(array.at(1).toObject().value("statusRaw").toString(), QStringLiteral("failed"));
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("--all"), QStringLiteral("--jsn")}).code, 2);
+    }
+
     void deletesWithoutTheApplication()
     {
         VoiceNote *note = addNote(QStringLiteral("Bye"), QStringLiteral("x"), NoteStatus::Pending);
@@ -165,6 +226,11 @@ private Q_SLOTS:
         auto reopened = std::move(NoteStore::open()).value();
         QCOMPARE(reopened->find(note->id()).value(), nullptr);
         QVERIFY(reopened->find(busy->id()).value());
+        // Its process is gone (this one's context closed): nothing will finish it, so it can go.
+        const QString stuck = busy->id().toString();
+        m_context.reset();
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), stuck}).code, 0);
+        QCOMPARE(reopened->find(QUuid::fromString(stuck)).value(), nullptr);
     }
 
     void unopenableStoreIsReported()
@@ -178,14 +244,22 @@ private Q_SLOTS:
         f.close();
         const Run r = orvanta({QStringLiteral("notes")});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains("Impossible d'ouvrir la base de notes : file is not a database"));
+        QVERIFY2(r.err.contains("orvanta: Cannot open the note store: file is not a database"), r.err.constData());
+        // The interface language, not the log's: the log line is French whatever the session.
+        Settings::setValue(SettingsKey::interfaceLanguages, QStringList{QStringLiteral("de")});
+        const Run german = orvanta({QStringLiteral("notes")});
+        Settings::remove(SettingsKey::interfaceLanguages);
+        QCOMPARE(german.code, 1);
+        QVERIFY2(
+            german.err.startsWith("orvanta: Die Notizdatenbank kann nicht geöffnet werden: file is not a database"),
+            german.err.constData());
     }
 
     void changesGoThroughTheRunningApplication()
     {
         ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{QStringLiteral("Message to Julie, running late for the meeting tonight."),
-                                                  QStringLiteral("en")}};
+        transcriber.script = {TranscriptionResult{
+            QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
         HudDouble hud;
@@ -204,15 +278,8 @@ private Q_SLOTS:
         QCOMPARE(saves.size(), 2);
         QVERIFY(NoteStore::allPending(m_context.get())->isEmpty());
 
-        const QString wav = m_runtime.filePath(QStringLiteral("speech.wav"));
-        SF_INFO info{};
-        info.samplerate = 16000;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE *f = sf_open(wav.toUtf8().constData(), SFM_WRITE, &info);
-        std::vector<short> samples(16000, 100);
-        sf_writef_short(f, samples.data(), sf_count_t(samples.size()));
-        sf_close(f);
+        installModel(true);
+        const QString wav = writeWav();
         const Run r = orvanta({QStringLiteral("transcribe"), wav});
         QCOMPARE(r.code, 0);
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("Julie – Running late for the meeting…\n\n"
@@ -236,6 +303,197 @@ private Q_SLOTS:
         QSignalSpy toggles(&primary, &SingleInstance::toggleDictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);
+    }
+
+    // Through the running application as without it: no model, no download unless asked.
+    void missingModelThroughTheApplicationIsNotDownloadedUnasked()
+    {
+        installModel(false);
+        ScriptedTranscriber transcriber;
+        transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
+        ScriptedFormatter formatter;
+        AppState state;
+        HudDouble hud;
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+        const QString wav = writeWav();
+
+        const Run refused = orvanta({QStringLiteral("transcribe"), wav});
+        QCOMPARE(refused.code, 5);
+        QVERIFY2(refused.err.contains("is not installed") && refused.err.contains("--download"),
+                 refused.err.constData());
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY(transcriber.calls.isEmpty());
+        QVERIFY(m_context->fetch({})->isEmpty());
+        // A file that is no audio is said first, as without the application.
+        QCOMPARE(orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")}).code, 4);
+
+        // Asked: the application's service gets the recording (and would download its model).
+        const Run asked = orvanta({QStringLiteral("transcribe"), wav, QStringLiteral("--download")});
+        QCOMPARE(asked.code, 0);
+        QCOMPARE(transcriber.calls.size(), 1);
+    }
+
+    // The application could not write the note: the command says so and fails; the application
+    // writes it once it can.
+    void unsavedNoteIsAFailureThroughTheApplication()
+    {
+        installModel(true);
+        ScriptedTranscriber transcriber;
+        transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
+        ScriptedFormatter formatter;
+        AppState state;
+        HudDouble hud;
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+        const QString store = NoteStore::storePath();
+        const auto exec = [&](const char *sql) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+        exec("CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+
+        const Run r = orvanta({QStringLiteral("transcribe"), writeWav()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
+
+        exec("DROP TRIGGER full");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
+        auto reader = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(reader.get())->size(), 1);
+    }
+
+    // One damaged index page under notes left "processing" by a process that is gone: the store
+    // says it is damaged and how to get out; the repaired copy lies beside the untouched original.
+    void damagedStoreIsSaidPlainlyAndRepairedBeside()
+    {
+        VoiceNote *stuck = addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
+        for (int i = 0; i < 50; ++i)
+            addNote(QStringLiteral("Kept %1").arg(i), QStringLiteral("text ").repeated(40), NoteStatus::Pending);
+        QVERIFY(m_context->save());
+        const QString id = stuck->id().toString(QUuid::WithoutBraces);
+        m_context.reset(); // the last connection: the file holds everything, and its owner is gone
+
+        const QString store = NoteStore::storePath();
+        int page = 0;
+        int pageSize = 0;
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                               "WHERE name = 'notes_revision'",
+                               -1, &s, nullptr);
+            QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+            page = sqlite3_column_int(s, 0);
+            pageSize = sqlite3_column_int(s, 1);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+        QVERIFY(page > 1);
+        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")) ||
+                QFileInfo(store + QStringLiteral("-wal")).size() == 0);
+        {
+            QFile f(store);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(page - 1) * pageSize));
+            f.write(QByteArray(pageSize, '\x5a'));
+        }
+        const auto hash = [&] {
+            QFile f(store);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray damaged = hash();
+
+        // Listed, with what can be done about it.
+        const Run all = orvanta({QStringLiteral("notes"), QStringLiteral("--all")});
+        QCOMPARE(all.code, 0);
+        QCOMPARE(all.out.count('\n'), 51);
+        QVERIFY2(all.out.contains("processing (no longer running)  Transcribing…"), all.out.constData());
+
+        const Run deleted = orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id});
+        QCOMPARE(deleted.code, 1);
+        QVERIFY2(deleted.err.contains("malformed") && deleted.err.contains("the note store is damaged") &&
+                     deleted.err.contains("orvanta notes repair"),
+                 deleted.err.constData());
+
+        const Run check = orvanta({QStringLiteral("notes"), QStringLiteral("check")});
+        QCOMPARE(check.code, 1);
+        QVERIFY2(check.out.startsWith("The note store is damaged:\n"), check.out + check.err);
+
+        const Run repair = orvanta({QStringLiteral("notes"), QStringLiteral("repair")});
+        QVERIFY2(repair.code == 0, repair.err.constData());
+        const QString copy = QString::fromUtf8(repair.out.trimmed());
+        QVERIFY2(copy.startsWith(store + QStringLiteral(".repaired-")), repair.out.constData());
+        QVERIFY(repair.err.contains("put it in place of"));
+        QCOMPARE(hash(), damaged);
+        QVERIFY(NoteStore::checkIntegrity(copy)->isEmpty());
+
+        // Put in place by the user: every note is there, and the stuck one can go at last.
+        QVERIFY(QFile::remove(store));
+        QFile::remove(store + QStringLiteral("-wal"));
+        QFile::remove(store + QStringLiteral("-shm"));
+        QVERIFY(QFile::rename(copy, store));
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id}).code, 0);
+        m_context = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(m_context.get())->size(), 50);
+        QCOMPARE(m_context->find(QUuid::fromString(id)).value(), nullptr);
+        QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("check")}).out,
+                 QByteArray("The note store is sound.\n"));
+    }
+
+    // The running application reads the file on a thread of its own: its main thread, which
+    // draws the HUD and the panel and serves every other client, never decodes. The texts the
+    // reading translates tell where it ran.
+    void theApplicationReadsAudioFilesOffItsMainThread()
+    {
+        class ThreadSpy : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *, const char *, int) const override
+            {
+                if (qstrcmp(context, "AudioFile") == 0) {
+                    QMutexLocker locker(&mutex);
+                    threads.append(QThread::currentThread());
+                }
+                return {};
+            }
+            mutable QMutex mutex;
+            mutable QList<QThread *> threads;
+        };
+        ThreadSpy spy;
+        QCoreApplication::installTranslator(&spy);
+        const auto removeSpy = qScopeGuard([&] { QCoreApplication::removeTranslator(&spy); });
+        ScriptedTranscriber transcriber;
+        ScriptedFormatter formatter;
+        AppState state;
+        HudDouble hud;
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+
+        const Run r = orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")});
+        QCOMPARE(r.code, 4);
+        QMutexLocker locker(&spy.mutex);
+        QVERIFY(!spy.threads.isEmpty());
+        for (QThread *thread : std::as_const(spy.threads))
+            QVERIFY(thread != QThread::currentThread());
     }
 
     void staleSocketDoesNotBlockTheNextStart()

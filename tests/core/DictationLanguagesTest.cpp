@@ -37,7 +37,11 @@ private Q_SLOTS:
         QTest::newRow("spaces are not trimmed")
             << std::optional<QString>(u"fr, en"_qs) << std::optional<L>(L{u"fr"_qs});
         QTest::newRow("only commas") << std::optional<QString>(u",,,"_qs) << std::optional<L>();
-        QTest::newRow("repeats kept") << std::optional<QString>(u"de,de"_qs) << std::optional<L>(L{u"de"_qs, u"de"_qs});
+        QTest::newRow("repeats dropped, first one wins")
+            << std::optional<QString>(u"de,fr,de,en,fr"_qs) << std::optional<L>(L{u"de"_qs, u"fr"_qs, u"en"_qs});
+        // A damaged setting: two million entries give the few distinct codes, not a list as long.
+        QTest::newRow("two million entries") << std::optional<QString>(u"fr,en,xx,"_qs.repeated(500000) + u"de"_qs)
+                                             << std::optional<L>(L{u"fr"_qs, u"en"_qs, u"de"_qs});
         QTest::newRow("all, in stored order")
             << std::optional<QString>(u"vi,zh,ko,ja,tr,da,sv,nl,pt,it,de,fr,es,en"_qs)
             << std::optional<L>(L{u"vi"_qs, u"zh"_qs, u"ko"_qs, u"ja"_qs, u"tr"_qs, u"da"_qs, u"sv"_qs, u"nl"_qs,

@@ -1,12 +1,16 @@
 #include "notes/AudioFile.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sndfile.h>
-
 #include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <sndfile.h>
+#include <unistd.h>
 
 namespace {
 void writeSine(const QString &path, int format, int rate, int channels, double seconds)
@@ -35,17 +39,25 @@ void writeSine(const QString &path, int format, int rate, int channels, double s
 class EndlessWav : public QIODevice
 {
 public:
-    explicit EndlessWav(qint64 dataBytes) : m_dataBytes(dataBytes)
+    explicit EndlessWav(qint64 dataBytes, quint32 rate = 16000, quint16 channels = 1)
+        : m_header(header(dataBytes, rate, channels))
+        , m_dataBytes(dataBytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    // 16-bit PCM.
+    static QByteArray header(qint64 dataBytes, quint32 rate, quint16 channels)
     {
         const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
         const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-        m_header = "RIFF" + le32(quint32(std::min<qint64>(dataBytes + 36, 0xffffffff))) + "WAVEfmt " + le32(16) + le16(1)
-            + le16(1) + le32(16000) + le32(32000) + le16(2) + le16(16) + "data" + le32(quint32(dataBytes));
-        open(QIODevice::ReadOnly);
+        return "RIFF" + le32(quint32(std::min<qint64>(dataBytes + 36, 0xffffffff))) + "WAVEfmt " + le32(16) + le16(1) +
+               le16(channels) + le32(rate) + le32(rate * channels * 2) + le16(quint16(channels * 2)) + le16(16) +
+               "data" + le32(quint32(std::min<qint64>(dataBytes, 0xffffffff)));
     }
     qint64 size() const override { return m_header.size() + m_dataBytes; }
     bool isSequential() const override { return false; }
     qint64 furthest = 0;
+    qint64 bytesRead = 0;
 
 protected:
     qint64 readData(char *data, qint64 max) override
@@ -55,6 +67,7 @@ protected:
         for (qint64 i = 0; i < n; ++i)
             data[i] = p + i < m_header.size() ? m_header.at(p + i) : '\0';
         furthest = std::max(furthest, p + n);
+        bytesRead += n;
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -81,11 +94,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<qint64>("expectedSamples");
         QTest::addColumn<bool>("truncated");
-        QTest::newRow("wav 16 kHz mono") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 16000 << 1 << 2.0 << qint64(32000) << false;
-        QTest::newRow("wav 48 kHz stereo") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 48000 << 2 << 3.0 << qint64(48000) << false;
-        QTest::newRow("flac 44.1 kHz") << int(SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100 << 1 << 1.0 << qint64(16000) << false;
-        QTest::newRow("ogg vorbis 22.05 kHz") << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
-        QTest::newRow("over 120 s is cut") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 8000 << 1 << 125.0 << qint64(120 * 16000) << true;
+        QTest::newRow("wav 16 kHz mono") << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 16000 << 1 << 2.0 << qint64(32000)
+                                         << false;
+        QTest::newRow("wav 48 kHz stereo")
+            << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 48000 << 2 << 3.0 << qint64(48000) << false;
+        QTest::newRow("flac 44.1 kHz") << int(SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100 << 1 << 1.0 << qint64(16000)
+                                       << false;
+        QTest::newRow("ogg vorbis 22.05 kHz")
+            << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
+        QTest::newRow("wav 1 kHz, the lowest rate")
+            << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 1000 << 1 << 2.0 << qint64(32000) << false;
+        QTest::newRow("over 120 s is cut")
+            << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 8000 << 1 << 125.0 << qint64(120 * 16000) << true;
     }
     void converts()
     {
@@ -136,6 +156,91 @@ private Q_SLOTS:
         QVERIFY(!decoded);
         QCOMPARE(int(decoded.error().kind), kind);
         QVERIFY(!decoded.error().description.isEmpty());
+    }
+
+    // Headers no microphone writes: refused before any decoding, however long they claim to be.
+    void formatsNoMicrophoneRecordsAreRefused_data()
+    {
+        QTest::addColumn<quint32>("rate");
+        QTest::addColumn<quint16>("channels");
+        QTest::newRow("128 MHz") << quint32(128000000) << quint16(1);
+        QTest::newRow("384 kHz + 1") << quint32(384001) << quint16(1);
+        QTest::newRow("1 Hz") << quint32(1) << quint16(1);
+        QTest::newRow("33 channels") << quint32(48000) << quint16(33);
+    }
+    void formatsNoMicrophoneRecordsAreRefused()
+    {
+        QFETCH(quint32, rate);
+        QFETCH(quint16, channels);
+        EndlessWav wav(qint64(rate) * channels * 2 * 120, rate, channels);
+        auto decoded = AudioFile::read(&wav);
+        QVERIFY(!decoded);
+        QCOMPARE(decoded.error().kind, AudioFileError::Kind::Unsupported);
+        QVERIFY2(decoded.error().description.contains(QString::number(rate)), qPrintable(decoded.error().description));
+        // libsndfile may look for chunks after the data, but reads no more than a few blocks.
+        QVERIFY2(wav.bytesRead < 64 * 1024, qPrintable(QString::number(wav.bytesRead)));
+    }
+
+    void highestRateAndChannelsAreRead()
+    {
+        EndlessWav wav(qint64(384000) * 32 * 2 / 10, 384000, 32);
+        auto decoded = AudioFile::read(&wav);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        QVERIFY(std::abs(qint64(decoded->audio.samples.size()) - 1600) <= 2);
+    }
+
+    // A file of NaN or infinite samples is not a recording: no note should come of it.
+    void samplesThatAreNotNumbersAreRefused_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<float>::infinity();
+    }
+    void samplesThatAreNotNumbersAreRefused()
+    {
+        QFETCH(float, value);
+        const QString path = m_dir.filePath(QStringLiteral("nan.wav"));
+        SF_INFO info{};
+        info.samplerate = 16000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *f = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
+        QVERIFY(f);
+        // libsndfile would otherwise clip what it writes.
+        sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+        std::vector<float> samples(16000, value);
+        sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
+        sf_close(f);
+        auto decoded = AudioFile::read(path);
+        QVERIFY(!decoded);
+        QCOMPARE(decoded.error().kind, AudioFileError::Kind::Decode);
+        QVERIFY(decoded.error().description.contains(QLatin1String("not numbers")));
+    }
+
+    // A 4 KB file made to look 92 MB long by a hole: only the data that is there is decoded.
+    void sparseFileIsReadOnlyAsFarAsItsData()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("sparse.wav"));
+        const qint64 claimed = qint64(384000) * 2 * 120;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray head = EndlessWav::header(claimed, 384000, 1);
+            f.write(head + QByteArray(4096 - head.size(), '\x10'));
+            QVERIFY(f.resize(head.size() + claimed));
+        }
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+        ::close(fd);
+        if (hole >= QFileInfo(path).size())
+            QSKIP("this file system reports no holes");
+        auto decoded = AudioFile::read(path);
+        if (decoded) {
+            // 4 KB of 16-bit samples at 384 kHz is about 5 ms: some 90 samples at 16 kHz.
+            QVERIFY2(decoded->audio.samples.size() < 200, qPrintable(QString::number(decoded->audio.samples.size())));
+        } else {
+            QCOMPARE(decoded.error().kind, AudioFileError::Kind::NoAudio);
+        }
     }
 
     void headerOnlyWavHoldsNoAudio()

@@ -306,25 +306,37 @@ private Q_SLOTS:
         QCOMPARE(m_transcriber->calls.first().languages, choice);
     }
 
-    void failedSaveIsLoggedAndWrittenLater()
+    // A note that does not reach the disk is never reported as saved; it waits in memory and is
+    // written by itself once the store takes writes again.
+    void failedSaveIsReportedAndWrittenLater()
     {
         Settings::setValue(SettingsKey::formattingEnabled, false);
         m_transcriber->holding = true;
+        QSignalSpy finished(m_pipeline, &NotePipeline::jobFinished);
+        QSignalSpy failures(m_context.get(), &NoteContext::saveFailureChanged);
         const QUuid id = m_pipeline->enqueue(audioOf(1));
         QTRY_COMPARE(m_transcriber->waiting, 1);
         execRaw(storeFile(),
                 "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
         LogRecorder log;
         m_transcriber->release();
-        QTRY_VERIFY(m_pipeline->isIdle());
-        QCOMPARE(LogRecorder::messages(QStringLiteral("com.orvanta.app.Pipeline")).first(),
-                 QStringLiteral("Échec d'enregistrement de la base : disque plein simulé"));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).value<NotePipeline::JobOutcome>(), NotePipeline::JobOutcome::NotSaved);
+        QCOMPARE(finished.first().at(2).toString(), QStringLiteral("disque plein simulé"));
+        QCOMPARE(LogRecorder::messages(QStringLiteral("com.orvanta.app.Pipeline")),
+                 QStringList{QStringLiteral("Échec d'enregistrement de la base : disque plein simulé")});
+        QCOMPARE(m_hud.shown.last().content.kind, HUDContent::Kind::Message);
+        QCOMPARE(m_hud.shown.last().content.text, QStringLiteral("The fennik could not be saved: disque plein simulé"));
+        QCOMPARE(m_state->pendingJobs(), 0);
         QCOMPARE(note(id)->status(), NoteStatus::Pending);
         QVERIFY(m_context->hasChanges());
-        QCOMPARE(m_hud.shown.last().content.kind, HUDContent::Kind::Saved);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(m_context->saveFailure()->description, QStringLiteral("disque plein simulé"));
+
         execRaw(storeFile(), "DROP TRIGGER full");
-        // The next save of anyone writes it.
-        QVERIFY(m_context->save());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
+        QVERIFY(!m_context->saveFailure());
+        QCOMPARE(failures.size(), 2);
         auto reader = std::move(NoteContext::open(storeFile())).value();
         auto pending = NoteStore::allPending(reader.get());
         QCOMPARE(pending->size(), 1);

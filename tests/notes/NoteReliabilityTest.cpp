@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,79 @@ private Q_SLOTS:
             QCOMPARE(n->statusRaw(), QStringLiteral("failed"));
             QCOMPARE(n->title(), QStringLiteral("Interrupted dictation"));
         }
+    }
+
+    // Another process starts while the first one transcribes: the first one's notes are its
+    // own until it is gone.
+    void startingBesideALiveProcessLeavesItsNotesAlone()
+    {
+        QProcess helper;
+        startHelper(helper, {QStringLiteral("queue"), QStringLiteral("2")});
+        QVERIFY(helper.waitForReadyRead(20000));
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+
+        auto context = openStore();
+        QVERIFY(context);
+        NoteStore::recoverInterruptedNotes(context.get());
+        auto processing = NoteStore::processing(context.get());
+        QCOMPARE(processing->size(), 2);
+        for (VoiceNote *n : processing.value())
+            QVERIFY(context->isBeingProcessed(n));
+
+        helper.kill();
+        QVERIFY(helper.waitForFinished());
+        for (VoiceNote *n : processing.value())
+            QVERIFY(!context->isBeingProcessed(n));
+        NoteStore::recoverInterruptedNotes(context.get());
+        QCOMPARE(NoteStore::processing(context.get())->size(), 0);
+        QCOMPARE(context->fetch({NoteStatusRaw::failed, false, std::nullopt})->size(), 2);
+    }
+
+    // A real full disk: a 512 KB tmpfs under the store. The save fails and says why, the notes
+    // stay in memory, and once there is room again the context writes them by itself.
+    void fullDiskKeepsTheNotesAndWritesThemWhenThereIsRoomAgain()
+    {
+        const QString mount = m_home.filePath(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(mount));
+        QProcess mounting;
+        mounting.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                 QStringLiteral("size=512k"), QStringLiteral("tmpfs"), mount});
+        if (!mounting.waitForFinished(20000) || mounting.exitStatus() != QProcess::NormalExit ||
+            mounting.exitCode() != 0)
+            QSKIP("needs the right to mount a tmpfs (root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount}); });
+
+        const QString store = mount + QStringLiteral("/Notes.store");
+        std::unique_ptr<NoteContext> context;
+        {
+            auto opened = NoteContext::open(store);
+            QVERIFY(opened);
+            context = std::move(opened).value();
+        }
+        QVERIFY(NoteStore::allPending(context.get())); // the store is read: its files are in place
+        QFile filler(mount + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        for (int i = 0; i < 20; ++i)
+            context->insert(new VoiceNote(QStringLiteral("n%1").arg(i), QStringLiteral("text ").repeated(400),
+                                          NoteStatus::Pending, 1));
+        auto saved = context->save();
+        QVERIFY(!saved);
+        QVERIFY2(saved.error().description.contains(QStringLiteral("full")), qPrintable(saved.error().description));
+        QVERIFY(context->saveFailure());
+        QVERIFY(context->hasChanges());
+
+        QVERIFY(QFile::remove(filler.fileName()));
+        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 30000);
+        QVERIFY(!context->saveFailure());
+        context.reset();
+        auto reader = NoteContext::open(store);
+        QVERIFY(reader);
+        QCOMPARE(NoteStore::allPending(reader.value().get())->size(), 20);
     }
 
     void killedWhileSavingKeepsEveryCommittedNote()

@@ -5,6 +5,7 @@
 #include "notes/SearchText.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -236,6 +237,34 @@ private Q_SLOTS:
         QCOMPARE(failed, 2);
     }
 
+    // Recovery touches only notes whose owning process is gone: a live owner's stay as they are,
+    // and so does anything else the owner column may hold.
+    void recoveryLeavesNotesOfALiveOwnerAlone()
+    {
+        auto owner = openStore();
+        VoiceNote *live = makeNote(owner.get(), NoteStatus::Processing);
+        QVERIFY(owner->save());
+        insertRow(storeFile(), QStringLiteral("processing"), QDateTime::currentMSecsSinceEpoch(), std::nullopt,
+                  QStringLiteral("forged"));
+        execRaw(storeFile(), "UPDATE notes SET owner = '../../etc/passwd' WHERE title = 'forged'");
+
+        auto starting = openStore();
+        NoteStore::recoverInterruptedNotes(starting.get());
+        QCOMPARE(starting->find(live->id()).value()->status(), NoteStatus::Processing);
+        QVERIFY(starting->find(live->id()).value() != nullptr);
+        auto failed = starting->fetch({NoteStatusRaw::failed, false, std::nullopt});
+        QCOMPARE(failed->size(), 1);
+        QCOMPARE(failed->first()->title(), QStringLiteral("Interrupted dictation"));
+        QVERIFY(owner->isBeingProcessed(live));
+
+        // The owner ends with its job unfinished: now it is interrupted, and its lock is gone.
+        const QUuid id = live->id();
+        owner.reset();
+        NoteStore::recoverInterruptedNotes(starting.get());
+        QCOMPARE(starting->find(id).value()->status(), NoteStatus::Failed);
+        QCOMPARE(QDir(storeFile() + QStringLiteral("-owners")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void recoveryWithNothingProcessingDoesNotSave()
     {
         auto context = openStore();
@@ -373,6 +402,38 @@ private Q_SLOTS:
         Q_UNUSED(second);
     }
 
+    // Nobody has to save again: the context tries by itself, less and less often, until it works.
+    void failedSaveIsTriedAgainUntilItWorks()
+    {
+        auto context = openStore();
+        execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
+        makeNote(context.get(), NoteStatus::Pending);
+        QSignalSpy failures(context.get(), &NoteContext::saveFailureChanged);
+        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        QVERIFY(!context->save());
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(context->saveFailure()->description, QStringLiteral("plein"));
+        // The first retries fail too; the failure is not announced again for the same reason.
+        QTest::qWait(3500);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(context->hasChanges());
+        execRaw(storeFile(), "DROP TRIGGER full");
+        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 20000);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(!context->saveFailure());
+        QCOMPARE(NoteStore::allPending(openStore().get())->size(), 1);
+
+        // Changes that failed and were then undone leave nothing to retry or report.
+        execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
+        VoiceNote *unsaved = makeNote(context.get(), NoteStatus::Pending);
+        QVERIFY(!context->save());
+        context->remove(unsaved);
+        QVERIFY(context->save());
+        QVERIFY(!context->saveFailure());
+        QCOMPARE(failures.size(), 4);
+    }
+
     void notAStoreIsRefusedAndLeftUntouched_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -396,13 +457,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(storeFile() + QStringLiteral("-wal")));
     }
 
-    void storeOfANewerVersionIsRefused()
+    void storeOfANewerVersionIsRefusedUntouched_data()
     {
-        openStore();
-        execRaw(storeFile(), "PRAGMA user_version = 99");
+        QTest::addColumn<QByteArray>("journal");
+        // A newer program may have chosen another journal; ours is WAL.
+        QTest::newRow("rollback journal") << QByteArray("DELETE");
+        QTest::newRow("wal") << QByteArray("WAL");
+    }
+    // Refused before anything is written to it, so that the newer program finds it as it left it.
+    void storeOfANewerVersionIsRefusedUntouched()
+    {
+        QFETCH(QByteArray, journal);
+        execRaw(storeFile(), ("PRAGMA journal_mode = " + journal +
+                              "; CREATE TABLE notes (id TEXT PRIMARY KEY, later TEXT); INSERT INTO notes VALUES "
+                              "('a', 'b'); PRAGMA user_version = 99")
+                                 .constData());
+        const auto hash = [this] {
+            QFile f(storeFile());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = hash();
+        QVERIFY(!before.isEmpty());
         auto opened = NoteContext::open(storeFile());
         QVERIFY(!opened);
         QVERIFY(opened.error().description.contains(QStringLiteral("99")));
+        QCOMPARE(hash(), before);
+        QVERIFY(!QFile::exists(storeFile() + QStringLiteral("-wal")));
     }
 
     void twoWritersKeepEveryNote()

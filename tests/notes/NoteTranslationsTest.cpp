@@ -46,12 +46,16 @@ private Q_SLOTS:
 
         // Through the real code path: start-up repair titles the note in the interface language.
         QTemporaryDir dir;
-        auto context = std::move(NoteContext::open(dir.filePath(QStringLiteral("Notes.store")))).value();
-        auto *note = new VoiceNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing, 1);
-        context->insert(note);
-        QVERIFY(context->save());
+        const QString store = dir.filePath(QStringLiteral("Notes.store"));
+        {
+            // Left by a process that has ended.
+            auto earlier = std::move(NoteContext::open(store)).value();
+            earlier->insert(new VoiceNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing, 1));
+            QVERIFY(earlier->save());
+        }
+        auto context = std::move(NoteContext::open(store)).value();
         NoteStore::recoverInterruptedNotes(context.get());
-        QCOMPARE(note->title(), interrupted);
+        QCOMPARE(context->fetch({})->first()->title(), interrupted);
 
         QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 3), threeWaiting);
         QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 1), oneWaiting);

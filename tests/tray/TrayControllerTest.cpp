@@ -1,7 +1,9 @@
+#include "tray/TrayController.h"
+
 #include "../retrieval/FakeNoteSource.h"
+#include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
 #include "retrieval/TimeFormat.h"
-#include "tray/TrayController.h"
 #include "tray/TrayIcon.h"
 
 #include <QClipboard>
@@ -9,8 +11,6 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
-
-#include "WindowActivation.h"
 
 class TrayControllerTest : public QObject
 {
@@ -63,12 +63,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("color");
-        QTest::newRow("recording wins") << true << "failed" << "Recording" << "red";
-        QTest::newRow("downloading") << false << "downloading" << "Downloading 42%" << "blue";
-        QTest::newRow("failed") << false << "failed" << "Model unavailable" << "orange";
-        QTest::newRow("idle") << false << "idle" << "Setting up" << "secondary";
-        QTest::newRow("loading") << false << "loading" << "Optimizing…" << "blue";
-        QTest::newRow("ready") << false << "ready" << "Ready · offline" << "green";
+        QTest::newRow("recording wins") << true << "failed"
+                                        << "Recording"
+                                        << "red";
+        QTest::newRow("downloading") << false << "downloading"
+                                     << "Downloading 42%"
+                                     << "blue";
+        QTest::newRow("failed") << false << "failed"
+                                << "Model unavailable"
+                                << "orange";
+        QTest::newRow("idle") << false << "idle"
+                              << "Setting up"
+                              << "secondary";
+        QTest::newRow("loading") << false << "loading"
+                                 << "Optimizing…"
+                                 << "blue";
+        QTest::newRow("ready") << false << "ready"
+                               << "Ready · offline"
+                               << "green";
     }
 
     void statusChip()
@@ -185,7 +197,8 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("expected");
         QTest::newRow("icon in a top panel: below it") << QRect(1000, 0, 24, 24) << QPoint() << QPoint(842, 30);
         QTest::newRow("icon in a bottom panel: above it") << QRect(1000, 1056, 24, 24) << QPoint() << QPoint(842, 650);
-        QTest::newRow("icon at the right edge: kept on screen") << QRect(1900, 0, 20, 24) << QPoint() << QPoint(1574, 30);
+        QTest::newRow("icon at the right edge: kept on screen")
+            << QRect(1900, 0, 20, 24) << QPoint() << QPoint(1574, 30);
         QTest::newRow("no icon geometry: near the pointer at the top") << QRect() << QPoint(300, 700) << QPoint(130, 6);
     }
 
@@ -233,6 +246,19 @@ private Q_SLOTS:
         QVERIFY(find("updateBanner")->isVisible());
         tray->setPendingVersion(QString());
         QTRY_COMPARE(tray->window()->height(), heightWithout); // no gap is left
+        // Notes that cannot be saved are said until a save works again.
+        QVERIFY(!find("storeProblemRow")->isVisible());
+        tray->setStoreFailure(QStringLiteral("database or disk is full"));
+        QTRY_VERIFY(find("storeProblemRow")->isVisible());
+        QCOMPARE(find("storeProblem")->property("text").toString(),
+                 QStringLiteral("Fenniks are not being saved: database or disk is full. Orvanta keeps them and "
+                                "tries again."));
+        QTRY_VERIFY(tray->window()->height() > heightWithout);
+        tray->setStoreFailure(QStringLiteral("database disk image is malformed"), true);
+        QTRY_VERIFY(find("storeProblem")->property("text").toString().contains(QLatin1String("orvanta notes repair")));
+        tray->setStoreFailure(QString());
+        QTRY_VERIFY(!find("storeProblemRow")->isVisible());
+        QTRY_COMPARE(tray->window()->height(), heightWithout);
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+<S>"));
         QVERIFY(find("captureText")->property("text").toString().contains(QLatin1String("&lt;S&gt;")));
         tray->setModelState(QStringLiteral("failed"));
@@ -270,7 +296,8 @@ private Q_SLOTS:
 
     void badInputIsCut()
     {
-        source->pending = {FakeNoteSource::note(1, QString(5000, QLatin1Char('W')), QString(QStringLiteral("lorem ")).repeated(200000))};
+        source->pending = {FakeNoteSource::note(1, QString(5000, QLatin1Char('W')),
+                                                QString(QStringLiteral("lorem ")).repeated(200000))};
         source->save();
         QVERIFY(tray->recentNotes().first().toMap().value("line").toString().size() <= 300);
         if (!onX())

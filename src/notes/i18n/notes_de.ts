@@ -39,6 +39,14 @@
         <source>Cannot decode the audio: %1</source>
         <translation>Das Audio kann nicht dekodiert werden: %1</translation>
     </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
+        <translation>Orvanta liest Audio, das mit %1 bis %2 Hz und höchstens %3 Kanälen aufgenommen wurde; diese Datei gibt %4 Hz und %5 Kanäle an.</translation>
+    </message>
+    <message>
+        <source>The file holds samples that are not numbers (NaN or infinite).</source>
+        <translation>Die Datei enthält Abtastwerte, die keine Zahlen sind (NaN oder unendlich).</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -180,6 +188,64 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>Speech recognition is not available in this build.</source>
         <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta: Die Notizdatenbank ist beschädigt. „orvanta notes check“ zeigt, was beschädigt ist; „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Cannot open the note store: %1</source>
+        <translation>Die Notizdatenbank kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The note store is sound.</source>
+        <translation>Die Notizdatenbank ist in Ordnung.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged:</source>
+        <translation>Die Notizdatenbank ist beschädigt:</translation>
+    </message>
+    <message>
+        <source>orvanta: &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta: „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds all %n note(s).</source>
+        <translation>
+            <numerusform>orvanta: Die reparierte Kopie enthält die %n Notiz.</numerusform>
+            <numerusform>orvanta: Die reparierte Kopie enthält alle %n Notizen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds the %n note(s) that could still be read; the others are lost.</source>
+        <translation>
+            <numerusform>orvanta: Die reparierte Kopie enthält die %n Notiz, die noch lesbar war; die anderen sind verloren.</numerusform>
+            <numerusform>orvanta: Die reparierte Kopie enthält die %n Notizen, die noch lesbar waren; die anderen sind verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>orvanta: to use it, quit Orvanta and put it in place of %1 (keep the damaged file until you are sure).</source>
+        <translation>orvanta: Um sie zu verwenden, beenden Sie Orvanta und legen Sie sie an die Stelle von %1 (behalten Sie die beschädigte Datei, bis Sie sicher sind).</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1</source>
+        <translation>Die Notiz konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Pflege der Notizen:
+  orvanta notes --all [--json]     alle Notizen mit ihrem Status: fehlgeschlagene und noch in Arbeit befindliche
+  orvanta notes check              prüft die Notizdatenbank (Integritätsprüfung von SQLite)
+  orvanta notes repair             schreibt neben eine beschädigte Datenbank eine reparierte Kopie; die Datenbank bleibt, wie sie ist.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>in Arbeit (läuft nicht mehr)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
@@ -249,12 +315,28 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
             <numerusform>%n Fenniks werden transkribiert…</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The fennik could not be saved: %1</source>
+        <translation>Der Fennik konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>Die Notizdatenbank ist geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>NoteStore</name>
     <message>
         <source>Interrupted dictation</source>
         <translation>Unterbrochenes Diktat</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>There is no note store at %1</source>
+        <translation>Unter %1 gibt es keine Notizdatenbank</translation>
     </message>
 </context>
 <context>
@@ -286,6 +368,21 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>The note was deleted before it was finished.</source>
         <translation>Die Notiz wurde gelöscht, bevor sie fertig war.</translation>
+    </message>
+    <message>
+        <source>The speech model is not installed.</source>
+        <translation>Das Sprachmodell ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1. Orvanta keeps it and saves it as soon as it can.</source>
+        <translation>Die Notiz konnte nicht gespeichert werden: %1. Orvanta behält sie und speichert sie, sobald es kann.</translation>
+    </message>
+</context>
+<context>
+    <name>NoteContext</name>
+    <message>
+        <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
+        <translation>die Notizen wurden von einer neueren Version von Orvanta geschrieben (Schema %1, diese kennt %2)</translation>
     </message>
 </context>
 </TS>

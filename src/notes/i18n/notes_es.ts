@@ -39,6 +39,14 @@
         <source>Cannot decode the audio: %1</source>
         <translation>No se puede decodificar el audio: %1</translation>
     </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
+        <translation>Orvanta lee audio grabado de %1 a %2 Hz con %3 canales como máximo; este archivo indica %4 Hz y %5 canales.</translation>
+    </message>
+    <message>
+        <source>The file holds samples that are not numbers (NaN or infinite).</source>
+        <translation>El archivo contiene muestras que no son números (NaN o infinitas).</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -180,6 +188,64 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>Speech recognition is not available in this build.</source>
         <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
     </message>
+    <message>
+        <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta: la base de notas está dañada. «orvanta notes check» indica qué está dañado; «orvanta notes repair» escribe al lado una copia reparada y deja la base como está.</translation>
+    </message>
+    <message>
+        <source>Cannot open the note store: %1</source>
+        <translation>No se puede abrir la base de notas: %1</translation>
+    </message>
+    <message>
+        <source>The note store is sound.</source>
+        <translation>La base de notas está intacta.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged:</source>
+        <translation>La base de notas está dañada:</translation>
+    </message>
+    <message>
+        <source>orvanta: &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta: «orvanta notes repair» escribe al lado una copia reparada y deja la base como está.</translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds all %n note(s).</source>
+        <translation>
+            <numerusform>orvanta: la copia reparada contiene la nota (%n).</numerusform>
+            <numerusform>orvanta: la copia reparada contiene las %n notas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds the %n note(s) that could still be read; the others are lost.</source>
+        <translation>
+            <numerusform>orvanta: la copia reparada contiene la %n nota que aún se podía leer; las demás se han perdido.</numerusform>
+            <numerusform>orvanta: la copia reparada contiene las %n notas que aún se podían leer; las demás se han perdido.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>orvanta: to use it, quit Orvanta and put it in place of %1 (keep the damaged file until you are sure).</source>
+        <translation>orvanta: para usarla, cierre Orvanta y póngala en lugar de %1 (conserve el archivo dañado hasta estar seguro).</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1</source>
+        <translation>No se pudo guardar la nota: %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Cuidado de las notas:
+  orvanta notes --all [--json]     todas las notas con su estado: las fallidas y las que siguen en proceso
+  orvanta notes check              comprueba la base de notas (comprobación de integridad de SQLite)
+  orvanta notes repair             escribe una copia reparada junto a una base dañada; la base queda como está.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>en proceso (ya no se ejecuta)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
@@ -249,12 +315,28 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
             <numerusform>Transcribiendo %n fenniks…</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The fennik could not be saved: %1</source>
+        <translation>No se pudo guardar el fennik: %1</translation>
+    </message>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>La base de notas está cerrada.</translation>
+    </message>
 </context>
 <context>
     <name>NoteStore</name>
     <message>
         <source>Interrupted dictation</source>
         <translation>Dictado interrumpido</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>No se puede crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>There is no note store at %1</source>
+        <translation>No hay ninguna base de notas en %1</translation>
     </message>
 </context>
 <context>
@@ -286,6 +368,21 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>The note was deleted before it was finished.</source>
         <translation>La nota se eliminó antes de terminarse.</translation>
+    </message>
+    <message>
+        <source>The speech model is not installed.</source>
+        <translation>El modelo de voz no está instalado.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1. Orvanta keeps it and saves it as soon as it can.</source>
+        <translation>No se pudo guardar la nota: %1. Orvanta la conserva y la guarda en cuanto pueda.</translation>
+    </message>
+</context>
+<context>
+    <name>NoteContext</name>
+    <message>
+        <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
+        <translation>las notas las escribió una versión más reciente de Orvanta (esquema %1, esta conoce %2)</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,14 @@
         <source>Cannot decode the audio: %1</source>
         <translation>Impossible de décoder l&apos;audio : %1</translation>
     </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
+        <translation>Orvanta lit l&apos;audio enregistré de %1 à %2 Hz avec au plus %3 canaux ; ce fichier indique %4 Hz et %5 canaux.</translation>
+    </message>
+    <message>
+        <source>The file holds samples that are not numbers (NaN or infinite).</source>
+        <translation>Le fichier contient des échantillons qui ne sont pas des nombres (NaN ou infinis).</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -180,6 +188,64 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <source>Speech recognition is not available in this build.</source>
         <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
     </message>
+    <message>
+        <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta : la base de notes est endommagée. « orvanta notes check » dit ce qui est endommagé ; « orvanta notes repair » écrit à côté une copie réparée et laisse la base telle quelle.</translation>
+    </message>
+    <message>
+        <source>Cannot open the note store: %1</source>
+        <translation>Impossible d&apos;ouvrir la base de notes : %1</translation>
+    </message>
+    <message>
+        <source>The note store is sound.</source>
+        <translation>La base de notes est intacte.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged:</source>
+        <translation>La base de notes est endommagée :</translation>
+    </message>
+    <message>
+        <source>orvanta: &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta : « orvanta notes repair » écrit à côté une copie réparée et laisse la base telle quelle.</translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds all %n note(s).</source>
+        <translation>
+            <numerusform>orvanta : la copie réparée contient toutes les notes (%n).</numerusform>
+            <numerusform>orvanta : la copie réparée contient toutes les notes (%n).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>orvanta: the repaired copy holds the %n note(s) that could still be read; the others are lost.</source>
+        <translation>
+            <numerusform>orvanta : la copie réparée contient la note encore lisible (%n) ; les autres sont perdues.</numerusform>
+            <numerusform>orvanta : la copie réparée contient les %n notes encore lisibles ; les autres sont perdues.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>orvanta: to use it, quit Orvanta and put it in place of %1 (keep the damaged file until you are sure).</source>
+        <translation>orvanta : pour l&apos;utiliser, quittez Orvanta et mettez-la à la place de %1 (gardez le fichier endommagé jusqu&apos;à en être sûr).</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1</source>
+        <translation>La note n&apos;a pas pu être enregistrée : %1</translation>
+    </message>
+    <message>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Entretien des notes :
+  orvanta notes --all [--json]     toutes les notes avec leur statut : en échec, et encore en traitement
+  orvanta notes check              vérifie la base de notes (contrôle d&apos;intégrité de SQLite)
+  orvanta notes repair             écrit une copie réparée à côté d&apos;une base endommagée ; la base reste telle quelle.
+</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>en traitement (plus en cours)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
@@ -249,12 +315,28 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
             <numerusform>Transcription de %n fenniks…</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The fennik could not be saved: %1</source>
+        <translation>Le fennik n&apos;a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>The note store is closed.</source>
+        <translation>La base de notes est fermée.</translation>
+    </message>
 </context>
 <context>
     <name>NoteStore</name>
     <message>
         <source>Interrupted dictation</source>
         <translation>Dictée interrompue</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>There is no note store at %1</source>
+        <translation>Il n&apos;y a pas de base de notes à %1</translation>
     </message>
 </context>
 <context>
@@ -286,6 +368,21 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     <message>
         <source>The note was deleted before it was finished.</source>
         <translation>La note a été supprimée avant d&apos;être terminée.</translation>
+    </message>
+    <message>
+        <source>The speech model is not installed.</source>
+        <translation>Le modèle vocal n&apos;est pas installé.</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1. Orvanta keeps it and saves it as soon as it can.</source>
+        <translation>La note n&apos;a pas pu être enregistrée : %1. Orvanta la garde et l&apos;enregistre dès qu&apos;il le peut.</translation>
+    </message>
+</context>
+<context>
+    <name>NoteContext</name>
+    <message>
+        <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
+        <translation>les notes ont été écrites par une version plus récente d&apos;Orvanta (schéma %1, celle-ci connaît %2)</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,14 @@
         <source>Setting up</source>
         <translation>Wird eingerichtet</translation>
     </message>
+    <message>
+        <source>Fenniks are not being saved: %1. Orvanta keeps them and tries again.</source>
+        <translation>Fenniks werden nicht gespeichert: %1. Orvanta behält sie und versucht es erneut.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged (%1), so fenniks are not being saved. In a terminal, &apos;orvanta notes check&apos; says more and &apos;orvanta notes repair&apos; writes a repaired copy beside it.</source>
+        <translation>Die Notizdatenbank ist beschädigt (%1), daher werden Fenniks nicht gespeichert. In einem Terminal zeigt „orvanta notes check“ mehr, und „orvanta notes repair“ schreibt daneben eine reparierte Kopie.</translation>
+    </message>
 </context>
 <context>
     <name>TrayView</name>

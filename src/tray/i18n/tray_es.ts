@@ -27,6 +27,14 @@
         <source>Setting up</source>
         <translation>Preparando</translation>
     </message>
+    <message>
+        <source>Fenniks are not being saved: %1. Orvanta keeps them and tries again.</source>
+        <translation>Los fenniks no se están guardando: %1. Orvanta los conserva y lo vuelve a intentar.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged (%1), so fenniks are not being saved. In a terminal, &apos;orvanta notes check&apos; says more and &apos;orvanta notes repair&apos; writes a repaired copy beside it.</source>
+        <translation>La base de notas está dañada (%1), así que los fenniks no se guardan. En un terminal, «orvanta notes check» da más detalles y «orvanta notes repair» escribe al lado una copia reparada.</translation>
+    </message>
 </context>
 <context>
     <name>TrayView</name>

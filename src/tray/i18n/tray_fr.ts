@@ -27,6 +27,14 @@
         <source>Setting up</source>
         <translation>Préparation</translation>
     </message>
+    <message>
+        <source>Fenniks are not being saved: %1. Orvanta keeps them and tries again.</source>
+        <translation>Les fenniks ne sont pas enregistrés : %1. Orvanta les garde et réessaie.</translation>
+    </message>
+    <message>
+        <source>The note store is damaged (%1), so fenniks are not being saved. In a terminal, &apos;orvanta notes check&apos; says more and &apos;orvanta notes repair&apos; writes a repaired copy beside it.</source>
+        <translation>La base de notes est endommagée (%1) : les fenniks ne sont pas enregistrés. Dans un terminal, « orvanta notes check » en dit plus et « orvanta notes repair » écrit à côté une copie réparée.</translation>
+    </message>
 </context>
 <context>
     <name>TrayView</name>

@@ -99,6 +99,26 @@ Item {
             }
         }
 
+        // Notes that do not reach the disk: said until a save works again.
+        RowLayout {
+            objectName: "storeProblemRow"
+            visible: root.tray.storeProblem.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            spacing: 8
+            SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; Layout.alignment: Qt.AlignTop }
+            Text {
+                objectName: "storeProblem"
+                Layout.fillWidth: true
+                text: root.tray.storeProblem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.orange
+            }
+        }
+
         // Capture hint
         Item {
             objectName: "captureHint"
