@@ -83,6 +83,12 @@ void DictationController::startDictation()
         qCInfo(lcDictation) << "Dictée démarrée";
         m_appState.setRecording(true);
         QPointer<DictationController> self(this);
+        // Started by a toggle command (a desktop key bound to it): no key is held, and no
+        // Escape can be grabbed; the same key stops it.
+        const QString key = m_shortcuts.displayText(GlobalShortcuts::dictation);
+        m_hud.setRecordingHint(!m_shortcuts.isToggledOn(GlobalShortcuts::dictation) ? QString()
+                               : key.isEmpty() ? tr("run the command again to stop")
+                                               : tr("%1 again to stop").arg(key));
         m_hud.showRecording(QDateTime::currentDateTime(), [self] { return self ? self->currentLevel() : 0.0f; });
         watchCancelShortcuts();
         auto *timer = new QTimer;

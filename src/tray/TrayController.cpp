@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
+#include "platform/WindowActivation.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
@@ -303,7 +304,7 @@ void TrayController::show(const QRect &iconGeometry)
     m_wasActive = false;
     w->show();
     w->raise();
-    w->requestActivate();
+    WindowActivation::activate(w);
     // "5 min ago" must not go stale while the window stays open.
     m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
 }

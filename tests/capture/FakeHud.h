@@ -26,6 +26,7 @@ public:
         level = std::move(levelSource);
     }
     void hide() override { ++hides; }
+    void setRecordingHint(const QString &text) override { hint = text; }
 
     QStringList messages() const
     {
@@ -47,4 +48,5 @@ public:
     std::vector<Shown> shown;
     std::function<float()> level;
     int hides = 0;
+    QString hint;
 };

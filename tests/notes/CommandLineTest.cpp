@@ -1,5 +1,4 @@
 #include "TestDoubles.h"
-
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "app/shell/SingleInstance.h"
@@ -104,8 +103,11 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
         QTest::newRow("notes typo") << QStringList{"notes", "shwo", "x"} << 2;
         QTest::newRow("bad id") << QStringList{"notes", "show", "12"} << 2;
-        QTest::newRow("no such note") << QStringList{"notes", "show", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
-        QTest::newRow("delete no such note") << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
+        QTest::newRow("no such note") << QStringList{"notes", "show",
+                                                     QUuid::createUuid().toString(QUuid::WithoutBraces)}
+                                      << 3;
+        QTest::newRow("delete no such note")
+            << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
         QTest::newRow("latest of nothing") << QStringList{"notes", "show", "--latest"} << 3;
         QTest::newRow("transcribe two files") << QStringList{"transcribe", "a", "b"} << 2;
         QTest::newRow("transcribe missing file") << QStringList{"transcribe", "/nonexistent/x.wav"} << 4;
@@ -185,8 +187,8 @@ private Q_SLOTS:
     void changesGoThroughTheRunningApplication()
     {
         ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{QStringLiteral("Message to Julie, running late for the meeting tonight."),
-                                                  QStringLiteral("en")}};
+        transcriber.script = {TranscriptionResult{
+            QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
         RecordingHud hud;
@@ -234,9 +236,20 @@ private Q_SLOTS:
         QCOMPARE(failed.code, 1);
         QVERIFY2(failed.err.contains("no speech model installed"), failed.err.constData());
 
-        QSignalSpy toggles(&primary, &SingleInstance::toggleDictationRequested);
+        QSignalSpy toggles(&primary, &SingleInstance::dictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);
+        QCOMPARE(toggles.last().first().toString(), QStringLiteral("toggle"));
+        for (const char *action : {"start", "stop", "toggle"}) {
+            QCOMPARE(orvanta({QStringLiteral("dictation"), QString::fromLatin1(action)}).code, 0);
+            QCOMPARE(toggles.last().first().toString(), QString::fromLatin1(action));
+        }
+        QCOMPARE(orvanta({QStringLiteral("dictation"), QStringLiteral("pause")}).code, 2);
+        QCOMPARE(orvanta({QStringLiteral("dictation")}).code, 2);
+        QCOMPARE(toggles.size(), 4);
+        QSignalSpy panel(&primary, &SingleInstance::panelRequested);
+        QCOMPARE(orvanta({QStringLiteral("panel")}).code, 0);
+        QCOMPARE(panel.size(), 1);
     }
 
     void staleSocketDoesNotBlockTheNextStart()

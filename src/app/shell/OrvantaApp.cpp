@@ -23,6 +23,7 @@
 #include "notes/VoiceNote.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/LoginItem.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "retrieval/NoteStoreSource.h"
@@ -99,6 +100,7 @@ CommandLine::Services OrvantaApp::commandLineServices()
 
 int OrvantaApp::run(int argc, char **argv)
 {
+    QtPlatformChoice::applyToThisProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
@@ -157,8 +159,16 @@ bool OrvantaApp::startUp()
     m_shortcuts = std::make_unique<GlobalShortcuts>(ShortcutBackendLoader::load());
     m_commands = std::make_unique<ShortcutCommandService>(m_shortcuts.get());
     m_commands->registerOnSessionBus();
-    connect(m_instance.get(), &SingleInstance::toggleDictationRequested, this,
-            [this] { m_shortcuts->toggle(GlobalShortcuts::dictation); });
+    connect(m_instance.get(), &SingleInstance::dictationRequested, this, [this](const QString &action) {
+        if (action == QLatin1String("start"))
+            m_shortcuts->start(GlobalShortcuts::dictation);
+        else if (action == QLatin1String("stop"))
+            m_shortcuts->stop(GlobalShortcuts::dictation);
+        else
+            m_shortcuts->toggle(GlobalShortcuts::dictation);
+    });
+    connect(m_instance.get(), &SingleInstance::panelRequested, this,
+            [this] { m_shortcuts->tap(GlobalShortcuts::openPanel); });
 
     // 1. The update service is built by updates(), the first time a window needs it.
     // 2. The note store; without it there is nothing to do (the store logged why).

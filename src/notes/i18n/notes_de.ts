@@ -109,7 +109,11 @@
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
-  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta dictation start|stop|toggle
+                                   start, stop, or start or stop a recording in the running
+                                   application (for a desktop shortcut: start on the key&apos;s
+                                   press and stop on its release, or toggle on the press)
+  orvanta panel                    open or close the panel of waiting notes
   orvanta --help | --version
 
 Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
@@ -129,7 +133,11 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
                                    installiert eine vorhandene Whisper-ggml-Datei als MODEL
                                    (small oder large-v3-turbo, oder der Rohwert); --select wählt es auch
   orvanta models select MODEL      wählt das Sprachmodell
-  orvanta toggle-dictation         startet oder beendet eine Aufnahme in der laufenden Anwendung
+  orvanta dictation start|stop|toggle
+                                   startet, beendet, oder startet bzw. beendet eine Aufnahme in
+                                   der laufenden Anwendung (für ein Tastenkürzel des Desktops:
+                                   start beim Drücken und stop beim Loslassen, oder toggle beim Drücken)
+  orvanta panel                    öffnet oder schließt das Feld der wartenden Notizen
   orvanta --help | --version
 
 Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Notiz, 4 unbrauchbare Audiodatei,

@@ -4,8 +4,8 @@
 <context>
     <name>GlobalShortcuts</name>
     <message>
-        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta toggle-dictation” to dictate.</source>
-        <translation>Globale Tastenkürzel sind in dieser Sitzung nicht verfügbar. Lege ein Tastenkürzel des Desktops auf „orvanta toggle-dictation“, um zu diktieren.</translation>
+        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta dictation toggle” to dictate.</source>
+        <translation>Globale Tastenkürzel sind in dieser Sitzung nicht verfügbar. Lege ein Tastenkürzel des Desktops auf „orvanta dictation toggle“, um zu diktieren.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold)</source>

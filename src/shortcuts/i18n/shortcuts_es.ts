@@ -4,8 +4,8 @@
 <context>
     <name>GlobalShortcuts</name>
     <message>
-        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta toggle-dictation” to dictate.</source>
-        <translation>Los atajos globales no están disponibles en esta sesión. Asigna un atajo del escritorio a «orvanta toggle-dictation» para dictar.</translation>
+        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta dictation toggle” to dictate.</source>
+        <translation>Los atajos globales no están disponibles en esta sesión. Asigna un atajo del escritorio a «orvanta dictation toggle» para dictar.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold)</source>

@@ -4,8 +4,8 @@
 <context>
     <name>GlobalShortcuts</name>
     <message>
-        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta toggle-dictation” to dictate.</source>
-        <translation>Les raccourcis globaux ne sont pas disponibles dans cette session. Associez un raccourci du bureau à « orvanta toggle-dictation » pour dicter.</translation>
+        <source>Global shortcuts are not available in this session. Bind a desktop shortcut to “orvanta dictation toggle” to dictate.</source>
+        <translation>Les raccourcis globaux ne sont pas disponibles dans cette session. Associez un raccourci du bureau à « orvanta dictation toggle » pour dicter.</translation>
     </message>
     <message>
         <source>Capture a fennik (hold)</source>
