@@ -179,6 +179,14 @@ void TrayController::setPendingVersion(const QString &version)
     Q_EMIT pendingVersionChanged();
 }
 
+void TrayController::setDesktopBindings(QObject *bindings)
+{
+    if (bindings == m_desktopBindings)
+        return;
+    m_desktopBindings = bindings;
+    Q_EMIT desktopBindingsChanged();
+}
+
 void TrayController::setShortcutProblem(const QString &problem)
 {
     if (problem == m_shortcutProblem)

@@ -31,6 +31,7 @@
 #include "settings/SettingsServices.h"
 #include "settings/SettingsWindow.h"
 #include "settings/components/OrvantaQml.h"
+#include "shortcuts/DesktopBindings.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
 #include "speech/TranscriptionService.h"
@@ -148,6 +149,7 @@ void OrvantaApp::releaseAll()
     m_appState.reset();
     m_modelContainer.reset();
     m_updates.reset();
+    m_desktopBindings.reset();
     m_commands.reset();
     m_shortcuts.reset();
     m_instance.reset();
@@ -159,6 +161,7 @@ bool OrvantaApp::startUp()
     m_shortcuts = std::make_unique<GlobalShortcuts>(ShortcutBackendLoader::load());
     m_commands = std::make_unique<ShortcutCommandService>(m_shortcuts.get());
     m_commands->registerOnSessionBus();
+    m_desktopBindings = std::make_unique<DesktopBindings>(m_shortcuts.get(), Relaunch::programPath());
     connect(m_instance.get(), &SingleInstance::dictationRequested, this, [this](const QString &action) {
         if (action == QLatin1String("start"))
             m_shortcuts->start(GlobalShortcuts::dictation);
@@ -245,6 +248,7 @@ bool OrvantaApp::startUp()
 
     // The two windows of the tray and the settings.
     m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
+    m_trayWindow->setDesktopBindings(m_desktopBindings.get());
     connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(),
             &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
@@ -285,6 +289,7 @@ void OrvantaApp::showSettings()
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(),
                                                             OrvantaQml::engine());
+        m_settingsWindow->setDesktopBindings(m_desktopBindings.get());
         connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
                 &OnboardingWindowController::show);
         connect(m_formatting.get(), &FormattingService::availabilityTextChanged, m_settingsWindow->dictation(),
