@@ -188,6 +188,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>Speech recognition is not available in this build.</source>
         <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation erwartet start, stop oder toggle.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

@@ -188,6 +188,10 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>Speech recognition is not available in this build.</source>
         <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
     </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation acepta start, stop o toggle.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

@@ -188,6 +188,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <source>Speech recognition is not available in this build.</source>
         <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
     </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation attend start, stop ou toggle.</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
