@@ -37,7 +37,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "fakekey: cannot connect to the Wayland compositor\n");
         return 2;
     }
-    wl_registry_add_listener(wl_display_get_registry(display), &registry_listener, NULL);
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
     wl_display_roundtrip(display);
     if (!fake_input) {
         fprintf(stderr, "fakekey: org_kde_kwin_fake_input v4 not offered (no .desktop file naming it?)\n");
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
         }
         wl_display_roundtrip(display);
     }
+    org_kde_kwin_fake_input_destroy(fake_input);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
