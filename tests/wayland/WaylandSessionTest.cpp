@@ -14,9 +14,16 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <dlfcn.h>
+
 using namespace TestServices;
 
 namespace {
+// Qt unloads its Wayland client library with its platform plugin before LeakSanitizer runs at
+// exit; what that library still holds then shows up under no name. Kept mapped, it is reported
+// (and suppressed) under its own.
+[[maybe_unused]] const void *keepWaylandClient = dlopen("libQt6WaylandClient.so.6", RTLD_NOW | RTLD_NODELETE);
+
 // The application the user is typing in: a native Wayland window that notes its keys and
 // whether it has the keyboard.
 class TypingWindow : public QRasterWindow
