@@ -185,7 +185,8 @@ private Q_SLOTS:
         // Plasma repeated the key-down while it was held: all but the first were ignored.
         QVERIFY(logCount("répétition de touche") >= 3);
         QCOMPARE(logCount("Dictée démarrée"), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Note ajoutée"), 120000);
+        // Transcription competes with the rest of the suite for the processor: be patient.
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Note ajoutée"), 240000);
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
