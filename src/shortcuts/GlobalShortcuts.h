@@ -70,6 +70,9 @@ public:
     // grabbed only while the returned wait exists; null when the backend cannot grab it.
     std::unique_ptr<KeyDownWait> waitForKeyDown(QKeyCombination combination, QObject *owner, Handler onEvent);
 
+    // Whether waitForKeyDown can grab at all (not through a portal that binds only for good).
+    bool canWaitForKeyDown() const { return m_backend->supportsTransientBindings(); }
+
     // Presses and releases from outside (`orvanta dictation start|stop|toggle`, D-Bus), for
     // desktops where the program cannot grab keys: start presses unless already pressed this
     // way, stop releases what start or toggle pressed, toggle does whichever applies.

@@ -146,6 +146,11 @@ private Q_SLOTS:
         press();
         QVERIFY(hud->hint.isEmpty());
         release();
+        // A backend that cannot grab Escape for a moment (a portal): the row does not offer it.
+        backend->transient = false;
+        press();
+        QCOMPARE(hud->hint, QStringLiteral("let go to finish"));
+        release();
     }
 
     void lengthThreshold_data()

@@ -27,6 +27,10 @@
         <source>%1 again to stop</source>
         <translation>%1 erneut zum Beenden</translation>
     </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>loslassen zum Beenden</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>

@@ -27,6 +27,10 @@
         <source>%1 again to stop</source>
         <translation>%1 otra vez para parar</translation>
     </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>suelta para terminar</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>

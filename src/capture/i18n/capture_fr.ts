@@ -27,6 +27,10 @@
         <source>%1 again to stop</source>
         <translation>%1 à nouveau pour arrêter</translation>
     </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>relâchez pour terminer</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>
