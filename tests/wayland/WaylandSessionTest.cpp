@@ -273,7 +273,10 @@ private Q_SLOTS:
             10000));
         QCOMPARE(pasted, expected);
 
-        // Opened again, then another window takes the keyboard: the panel closes.
+        // Opened again, then another window takes the keyboard: the panel closes. A moment first,
+        // as a user takes one: the focus events of the closing are still arriving on a loaded
+        // machine, and one landing after the reopening would close the panel again.
+        QTest::qWait(1500);
         const int opened = logCount("Panneau ouvert");
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyV), up(keyV), up(keyAlt), up(keyCtrl)}));
         QTRY_VERIFY_WITH_TIMEOUT(logCount("Panneau ouvert") == opened + 1, 10000);
