@@ -23,12 +23,14 @@
 #include "notes/VoiceNote.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/LoginItem.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "retrieval/NoteStoreSource.h"
 #include "retrieval/RetrievalPanelController.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsWindow.h"
+#include "shortcuts/DesktopBindings.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "shortcuts/ShortcutCommandService.h"
 #include "speech/TranscriptionService.h"
@@ -96,6 +98,7 @@ CommandLine::Services OrvantaApp::commandLineServices()
 
 int OrvantaApp::run(int argc, char **argv)
 {
+    QtPlatformChoice::applyToThisProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
@@ -146,6 +149,7 @@ void OrvantaApp::releaseAll()
     m_appState.reset();
     m_modelContainer.reset();
     m_updates.reset();
+    m_desktopBindings.reset();
     m_commands.reset();
     m_shortcuts.reset();
     m_instance.reset();
@@ -157,8 +161,17 @@ bool OrvantaApp::startUp()
     m_shortcuts = std::make_unique<GlobalShortcuts>(ShortcutBackendLoader::load());
     m_commands = std::make_unique<ShortcutCommandService>(m_shortcuts.get());
     m_commands->registerOnSessionBus();
-    connect(m_instance.get(), &SingleInstance::toggleDictationRequested, this,
-            [this] { m_shortcuts->toggle(GlobalShortcuts::dictation); });
+    m_desktopBindings = std::make_unique<DesktopBindings>(m_shortcuts.get(), Relaunch::programPath());
+    connect(m_instance.get(), &SingleInstance::dictationRequested, this, [this](const QString &action) {
+        if (action == QLatin1String("start"))
+            m_shortcuts->start(GlobalShortcuts::dictation);
+        else if (action == QLatin1String("stop"))
+            m_shortcuts->stop(GlobalShortcuts::dictation);
+        else
+            m_shortcuts->toggle(GlobalShortcuts::dictation);
+    });
+    connect(m_instance.get(), &SingleInstance::panelRequested, this,
+            [this] { m_shortcuts->tap(GlobalShortcuts::openPanel); });
 
     // 1. The update service is built by updates(), the first time a window needs it.
     // 2. The note store; without it there is nothing to do (the store logged why).
@@ -235,6 +248,7 @@ bool OrvantaApp::startUp()
 
     // The two windows of the tray and the settings.
     m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
+    m_trayWindow->setDesktopBindings(m_desktopBindings.get());
     connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(),
             &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
@@ -276,6 +290,7 @@ void OrvantaApp::showSettings()
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindow>(m_settingsServices, updates(), m_transcription.get(),
                                                             OrvantaQml::engine());
+        m_settingsWindow->setDesktopBindings(m_desktopBindings.get());
         connect(m_settingsWindow.get(), &SettingsWindow::showOnboarding, m_onboarding.get(),
                 &OnboardingWindowController::show);
         connect(m_formatting.get(), &FormattingService::availabilityTextChanged, m_settingsWindow->dictation(),

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppState;
+class DesktopBindings;
 class DictationController;
 class FormattingService;
 class GlobalShortcuts;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<GlobalShortcuts> m_shortcuts;
     std::unique_ptr<ShortcutCommandService> m_commands;
+    std::unique_ptr<DesktopBindings> m_desktopBindings;
     std::unique_ptr<UpdateService> m_updates; // built the first time a window needs it
     std::unique_ptr<NoteContext> m_modelContainer;
     std::unique_ptr<AppState> m_appState;

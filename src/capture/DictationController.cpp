@@ -83,6 +83,16 @@ void DictationController::startDictation()
         qCInfo(lcDictation) << "Dictée démarrée";
         m_appState.setRecording(true);
         QPointer<DictationController> self(this);
+        // Started by a toggle command (a desktop key bound to it): no key is held, and no
+        // Escape can be grabbed; the same key stops it. Where Escape cannot be grabbed at all,
+        // the row does not offer it.
+        const QString key = m_shortcuts.displayText(GlobalShortcuts::dictation);
+        QString hint;
+        if (m_shortcuts.isToggledOn(GlobalShortcuts::dictation))
+            hint = key.isEmpty() ? tr("run the command again to stop") : tr("%1 again to stop").arg(key);
+        else if (!m_shortcuts.canWaitForKeyDown())
+            hint = tr("let go to finish");
+        m_hud.setRecordingHint(hint);
         m_hud.showRecording(QDateTime::currentDateTime(), [self] { return self ? self->currentLevel() : 0.0f; });
         watchCancelShortcuts();
         auto *timer = new QTimer;

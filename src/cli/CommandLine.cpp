@@ -89,7 +89,11 @@ QString usage()
         "                                   install a Whisper ggml file you already have as MODEL\n"
         "                                   (small or large-v3-turbo, or the raw value); --select also chooses it\n"
         "  orvanta models select MODEL      choose the speech model\n"
-        "  orvanta toggle-dictation         start or stop a recording in the running application\n"
+        "  orvanta dictation start|stop|toggle\n"
+        "                                   start, stop, or start or stop a recording in the running\n"
+        "                                   application (for a desktop shortcut: start on the key's\n"
+        "                                   press and stop on its release, or toggle on the press)\n"
+        "  orvanta panel                    open or close the panel of waiting notes\n"
         "  orvanta --help | --version\n"
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
@@ -594,9 +598,21 @@ int CommandLine::run(int argc, char **argv, Services services)
             return notesRepair();
         return usageError(tr("Unknown notes command: %1").arg(rest.join(QLatin1Char(' '))));
     }
+    // For desktop shortcuts: what a held key does, when the program cannot see the key itself.
+    QJsonObject forwarded;
     if (cmd == QLatin1String("toggle-dictation")) {
-        const auto answer =
-            SingleInstance::request(socketPath, {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}});
+        forwarded = {{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}};
+    } else if (cmd == QLatin1String("dictation")) {
+        const QString action = args.value(1);
+        if (args.size() != 2 ||
+            (action != QLatin1String("start") && action != QLatin1String("stop") && action != QLatin1String("toggle")))
+            return usageError(tr("dictation takes start, stop or toggle."));
+        forwarded = {{QStringLiteral("cmd"), QStringLiteral("dictation")}, {QStringLiteral("action"), action}};
+    } else if (cmd == QLatin1String("panel") && args.size() == 1) {
+        forwarded = {{QStringLiteral("cmd"), QStringLiteral("panel")}};
+    }
+    if (!forwarded.isEmpty()) {
+        const auto answer = SingleInstance::request(socketPath, forwarded);
         if (!answer)
             return failure(tr("Orvanta is not running."));
         return answer->value(QStringLiteral("ok")).toBool()

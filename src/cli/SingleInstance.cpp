@@ -203,7 +203,22 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         return;
     }
     if (cmd == QLatin1String("toggle-dictation")) {
-        Q_EMIT toggleDictationRequested();
+        Q_EMIT dictationRequested(QStringLiteral("toggle"));
+        reply(socket, success());
+        return;
+    }
+    if (cmd == QLatin1String("dictation")) {
+        const QString action = command.value(QStringLiteral("action")).toString();
+        if (action != QLatin1String("start") && action != QLatin1String("stop") && action != QLatin1String("toggle")) {
+            reply(socket, failure(QStringLiteral("usage"), tr("Unknown dictation action: %1").arg(action)));
+            return;
+        }
+        Q_EMIT dictationRequested(action);
+        reply(socket, success());
+        return;
+    }
+    if (cmd == QLatin1String("panel")) {
+        Q_EMIT panelRequested();
         reply(socket, success());
         return;
     }

@@ -54,8 +54,11 @@ public:
 Q_SIGNALS:
     // A second launch of the application wants the tray window shown.
     void showRequested();
-    // `orvanta toggle-dictation`, for desktops where global shortcuts cannot be grabbed.
-    void toggleDictationRequested();
+    // `orvanta dictation start|stop|toggle` ("start", "stop", "toggle"), for desktops where
+    // global shortcuts cannot be grabbed.
+    void dictationRequested(const QString &action);
+    // `orvanta panel`: the retrieval panel opens, or closes when open.
+    void panelRequested();
 
 private:
     void accept();

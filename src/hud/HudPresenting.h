@@ -16,4 +16,7 @@ public:
     // The recording row with a fresh waveform, no auto-hide. The level function must guard its owner.
     virtual void showRecording(const QDateTime &startedAt, std::function<float()> level) = 0;
     virtual void hide() = 0;
+    // What the next recording row says instead of "esc to cancel" (empty: that default), such as
+    // how to stop a recording started by a command rather than a held key.
+    virtual void setRecordingHint(const QString &hint) { Q_UNUSED(hint) }
 };

@@ -1,5 +1,6 @@
 #include "hud/RecordingHUD.h"
 
+#include "core/Logging.h"
 #include "hud/ScreenUnderMouse.h"
 
 #include <QScreen>
@@ -47,6 +48,9 @@ void RecordingHUD::cancelHideTask()
 
 void RecordingHUD::show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter)
 {
+    // Messages are the program's own sentences, never a note's text.
+    if (content.kind == HUDContent::Kind::Message)
+        qCDebug(lcApp).noquote() << QStringLiteral("HUD : %1").arg(content.text);
     cancelHideTask();
     HudWindow *window = panel();
     if (!window->isShown()) {
@@ -79,7 +83,9 @@ void RecordingHUD::showRecording(const QDateTime &startedAt, std::function<float
 {
     m_model.setLevel(std::move(level));
     m_model.resetWaveform();
-    show(HUDContent::recording(startedAt), std::nullopt);
+    HUDContent content = HUDContent::recording(startedAt);
+    content.text = m_recordingHint;
+    show(content, std::nullopt);
 }
 
 void RecordingHUD::hide()

@@ -31,6 +31,7 @@ public:
     void show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter = std::nullopt) override;
     void showRecording(const QDateTime &startedAt, std::function<float()> level) override;
     void hide() override;
+    void setRecordingHint(const QString &hint) override { m_recordingHint = hint; }
 
     HUDModel *model() { return &m_model; }
     // Whether a window exists yet, and whether it is on screen.
@@ -42,6 +43,7 @@ public:
     bool isTicking() const { return m_frameTimer.isActive(); }
 
 private:
+    QString m_recordingHint;
     HudWindow *panel();
     void cancelHideTask();
     void startHideTask(std::chrono::milliseconds delay, bool orderOutOnly);

@@ -21,6 +21,9 @@ public:
     // Grabs (or re-grabs) the combination under the identifier; a previous grab of that identifier
     // is released first. Returns false when the grab was refused (reported by grabFailed too).
     virtual bool bind(const QString &id, QKeyCombination combination, const QString &description) = 0;
+    // A grab held only for a moment (the Escape of a running recording): no description, no
+    // memory of it in the desktop.
+    virtual bool bindTransient(const QString &id, QKeyCombination combination) { return bind(id, combination, {}); }
     virtual void unbind(const QString &id) = 0;
     // Whether combinations can be grabbed at any time (false where binding asks the user).
     virtual bool supportsTransientBindings() const { return true; }
@@ -30,5 +33,8 @@ Q_SIGNALS:
     void activated(const QString &id);
     // The release of the combination's key, whatever the modifiers are doing.
     void deactivated(const QString &id);
+    // The combination is held by someone else, or the desktop left the shortcut without keys.
     void grabFailed(const QString &id, const QString &reason);
+    // The desktop (or its user) refused to give the program global shortcuts.
+    void bindingRefused(const QString &reason);
 };

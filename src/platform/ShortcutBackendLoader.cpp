@@ -38,7 +38,7 @@ std::unique_ptr<ShortcutBackend> portal(QObject *parent, const QString &why)
 std::unique_ptr<ShortcutBackend> none(QObject *parent, const QString &why)
 {
     qCWarning(lcShortcuts).noquote()
-        << QStringLiteral("Raccourcis globaux : aucun (%1) ; « orvanta toggle-dictation » reste possible").arg(why);
+        << QStringLiteral("Raccourcis globaux : aucun (%1) ; « orvanta dictation toggle » reste possible").arg(why);
     return std::make_unique<NullShortcutBackend>(parent);
 }
 } // namespace

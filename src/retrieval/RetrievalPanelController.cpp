@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
+#include "platform/WindowActivation.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
@@ -80,9 +81,10 @@ FloatingPanel *RetrievalPanelController::panel()
                             {{QStringLiteral("notes"), QVariant::fromValue<QObject *>(&m_model)},
                              {QStringLiteral("panel"), QVariant::fromValue<QObject *>(this)}});
         connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
-            if (m_panel->isActive())
+            if (m_panel->isActive()) {
+                qCDebug(lcPanel) << "Panneau au clavier";
                 m_wasActive = true;
-            else if (m_wasActive && m_panel->isVisible())
+            } else if (m_wasActive && m_panel->isVisible())
                 hide(); // another window took the keyboard
         });
     }
@@ -121,7 +123,13 @@ void RetrievalPanelController::show()
     m_wasActive = false;
     window->show();
     window->raise();
-    window->requestActivate();
+    WindowActivation::activate(window);
+    // Hidden while it had the keyboard, Qt may still count it the focus window (XWayland sends
+    // no focus-out to an unmapped window): then no activation change will come for this opening.
+    if (window->isActive() && !m_wasActive) {
+        qCDebug(lcPanel) << "Panneau au clavier";
+        m_wasActive = true;
+    }
     installKeyMonitor();
     startMinuteTicker();
     qCDebug(lcPanel).noquote() << QStringLiteral("Panneau ouvert (%1 note(s))").arg(m_model.pendingCount());

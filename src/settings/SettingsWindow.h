@@ -27,6 +27,8 @@ class SettingsWindow : public QObject
     Q_PROPERTY(UpdateService *updates READ updates CONSTANT)
     // The transcription service for the model status view (may be null).
     Q_PROPERTY(QObject *transcription READ transcription CONSTANT)
+    // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
+    Q_PROPERTY(QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged)
 
 public:
     static inline const QStringList tabValues = {QStringLiteral("general"), QStringLiteral("dictation")};
@@ -43,6 +45,14 @@ public:
     ShortcutRecorderModel *openPanelShortcut() { return &m_openPanelShortcut; }
     UpdateService *updates() const { return m_updates; }
     QObject *transcription() const { return m_transcription; }
+    QObject *desktopBindings() const { return m_desktopBindings; }
+    void setDesktopBindings(QObject *bindings)
+    {
+        if (bindings == m_desktopBindings)
+            return;
+        m_desktopBindings = bindings;
+        Q_EMIT desktopBindingsChanged();
+    }
 
     // Builds the window the first time, puts a stored tab that is not a tab back to General,
     // shows the stored tab and brings the window forward.
@@ -52,6 +62,7 @@ public:
 Q_SIGNALS:
     void tabChanged();
     void showOnboarding();
+    void desktopBindingsChanged();
 
 private:
     std::shared_ptr<SettingsServices> m_services;
@@ -63,5 +74,6 @@ private:
     ShortcutRecorderModel m_dictationShortcut;
     ShortcutRecorderModel m_openPanelShortcut;
     QPointer<QQuickWindow> m_window;
+    QPointer<QObject> m_desktopBindings;
     QString m_shownTab;
 };

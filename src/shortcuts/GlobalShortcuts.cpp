@@ -28,9 +28,14 @@ GlobalShortcuts::GlobalShortcuts(std::unique_ptr<ShortcutBackend> backend, QObje
     connect(m_backend.get(), &ShortcutBackend::activated, this, &GlobalShortcuts::dispatchDown);
     connect(m_backend.get(), &ShortcutBackend::deactivated, this, &GlobalShortcuts::dispatchUp);
     connect(m_backend.get(), &ShortcutBackend::grabFailed, this, &GlobalShortcuts::onGrabFailed);
+    connect(m_backend.get(), &ShortcutBackend::bindingRefused, this, [this] {
+        m_refused.insert(QString());
+        setProblem(tr("The desktop refused Orvanta's global shortcuts. Allow them in its shortcut settings, "
+                      "or bind a key to “orvanta dictation toggle”."));
+    });
     if (!m_backend->isFunctional()) {
         setProblem(tr("Global shortcuts are not available in this session. Bind a desktop shortcut to "
-                      "“orvanta toggle-dictation” to dictate."));
+                      "“orvanta dictation toggle” to dictate."));
     }
 }
 
@@ -124,6 +129,7 @@ void GlobalShortcuts::removeHandlers(const QString &name)
     m_down.erase(name);
     m_up.erase(name);
     m_toggledOn.erase(name);
+    m_toggleStarted.erase(name);
     m_backend->unbind(name);
 }
 
@@ -132,7 +138,7 @@ std::unique_ptr<KeyDownWait> GlobalShortcuts::waitForKeyDown(QKeyCombination c, 
     if (!m_backend->supportsTransientBindings())
         return nullptr;
     const QString id = waitPrefix + QString::number(++m_nextWait);
-    if (!m_backend->bind(id, c, QString()))
+    if (!m_backend->bindTransient(id, c))
         return nullptr;
     m_waits[id] = {owner, std::move(onEvent)};
     return std::unique_ptr<KeyDownWait>(new KeyDownWait(this, id));
@@ -147,12 +153,34 @@ void GlobalShortcuts::cancelWait(const QString &id)
 void GlobalShortcuts::toggle(const QString &name)
 {
     if (m_toggledOn.count(name)) {
-        m_toggledOn.erase(name);
-        dispatchUp(name);
+        stop(name);
     } else {
-        m_toggledOn.insert(name);
-        dispatchDown(name);
+        m_toggleStarted.insert(name);
+        start(name);
     }
+}
+
+void GlobalShortcuts::start(const QString &name)
+{
+    if (!m_toggledOn.insert(name).second) {
+        m_toggleStarted.erase(name);
+        return;
+    }
+    dispatchDown(name);
+}
+
+void GlobalShortcuts::tap(const QString &name)
+{
+    dispatchDown(name);
+    dispatchUp(name);
+}
+
+void GlobalShortcuts::stop(const QString &name)
+{
+    m_toggleStarted.erase(name);
+    if (!m_toggledOn.erase(name))
+        return;
+    dispatchUp(name);
 }
 
 void GlobalShortcuts::dispatchDown(const QString &id)
@@ -195,8 +223,19 @@ void GlobalShortcuts::onGrabFailed(const QString &id, const QString &reason)
 {
     if (id.startsWith(waitPrefix))
         return;
-    Q_UNUSED(reason)
     m_refused.insert(id);
+    // The portal's desktop owns the keys: it is there that they are chosen.
+    if (reason == QLatin1String("taken") && m_backend->name() == QLatin1String("portal")) {
+        setProblem(tr("The desktop gave no keys to “%1”: they are taken or were cleared. Choose them in the "
+                      "desktop's shortcut settings.")
+                       .arg(description(id)));
+        return;
+    }
+    if (reason == QLatin1String("unbound")) {
+        setProblem(tr("The desktop did not bind “%1”. Choose its keys in the desktop's shortcut settings.")
+                       .arg(description(id)));
+        return;
+    }
     setProblem(tr("%1 is used by another program. Choose another shortcut in the settings.").arg(displayText(id)));
 }
 

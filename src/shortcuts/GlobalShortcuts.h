@@ -70,8 +70,19 @@ public:
     // grabbed only while the returned wait exists; null when the backend cannot grab it.
     std::unique_ptr<KeyDownWait> waitForKeyDown(QKeyCombination combination, QObject *owner, Handler onEvent);
 
-    // A press when the name is not toggled on, else a release: for `orvanta toggle-dictation`.
+    // Whether waitForKeyDown can grab at all (not through a portal that binds only for good).
+    bool canWaitForKeyDown() const { return m_backend->supportsTransientBindings(); }
+
+    // Presses and releases from outside (`orvanta dictation start|stop|toggle`, D-Bus), for
+    // desktops where the program cannot grab keys: start presses unless already pressed this
+    // way, stop releases what start or toggle pressed, toggle does whichever applies.
     void toggle(const QString &name);
+    void start(const QString &name);
+    void stop(const QString &name);
+    // A press and its release (`orvanta panel`).
+    void tap(const QString &name);
+    // Whether the name was pressed by a toggle command: the next toggle, not a key-up, ends it.
+    bool isToggledOn(const QString &name) const { return m_toggleStarted.count(name) > 0; }
 
     QString backendName() const;
     bool isFunctional() const;
@@ -102,6 +113,7 @@ private:
     std::map<QString, std::vector<Registered>> m_up;
     std::map<QString, Registered> m_waits;
     std::set<QString> m_toggledOn;
+    std::set<QString> m_toggleStarted;
     std::set<QString> m_refused;
     int m_nextWait = 0;
     QString m_problem;

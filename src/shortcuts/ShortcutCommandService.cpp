@@ -15,7 +15,7 @@ bool ShortcutCommandService::registerOnSessionBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qCWarning(lcShortcuts) << "Bus de session indisponible : « orvanta toggle-dictation » inactif";
+        qCWarning(lcShortcuts) << "Bus de session indisponible : « orvanta dictation toggle » inactif";
         return false;
     }
     if (!bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
@@ -33,8 +33,26 @@ bool ShortcutCommandService::registerOnSessionBus()
     return true;
 }
 
+void ShortcutCommandService::StartDictation()
+{
+    if (m_shortcuts)
+        m_shortcuts->start(GlobalShortcuts::dictation);
+}
+
+void ShortcutCommandService::StopDictation()
+{
+    if (m_shortcuts)
+        m_shortcuts->stop(GlobalShortcuts::dictation);
+}
+
 void ShortcutCommandService::ToggleDictation()
 {
     if (m_shortcuts)
         m_shortcuts->toggle(GlobalShortcuts::dictation);
+}
+
+void ShortcutCommandService::TogglePanel()
+{
+    if (m_shortcuts)
+        m_shortcuts->tap(GlobalShortcuts::openPanel);
 }

@@ -6,7 +6,7 @@
 class GlobalShortcuts;
 
 // The D-Bus face of the shortcuts, for desktops where no global shortcut can be grabbed: a desktop
-// shortcut bound to `orvanta toggle-dictation` (or straight to this method) starts and stops a
+// shortcut bound to `orvanta dictation toggle` (or straight to this method) starts and stops a
 // recording.
 class ShortcutCommandService : public QObject
 {
@@ -24,7 +24,13 @@ public:
     bool registerOnSessionBus();
 
 public Q_SLOTS:
+    // Start on a key's press and Stop on its release give a true hold (sway, Hyprland); Toggle
+    // suits desktops that run a command on the press only (GNOME).
+    Q_SCRIPTABLE void StartDictation();
+    Q_SCRIPTABLE void StopDictation();
     Q_SCRIPTABLE void ToggleDictation();
+    // Opens the retrieval panel, or closes it when it is open.
+    Q_SCRIPTABLE void TogglePanel();
 
 private:
     QPointer<GlobalShortcuts> m_shortcuts;

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
+#include "platform/WindowActivation.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
@@ -178,6 +179,14 @@ void TrayController::setPendingVersion(const QString &version)
     Q_EMIT pendingVersionChanged();
 }
 
+void TrayController::setDesktopBindings(QObject *bindings)
+{
+    if (bindings == m_desktopBindings)
+        return;
+    m_desktopBindings = bindings;
+    Q_EMIT desktopBindingsChanged();
+}
+
 void TrayController::setShortcutProblem(const QString &problem)
 {
     if (problem == m_shortcutProblem)
@@ -323,7 +332,7 @@ void TrayController::show(const QRect &iconGeometry)
     m_wasActive = false;
     w->show();
     w->raise();
-    w->requestActivate();
+    WindowActivation::activate(w);
     // "5 min ago" must not go stale while the window stays open.
     m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
 }

@@ -42,6 +42,8 @@ class TrayController : public QObject
     Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY storeProblemChanged)
     Q_PROPERTY(QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged)
     Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged)
+    // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
+    Q_PROPERTY(QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged)
 
 public:
     static constexpr int recentLimit = 5;
@@ -74,6 +76,8 @@ public:
     QStringList spokenLanguages() const { return m_spoken; }
     void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
+    QObject *desktopBindings() const { return m_desktopBindings; }
+    void setDesktopBindings(QObject *bindings);
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether the relative times are being refreshed each minute (only while the window is open).
@@ -111,6 +115,7 @@ Q_SIGNALS:
     void spokenLanguagesChanged();
     void storeProblemChanged();
     void justCopiedChanged();
+    void desktopBindingsChanged();
     // What the shell connects: the retrieval panel, the settings window, quitting, the update
     // check and preparing the speech model again.
     void openNotesRequested();
@@ -140,6 +145,7 @@ private:
     bool m_storeDamaged = false;
     QStringList m_spoken;
     QStringList m_justCopied;
+    QPointer<QObject> m_desktopBindings;
     std::unique_ptr<FloatingPanel> m_window;
     bool m_wasActive = false;
     // Re-armed for the next minute boundary each time it fires; runs only while the window is open.

@@ -1,6 +1,9 @@
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
+#include "platform/Clipboard.h"
+#include "platform/NullShortcutBackend.h"
 #include "platform/X11ShortcutBackend.h"
+#include "shortcuts/DesktopBindings.h"
 #include "shortcuts/GlobalShortcuts.h"
 #include "tray/TrayController.h"
 
@@ -70,6 +73,54 @@ private Q_SLOTS:
                                  QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_D));
         QVERIFY(shortcuts.problem().isEmpty());
         QTRY_VERIFY(!line(tray)->isVisible());
+    }
+
+    // No global shortcuts at all (GNOME 47, sway): the capture hint says so and offers the
+    // desktop's own keys in one click.
+    void noShortcutsOffersTheDesktopsKeys_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("sway") << "sway";
+        QTest::newRow("GNOME") << "GNOME";
+    }
+    void noShortcutsOffersTheDesktopsKeys()
+    {
+        QFETCH(QString, desktop);
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        GlobalShortcuts shortcuts(std::make_unique<NullShortcutBackend>());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        DesktopBindings bindings(&shortcuts, QStringLiteral("/usr/bin/orvanta"), env);
+        if (desktop == QLatin1String("GNOME") && !bindings.gnomeAvailable())
+            QSKIP("GNOME's keybinding schemas are not installed (gnome-settings-daemon-common)");
+        TrayController tray(nullptr, nullptr);
+        bind(shortcuts, tray);
+        tray.setDesktopBindings(&bindings);
+        tray.show();
+        QVERIFY(QTest::qWaitForWindowExposed(tray.window()));
+        QTRY_VERIFY(line(tray)->isVisible());
+        QVERIFY(line(tray)->property("text").toString().contains(QStringLiteral("orvanta dictation toggle")));
+        auto *root = tray.window()->contentRoot();
+        auto click = [&](const char *name) {
+            auto *button = root->findChild<QQuickItem *>(name);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(tray.window(), Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        };
+        if (desktop == QLatin1String("sway")) {
+            auto *lines = root->findChild<QQuickItem *>("configLines");
+            QVERIFY(lines && lines->isVisible());
+            QCOMPARE(lines->property("text").toString(), bindings.configLines());
+            click("copyConfigLines");
+            QTRY_COMPARE(Clipboard::text(), bindings.configLines());
+        } else {
+            click("gnomeKeys");
+            QTRY_VERIFY(bindings.gnomeInstalled());
+            QTRY_COMPARE(root->findChild<QQuickItem *>("gnomeKeys")->property("text").toString(),
+                         QStringLiteral("Remove Orvanta's keys from GNOME"));
+            click("gnomeKeys");
+            QTRY_VERIFY(!bindings.gnomeInstalled());
+        }
     }
 };
 

@@ -133,6 +133,26 @@ private Q_SLOTS:
         QCOMPARE(hud->level(), 0.0f);
     }
 
+    // Started by `orvanta dictation toggle` (a desktop key bound to it), the recording row says
+    // how to stop it; a held key keeps "esc to cancel".
+    void toggleCommandSaysHowToStop()
+    {
+        shortcuts->toggle(GlobalShortcuts::dictation);
+        QVERIFY(recorder->running);
+        QCOMPARE(hud->hint, QStringLiteral("Ctrl+Alt+S again to stop"));
+        shortcuts->toggle(GlobalShortcuts::dictation);
+        QVERIFY(!recorder->running);
+        QCOMPARE(finished.size(), size_t(1));
+        press();
+        QVERIFY(hud->hint.isEmpty());
+        release();
+        // A backend that cannot grab Escape for a moment (a portal): the row does not offer it.
+        backend->transient = false;
+        press();
+        QCOMPARE(hud->hint, QStringLiteral("let go to finish"));
+        release();
+    }
+
     void lengthThreshold_data()
     {
         QTest::addColumn<int>("samples");

@@ -300,9 +300,20 @@ private Q_SLOTS:
         QCOMPARE(failed.code, 1);
         QVERIFY2(failed.err.contains("no speech model installed"), failed.err.constData());
 
-        QSignalSpy toggles(&primary, &SingleInstance::toggleDictationRequested);
+        QSignalSpy toggles(&primary, &SingleInstance::dictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);
+        QCOMPARE(toggles.last().first().toString(), QStringLiteral("toggle"));
+        for (const char *action : {"start", "stop", "toggle"}) {
+            QCOMPARE(orvanta({QStringLiteral("dictation"), QString::fromLatin1(action)}).code, 0);
+            QCOMPARE(toggles.last().first().toString(), QString::fromLatin1(action));
+        }
+        QCOMPARE(orvanta({QStringLiteral("dictation"), QStringLiteral("pause")}).code, 2);
+        QCOMPARE(orvanta({QStringLiteral("dictation")}).code, 2);
+        QCOMPARE(toggles.size(), 4);
+        QSignalSpy panel(&primary, &SingleInstance::panelRequested);
+        QCOMPARE(orvanta({QStringLiteral("panel")}).code, 0);
+        QCOMPARE(panel.size(), 1);
     }
 
     // Through the running application as without it: no model, no download unless asked.

@@ -26,6 +26,7 @@ public:
         level = std::move(levelSource);
     }
     void hide() override { ++hides; }
+    void setRecordingHint(const QString &text) override { hint = text; }
 
     // Every text shown, in order.
     QStringList texts() const
@@ -56,4 +57,5 @@ public:
     QList<Shown> shown;
     std::function<float()> level;
     int hides = 0;
+    QString hint;
 };

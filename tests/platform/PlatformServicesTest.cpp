@@ -1,5 +1,7 @@
+#include "PrivateBus.h"
 #include "platform/AutostartEntry.h"
 #include "platform/LoginItem.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
 
@@ -18,12 +20,18 @@ class PlatformServicesTest : public QObject
 {
     Q_OBJECT
 
+    PrivateBus bus;
+
 private Q_SLOTS:
     void initTestCase()
     {
         // These tests write and delete the autostart folder: only ever inside the test's home.
         if (!qEnvironmentVariableIsSet("ORVANTA_TEST_HOME"))
             QSKIP("run through ctest, which gives the test its own XDG folders");
+        // The session bus of this process, read when first used: one where no portal can start.
+        const QString address = bus.start();
+        QVERIFY2(!address.isEmpty(), "dbus-daemon did not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }
 
     void init() { QFile::remove(AutostartEntry::path()); }
@@ -124,7 +132,7 @@ private Q_SLOTS:
                                      << (x ? QStringLiteral("x11") : QStringLiteral("none"));
         QTest::newRow("forced x11") << QByteArray("x11") << QByteArray("wayland") << true
                                     << (x ? QStringLiteral("x11") : QStringLiteral("none"));
-        // No portal on the test's session bus: nothing works, the toggle command is offered.
+        // No portal on the test's private bus: nothing works, the commands are offered.
         QTest::newRow("Wayland without portal")
             << QByteArray() << QByteArray("wayland") << true << QStringLiteral("none");
         QTest::newRow("forced portal, none there")
@@ -145,6 +153,28 @@ private Q_SLOTS:
         QCOMPARE(backend->name(), expected);
         qunsetenv("ORVANTA_SHORTCUTS");
         oldWayland.isEmpty() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", oldWayland);
+    }
+
+    // Windows through XWayland in a Wayland session that has it, unless the user chose.
+    void qtPlatform_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Wayland with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"} << "xcb";
+        QTest::newRow("session type only") << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"} << "xcb";
+        QTest::newRow("Wayland without XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "";
+        QTest::newRow("the user's choice")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1", "QT_QPA_PLATFORM=wayland"} << "";
+        QTest::newRow("X11 session") << QStringList{"XDG_SESSION_TYPE=x11", "DISPLAY=:0"} << "";
+    }
+    void qtPlatform()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, expected);
+        QProcessEnvironment env;
+        for (const QString &pair : std::as_const(environment))
+            env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        QCOMPARE(QtPlatformChoice::platformFor(env), expected);
     }
 };
 

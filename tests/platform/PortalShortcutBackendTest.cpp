@@ -1,5 +1,7 @@
 #include "platform/PortalShortcutBackend.h"
 
+#include "PrivateBus.h"
+#include "core/AppState.h"
 #include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "hud/HudDouble.h"
@@ -39,7 +41,7 @@ class PortalShortcutBackendTest : public QObject
 {
     Q_OBJECT
 
-    QProcess busDaemon;
+    PrivateBus bus;
     QProcess mock;
     QString address;
     int connections = 0;
@@ -61,13 +63,9 @@ class PortalShortcutBackendTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        busDaemon.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!busDaemon.waitForStarted())
+        address = bus.start();
+        if (address.isEmpty())
             QSKIP("dbus-daemon is not installed");
-        QVERIFY(busDaemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(busDaemon.readLine()).trimmed();
-        QVERIFY(!address.isEmpty());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         mock.setProcessEnvironment(env);
@@ -85,13 +83,14 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        for (QProcess *p : {&mock, &busDaemon}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                p->waitForFinished(3000);
-            }
+        if (mock.state() != QProcess::NotRunning) {
+            mock.terminate();
+            mock.waitForFinished(3000);
         }
+        bus.stop();
     }
+
+    void init() { test(QStringLiteral("Reset")); }
 
     void availability() { QVERIFY(PortalShortcutBackend::isAvailable(newConnection())); }
 
@@ -103,6 +102,9 @@ private Q_SLOTS:
         QCOMPARE(
             PortalShortcutBackend::portalTrigger(QKeyCombination(Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_F8)),
             QStringLiteral("SHIFT+LOGO+F8"));
+        QCOMPARE(PortalShortcutBackend::portalTrigger(
+                     QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Escape)),
+                 QStringLiteral("CTRL+ALT+Escape"));
     }
 
     void activatedStartsAndDeactivatedStops()
@@ -124,9 +126,56 @@ private Q_SLOTS:
         QTRY_COMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
         QCOMPARE(test(QStringLiteral("Trigger"), {GlobalShortcuts::dictation}).arguments().value(0).toString(),
                  QStringLiteral("CTRL+ALT+s"));
+    }
 
-        // No short-lived grabs through the portal: Escape waits are not offered.
-        QVERIFY(!shortcuts.waitForKeyDown(QKeyCombination(Qt::Key_Escape), &owner, [] {}));
+    // Plasma 5.27 registers only what CreateSession carries; later portals only what
+    // BindShortcuts carries. Both shortcuts of the program are in the first CreateSession, and
+    // BindShortcuts is called only where the session does not list them.
+    void shortcutsInBothPlaces_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Plasma 5.27") << "kde527"
+                                     << QStringList{"CreateSession:orvanta_session:dictation,openPanel",
+                                                    "ListShortcuts:orvanta_session"};
+        QTest::newRow("portal documentation")
+            << "spec"
+            << QStringList{"CreateSession:orvanta_session:dictation,openPanel", "ListShortcuts:orvanta_session",
+                           "BindShortcuts:orvanta_session:dictation,openPanel"};
+    }
+    void shortcutsInBothPlaces()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, calls);
+        test(QStringLiteral("SetMode"), {mode});
+        auto backend = std::make_unique<PortalShortcutBackend>(newConnection());
+        QSignalSpy ready(backend.get(), &PortalShortcutBackend::ready);
+        GlobalShortcuts shortcuts(std::move(backend));
+        QObject owner;
+        int panel = 0;
+        shortcuts.onKeyDown(GlobalShortcuts::dictation, &owner, [] {});
+        shortcuts.onKeyDown(GlobalShortcuts::openPanel, &owner, [&] { ++panel; });
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        QCOMPARE(test(QStringLiteral("Calls")).arguments().value(0).toStringList(), calls);
+        test(QStringLiteral("Press"), {GlobalShortcuts::openPanel});
+        QTRY_COMPARE(panel, 1);
+        QVERIFY(shortcuts.problem().isEmpty());
+    }
+
+    void registersTheApplicationFirst()
+    {
+        test(QStringLiteral("SetRegistry"), {true});
+        PortalShortcutBackend backend(newConnection());
+        QSignalSpy ready(&backend, &PortalShortcutBackend::ready);
+        backend.bind(GlobalShortcuts::dictation, GlobalShortcuts::defaultCombination(GlobalShortcuts::dictation),
+                     QStringLiteral("Capture"));
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        const QStringList calls = test(QStringLiteral("Calls")).arguments().value(0).toStringList();
+        QVERIFY2(calls.size() >= 2, qPrintable(calls.join(u' ')));
+        QCOMPARE(calls.first(), QStringLiteral("Register:org.orvanta.Orvanta"));
+        QVERIFY(calls.at(1).startsWith(QStringLiteral("CreateSession:")));
+        // Such a portal may keep one record per application: no second session for Escape.
+        QVERIFY(!backend.supportsTransientBindings());
     }
 
     void dictationFollowsActivatedAndDeactivated()
@@ -149,10 +198,165 @@ private Q_SLOTS:
         QVERIFY(!appState.isRecording());
     }
 
+    // A held shortcut repeats Activated about 15 times a second until its one Deactivated.
+    void repeatsMakeOneRecording()
+    {
+        auto backend = std::make_unique<PortalShortcutBackend>(newConnection());
+        QSignalSpy ready(backend.get(), &PortalShortcutBackend::ready);
+        GlobalShortcuts shortcuts(std::move(backend));
+        AppState appState;
+        HudDouble hud;
+        MicrophoneAccess access;
+        DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
+        int finished = 0;
+        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        for (int i = 0; i < 15; ++i) {
+            test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
+            QTest::qWait(66);
+        }
+        test(QStringLiteral("Release"), {GlobalShortcuts::dictation});
+        QTRY_COMPARE(finished, 1);
+        QCOMPARE(hud.recordings(), 1);
+        QTest::qWait(PortalShortcutBackend::releaseGraceMs * 3);
+        QCOMPARE(finished, 1);
+    }
+
+    // Escape during a hold: Plasma releases the held shortcut and activates the Escape one at the
+    // same moment. That is a cancel, not the end of a dictation to keep.
+    void escapeCancelsThroughAShortLivedSession_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("releasedFirst");
+        QTest::newRow("Ctrl+Alt+Escape during the hold") << "CTRL+ALT+Escape" << true;
+        QTest::newRow("Escape alone") << "Escape" << false;
+    }
+    void escapeCancelsThroughAShortLivedSession()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(bool, releasedFirst);
+        auto backend = std::make_unique<PortalShortcutBackend>(newConnection());
+        auto *raw = backend.get();
+        QSignalSpy ready(raw, &PortalShortcutBackend::ready);
+        QSignalSpy transient(raw, &PortalShortcutBackend::transientReady);
+        GlobalShortcuts shortcuts(std::move(backend));
+        AppState appState;
+        HudDouble hud;
+        MicrophoneAccess access;
+        DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
+        int finished = 0;
+        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+
+        for (int round = 0; round < 2; ++round) {
+            test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
+            QTRY_VERIFY(appState.isRecording());
+            QTRY_COMPARE_WITH_TIMEOUT(transient.count(), round + 1, 10000);
+            QVERIFY(raw->supportsTransientBindings());
+            if (releasedFirst)
+                test(QStringLiteral("ReleaseThenPressTrigger"), {GlobalShortcuts::dictation, trigger});
+            else
+                test(QStringLiteral("PressTrigger"), {trigger});
+            QTRY_VERIFY(!appState.isRecording());
+            QTRY_COMPARE(hud.messages().count(QStringLiteral("Dictation canceled")), round + 1);
+            test(QStringLiteral("Release"), {GlobalShortcuts::dictation});
+            QTest::qWait(PortalShortcutBackend::releaseGraceMs * 3);
+            QCOMPARE(finished, 0);
+            // The Escape session is closed with the recording, so Escape is free again.
+            QTRY_COMPARE(test(QStringLiteral("Calls"))
+                             .arguments()
+                             .value(0)
+                             .toStringList()
+                             .count(QStringLiteral("Close:orvanta_cancel")),
+                         round + 1);
+        }
+        const QStringList calls = test(QStringLiteral("Calls")).arguments().value(0).toStringList();
+        QVERIFY2(calls.contains(QStringLiteral("CreateSession:orvanta_cancel:cancel_CTRL+ALT+Escape,cancel_Escape")),
+                 qPrintable(calls.join(u' ')));
+        // A hold that ends normally still keeps its recording.
+        test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
+        QTRY_VERIFY(appState.isRecording());
+        test(QStringLiteral("Release"), {GlobalShortcuts::dictation});
+        QTRY_COMPARE(finished, 1);
+    }
+
+    // A portal that binds nothing from CreateSession gets no Escape session again, and a
+    // recording still ends at the release.
+    void noShortLivedSessionWhereCreateSessionBindsNothing()
+    {
+        test(QStringLiteral("SetMode"), {QStringLiteral("spec")});
+        auto backend = std::make_unique<PortalShortcutBackend>(newConnection());
+        auto *raw = backend.get();
+        QSignalSpy ready(raw, &PortalShortcutBackend::ready);
+        QSignalSpy transient(raw, &PortalShortcutBackend::transientReady);
+        GlobalShortcuts shortcuts(std::move(backend));
+        AppState appState;
+        HudDouble hud;
+        MicrophoneAccess access;
+        DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
+        int finished = 0;
+        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
+        QTRY_COMPARE_WITH_TIMEOUT(transient.count(), 1, 10000);
+        QVERIFY(!raw->supportsTransientBindings());
+        QTRY_VERIFY(test(QStringLiteral("Calls"))
+                        .arguments()
+                        .value(0)
+                        .toStringList()
+                        .contains(QStringLiteral("Close:orvanta_cancel")));
+        test(QStringLiteral("Release"), {GlobalShortcuts::dictation});
+        QTRY_COMPARE(finished, 1);
+    }
+
+    // What goes wrong reaches the sentence the tray window shows.
+    void problemsAreReported_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bind refused") << "spec"
+                                      << "SetRefused"
+                                      << "BindShortcuts"
+                                      << "refused";
+        QTest::newRow("session refused") << "kde527"
+                                         << "SetRefused"
+                                         << "CreateSession"
+                                         << "refused";
+        QTest::newRow("shortcut taken") << "kde527"
+                                        << "SetTaken"
+                                        << "CTRL+ALT+s"
+                                        << "Capture a fennik (hold)";
+    }
+    void problemsAreReported()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, setup);
+        QFETCH(QString, argument);
+        QFETCH(QString, expected);
+        test(QStringLiteral("SetMode"), {mode});
+        test(setup, {argument});
+        GlobalShortcuts shortcuts(std::make_unique<PortalShortcutBackend>(newConnection()));
+        QSignalSpy problem(&shortcuts, &GlobalShortcuts::problemChanged);
+        QObject owner;
+        shortcuts.onKeyDown(GlobalShortcuts::dictation, &owner, [] {});
+        QTRY_VERIFY_WITH_TIMEOUT(!shortcuts.problem().isEmpty(), 10000);
+        QVERIFY2(shortcuts.problem().contains(expected), qPrintable(shortcuts.problem()));
+    }
+
     void boundOnlyOnFirstStart()
     {
+        test(QStringLiteral("SetMode"), {QStringLiteral("spec")});
+        {
+            PortalShortcutBackend first(newConnection());
+            QSignalSpy ready(&first, &PortalShortcutBackend::ready);
+            first.bind(GlobalShortcuts::dictation, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S),
+                       QStringLiteral("Capture"));
+            QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
+        }
         const uint before = test(QStringLiteral("BindCalls")).arguments().value(0).toUInt();
-        QVERIFY(before >= 1); // the previous test's session bound "dictation"
+        QCOMPARE(before, 1u);
         PortalShortcutBackend backend(newConnection());
         QSignalSpy ready(&backend, &PortalShortcutBackend::ready);
         QSignalSpy down(&backend, &ShortcutBackend::activated);
@@ -186,10 +390,14 @@ private Q_SLOTS:
 
     void noPortalOnTheBus()
     {
-        // The session bus of scripts/test has no portal.
-        if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("no session bus");
-        QVERIFY(!PortalShortcutBackend::isAvailable(QDBusConnection::sessionBus()));
+        // A bus of its own with no service files: nothing can be activated, installed or not.
+        PrivateBus empty;
+        const QString emptyAddress = empty.start();
+        QVERIFY(!emptyAddress.isEmpty());
+        const QDBusConnection connection = QDBusConnection::connectToBus(emptyAddress, QStringLiteral("no-portal"));
+        QVERIFY(connection.isConnected());
+        QVERIFY(!PortalShortcutBackend::isAvailable(connection));
+        QDBusConnection::disconnectFromBus(QStringLiteral("no-portal"));
     }
 };
 

@@ -22,6 +22,7 @@ public:
         return true;
     }
     void unbind(const QString &id) override { bound.erase(id); }
+    bool supportsTransientBindings() const override { return transient; }
 
     // Presses whatever is bound to the combination.
     void press(QKeyCombination combination)
@@ -45,4 +46,5 @@ public:
     std::map<QString, QKeyCombination> bound;
     QStringList refuse;
     bool functional = true;
+    bool transient = true;
 };

@@ -134,6 +134,35 @@ private Q_SLOTS:
         shortcuts->toggle(GlobalShortcuts::dictation);
         shortcuts->toggle(GlobalShortcuts::dictation);
         QCOMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up"), QStringLiteral("down")}));
+        QVERIFY(shortcuts->isToggledOn(GlobalShortcuts::dictation));
+    }
+
+    // `orvanta dictation start|stop` from a key's press and release: a hold, not a toggle.
+    void startAndStopMakeAHold()
+    {
+        QObject owner;
+        QStringList seen;
+        shortcuts->onKeyDown(GlobalShortcuts::dictation, &owner, [&] { seen << QStringLiteral("down"); });
+        shortcuts->onKeyUp(GlobalShortcuts::dictation, &owner, [&] { seen << QStringLiteral("up"); });
+        shortcuts->stop(GlobalShortcuts::dictation); // nothing to release
+        shortcuts->start(GlobalShortcuts::dictation);
+        shortcuts->start(GlobalShortcuts::dictation); // a repeated press
+        QVERIFY(!shortcuts->isToggledOn(GlobalShortcuts::dictation));
+        shortcuts->stop(GlobalShortcuts::dictation);
+        shortcuts->stop(GlobalShortcuts::dictation);
+        QCOMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
+        // A toggle's recording is stopped by stop too.
+        shortcuts->toggle(GlobalShortcuts::dictation);
+        shortcuts->stop(GlobalShortcuts::dictation);
+        QVERIFY(!shortcuts->isToggledOn(GlobalShortcuts::dictation));
+        QCOMPARE(seen.size(), 4);
+        // The panel command is one press and its release.
+        int panelDowns = 0, panelUps = 0;
+        shortcuts->onKeyDown(GlobalShortcuts::openPanel, &owner, [&] { ++panelDowns; });
+        shortcuts->onKeyUp(GlobalShortcuts::openPanel, &owner, [&] { ++panelUps; });
+        shortcuts->tap(GlobalShortcuts::openPanel);
+        QCOMPARE(panelDowns, 1);
+        QCOMPARE(panelUps, 1);
     }
 
     void refusedGrabBecomesTheTrayHint()
@@ -156,7 +185,7 @@ private Q_SLOTS:
         auto b = std::make_unique<FakeShortcutBackend>();
         b->functional = false;
         GlobalShortcuts none(std::move(b));
-        QVERIFY(none.problem().contains(QStringLiteral("orvanta toggle-dictation")));
+        QVERIFY(none.problem().contains(QStringLiteral("orvanta dictation toggle")));
     }
 };
 

@@ -31,19 +31,23 @@ private Q_SLOTS:
         QStringList seen;
         shortcuts.onKeyDown(GlobalShortcuts::dictation, &owner, [&] { seen << QStringLiteral("down"); });
         shortcuts.onKeyUp(GlobalShortcuts::dictation, &owner, [&] { seen << QStringLiteral("up"); });
+        shortcuts.onKeyDown(GlobalShortcuts::openPanel, &owner, [&] { seen << QStringLiteral("panel"); });
 
-        for (int i = 0; i < 2; ++i) {
+        // Toggle twice; then a hold as sway's press and release bindings make it; then the panel.
+        for (const char *method :
+             {"ToggleDictation", "ToggleDictation", "StartDictation", "StopDictation", "TogglePanel"}) {
             QProcess command;
             command.start(QStringLiteral("dbus-send"),
                           {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                            QStringLiteral("--dest=") + ShortcutCommandService::serviceName,
                            ShortcutCommandService::objectPath,
-                           ShortcutCommandService::interfaceName + QStringLiteral(".ToggleDictation")});
+                           ShortcutCommandService::interfaceName + u'.' + QLatin1String(method)});
             QVERIFY(command.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(command.state() == QProcess::NotRunning, 20000);
             QCOMPARE(command.exitCode(), 0);
         }
-        QCOMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("down"), QStringLiteral("up"), QStringLiteral("down"),
+                                    QStringLiteral("up"), QStringLiteral("panel")}));
         QDBusConnection::sessionBus().unregisterService(ShortcutCommandService::serviceName);
         QDBusConnection::sessionBus().unregisterObject(ShortcutCommandService::objectPath);
     }

@@ -19,6 +19,18 @@
         <source>Dictation canceled</source>
         <translation>Diktat abgebrochen</translation>
     </message>
+    <message>
+        <source>run the command again to stop</source>
+        <translation>Befehl erneut ausführen zum Beenden</translation>
+    </message>
+    <message>
+        <source>%1 again to stop</source>
+        <translation>%1 erneut zum Beenden</translation>
+    </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>loslassen zum Beenden</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>

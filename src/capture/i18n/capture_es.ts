@@ -19,6 +19,18 @@
         <source>Dictation canceled</source>
         <translation>Dictado cancelado</translation>
     </message>
+    <message>
+        <source>run the command again to stop</source>
+        <translation>ejecuta el comando otra vez para parar</translation>
+    </message>
+    <message>
+        <source>%1 again to stop</source>
+        <translation>%1 otra vez para parar</translation>
+    </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>suelta para terminar</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>

@@ -19,6 +19,18 @@
         <source>Dictation canceled</source>
         <translation>Dictée annulée</translation>
     </message>
+    <message>
+        <source>run the command again to stop</source>
+        <translation>relancez la commande pour arrêter</translation>
+    </message>
+    <message>
+        <source>%1 again to stop</source>
+        <translation>%1 à nouveau pour arrêter</translation>
+    </message>
+    <message>
+        <source>let go to finish</source>
+        <translation>relâchez pour terminer</translation>
+    </message>
 </context>
 <context>
     <name>RecorderError</name>

@@ -51,4 +51,27 @@
         <translation>Modell herunterladen</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBindingsBox</name>
+    <message>
+        <source>Remove Orvanta&apos;s keys from GNOME</source>
+        <translation>Orvantas Tasten aus GNOME entfernen</translation>
+    </message>
+    <message>
+        <source>Add Orvanta&apos;s keys to GNOME</source>
+        <translation>Orvantas Tasten zu GNOME hinzufügen</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to hyprland.conf:</source>
+        <translation>Zum Diktieren mit gehaltener Taste füge diese Zeilen zu hyprland.conf hinzu:</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to your sway configuration:</source>
+        <translation>Zum Diktieren mit gehaltener Taste füge diese Zeilen zu deiner sway-Konfiguration hinzu:</translation>
+    </message>
+    <message>
+        <source>Copy the lines</source>
+        <translation>Zeilen kopieren</translation>
+    </message>
+</context>
 </TS>

@@ -51,4 +51,27 @@
         <translation>Descargar el modelo</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBindingsBox</name>
+    <message>
+        <source>Remove Orvanta&apos;s keys from GNOME</source>
+        <translation>Quitar las teclas de Orvanta de GNOME</translation>
+    </message>
+    <message>
+        <source>Add Orvanta&apos;s keys to GNOME</source>
+        <translation>Añadir las teclas de Orvanta a GNOME</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to hyprland.conf:</source>
+        <translation>Para dictar manteniendo la tecla, añade estas líneas a hyprland.conf:</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to your sway configuration:</source>
+        <translation>Para dictar manteniendo la tecla, añade estas líneas a tu configuración de sway:</translation>
+    </message>
+    <message>
+        <source>Copy the lines</source>
+        <translation>Copiar las líneas</translation>
+    </message>
+</context>
 </TS>

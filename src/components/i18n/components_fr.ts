@@ -51,4 +51,27 @@
         <translation>Télécharger le modèle</translation>
     </message>
 </context>
+<context>
+    <name>DesktopBindingsBox</name>
+    <message>
+        <source>Remove Orvanta&apos;s keys from GNOME</source>
+        <translation>Retirer les touches d’Orvanta de GNOME</translation>
+    </message>
+    <message>
+        <source>Add Orvanta&apos;s keys to GNOME</source>
+        <translation>Ajouter les touches d’Orvanta à GNOME</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to hyprland.conf:</source>
+        <translation>Pour dicter en maintenant la touche, ajoutez ces lignes à hyprland.conf :</translation>
+    </message>
+    <message>
+        <source>For hold-to-talk, add these lines to your sway configuration:</source>
+        <translation>Pour dicter en maintenant la touche, ajoutez ces lignes à votre configuration de sway :</translation>
+    </message>
+    <message>
+        <source>Copy the lines</source>
+        <translation>Copier les lignes</translation>
+    </message>
+</context>
 </TS>

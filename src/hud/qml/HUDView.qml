@@ -121,7 +121,8 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("esc to cancel")
+                // A recording started by a command says how to stop it instead.
+                text: root.hud.text.length > 0 ? root.hud.text : qsTr("esc to cancel")
                 font.pixelSize: Theme.fontSize(11)
                 color: Theme.secondaryText
             }

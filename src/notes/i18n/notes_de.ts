@@ -117,7 +117,11 @@
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
-  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta dictation start|stop|toggle
+                                   start, stop, or start or stop a recording in the running
+                                   application (for a desktop shortcut: start on the key&apos;s
+                                   press and stop on its release, or toggle on the press)
+  orvanta panel                    open or close the panel of waiting notes
   orvanta --help | --version
 
 Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
@@ -137,7 +141,11 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
                                    installiert eine vorhandene Whisper-ggml-Datei als MODEL
                                    (small oder large-v3-turbo, oder der Rohwert); --select wählt es auch
   orvanta models select MODEL      wählt das Sprachmodell
-  orvanta toggle-dictation         startet oder beendet eine Aufnahme in der laufenden Anwendung
+  orvanta dictation start|stop|toggle
+                                   startet, beendet, oder startet bzw. beendet eine Aufnahme in
+                                   der laufenden Anwendung (für ein Tastenkürzel des Desktops:
+                                   start beim Drücken und stop beim Loslassen, oder toggle beim Drücken)
+  orvanta panel                    öffnet oder schließt das Feld der wartenden Notizen
   orvanta --help | --version
 
 Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Notiz, 4 unbrauchbare Audiodatei,
@@ -245,6 +253,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>processing (no longer running)</source>
         <translation>in Arbeit (läuft nicht mehr)</translation>
+    </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation erwartet start, stop oder toggle.</translation>
     </message>
 </context>
 <context>

@@ -117,7 +117,11 @@
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
-  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta dictation start|stop|toggle
+                                   start, stop, or start or stop a recording in the running
+                                   application (for a desktop shortcut: start on the key&apos;s
+                                   press and stop on its release, or toggle on the press)
+  orvanta panel                    open or close the panel of waiting notes
   orvanta --help | --version
 
 Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
@@ -137,7 +141,11 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
                                    instala como MODEL un archivo ggml de Whisper que ya tienes
                                    (small o large-v3-turbo, o el valor bruto); --select además lo elige
   orvanta models select MODEL      elige el modelo de voz
-  orvanta toggle-dictation         inicia o detiene una grabación en la aplicación en marcha
+  orvanta dictation start|stop|toggle
+                                   inicia, detiene, o inicia o detiene una grabación en la
+                                   aplicación en marcha (para un atajo del escritorio: start al
+                                   pulsar y stop al soltar, o toggle al pulsar)
+  orvanta panel                    abre o cierra el panel de notas en espera
   orvanta --help | --version
 
 Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 archivo de audio inutilizable,
@@ -245,6 +253,10 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>processing (no longer running)</source>
         <translation>en proceso (ya no se ejecuta)</translation>
+    </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation acepta start, stop o toggle.</translation>
     </message>
 </context>
 <context>

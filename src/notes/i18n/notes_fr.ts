@@ -117,7 +117,11 @@
                                    install a Whisper ggml file you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
-  orvanta toggle-dictation         start or stop a recording in the running application
+  orvanta dictation start|stop|toggle
+                                   start, stop, or start or stop a recording in the running
+                                   application (for a desktop shortcut: start on the key&apos;s
+                                   press and stop on its release, or toggle on the press)
+  orvanta panel                    open or close the panel of waiting notes
   orvanta --help | --version
 
 Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,
@@ -137,7 +141,11 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
                                    installe comme MODEL un fichier ggml Whisper que vous avez déjà
                                    (small ou large-v3-turbo, ou la valeur brute) ; --select le choisit aussi
   orvanta models select MODEL      choisit le modèle vocal
-  orvanta toggle-dictation         démarre ou arrête un enregistrement dans l&apos;application lancée
+  orvanta dictation start|stop|toggle
+                                   démarre, arrête, ou démarre ou arrête un enregistrement dans
+                                   l&apos;application lancée (pour un raccourci du bureau : start à
+                                   l&apos;appui et stop au relâchement, ou toggle à l&apos;appui)
+  orvanta panel                    ouvre ou ferme le panneau des notes en attente
   orvanta --help | --version
 
 Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuvable, 4 fichier audio inutilisable,
@@ -245,6 +253,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     <message>
         <source>processing (no longer running)</source>
         <translation>en traitement (plus en cours)</translation>
+    </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation attend start, stop ou toggle.</translation>
     </message>
 </context>
 <context>

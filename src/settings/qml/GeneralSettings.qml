@@ -74,6 +74,11 @@ ColumnLayout {
             label: qsTr("Open your fenniks:")
             ShortcutRecorder { model: page.settings.openPanelShortcut; label: parent.parent.spokenLabel }
         }
+        // Where the desktop gives no global shortcuts: its own keys, bound in one click.
+        DesktopBindingsBox {
+            Layout.fillWidth: true
+            bindings: page.settings.desktopBindings
+        }
     }
 
     SettingsSection {

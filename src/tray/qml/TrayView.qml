@@ -208,6 +208,10 @@ Item {
                     color: Theme.orange
                     text: root.tray.shortcutProblem
                 }
+                DesktopBindingsBox {
+                    Layout.fillWidth: true
+                    bindings: root.tray.desktopBindings
+                }
             }
         }
 
