@@ -354,6 +354,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
 <context>
     <name>SingleInstance</name>
     <message>
+        <source>Unknown dictation action: %1</source>
+        <translation>Unbekannte Diktieraktion: %1</translation>
+    </message>
+    <message>
         <source>Malformed request</source>
         <translation>Fehlerhafte Anfrage</translation>
     </message>

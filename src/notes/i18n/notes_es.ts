@@ -354,6 +354,10 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
 <context>
     <name>SingleInstance</name>
     <message>
+        <source>Unknown dictation action: %1</source>
+        <translation>Acción de dictado desconocida: %1</translation>
+    </message>
+    <message>
         <source>Malformed request</source>
         <translation>Solicitud mal formada</translation>
     </message>

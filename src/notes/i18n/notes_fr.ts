@@ -354,6 +354,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
 <context>
     <name>SingleInstance</name>
     <message>
+        <source>Unknown dictation action: %1</source>
+        <translation>Action de dictée inconnue : %1</translation>
+    </message>
+    <message>
         <source>Malformed request</source>
         <translation>Requête mal formée</translation>
     </message>
