@@ -5,6 +5,7 @@
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"
 #include "speech/RestrictedLanguageSampler.h"
+#include "speech/VoiceActivity.h"
 
 #include <QCoreApplication>
 #include <QPromise>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <numeric>
+#include <string_view>
 #include <whisper.h>
 
 namespace {
@@ -27,6 +30,11 @@ void routeWhisperLog(ggml_log_level, const char *text, void *)
 
 constexpr int sampleRate = 16000;
 constexpr int detectionWindow = 30 * sampleRate;
+
+std::vector<float> slice(const std::vector<float> &samples, SampleSpan span)
+{
+    return {samples.begin() + std::ptrdiff_t(span.begin), samples.begin() + std::ptrdiff_t(span.end)};
+}
 
 } // namespace
 
@@ -102,19 +110,28 @@ public:
             return LanguageDetection{candidates.front().code, {}};
 
         // One window: the same encoder pass serves the transcription that follows.
-        if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
-            if (!m_onePass->encodeOnce(samples)) {
+        const auto detectIn = [&](const std::vector<float> &window) -> Expected<LanguageDetection, TranscriptionError> {
+            if (!m_onePass->encodeOnce(window)) {
                 qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
                 return LanguageDetection{candidates.front().code, {}};
             }
             const auto logits = m_onePass->languageLogits();
             if (!logits)
-                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "Language detection failed"));
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "Language detection failed"));
             RestrictedLanguageSampler sampler(std::move(candidates));
             sampler.update({whisper_token_sot(m_ctx)}, *logits, {});
             return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code),
                                      sampler.probabilities()};
+        };
+        if (const auto windows = speechWindowsOf(samples)) {
+            // Nothing said: the model is not run, and the transcription finds no speech either.
+            if (windows->empty())
+                return LanguageDetection{candidates.front().code, {}};
+            return detectIn(slice(samples, windows->front()));
         }
+        if (samples.size() <= size_t(OnePassDecoder::maximumSamples))
+            return detectIn(samples);
         m_onePass->forget();
 
         // Only the first window is heard: pad or trim to 30 s from sample 0.
@@ -143,19 +160,26 @@ public:
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
         if (auto bad = WhisperEngine::checkSamples(samples))
             return *bad;
-        if (samples.empty() || !WhisperEngine::hasVoiceActivity(samples))
+        if (samples.empty())
             return RawTranscript{QString(), language};
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
             return TranscriptionError::engine(
                 QCoreApplication::translate("WhisperEngine", "Unsupported language: %1").arg(language));
+        if (const auto windows = speechWindowsOf(samples))
+            return transcribeWindows(samples, *windows, language);
+        // Without the voice-activity model: the energy test, then the model's own windows.
+        if (!WhisperEngine::hasVoiceActivity(samples))
+            return RawTranscript{QString(), language};
 
         if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
-            const auto text = m_onePass->encodeOnce(samples)
-                                  ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
-                                  : std::nullopt;
+            const auto text =
+                m_onePass->encodeOnce(samples)
+                    ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
+                    : std::nullopt;
             if (!text)
-                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "The transcription failed"));
             return RawTranscript{QString::fromUtf8(text->text).trimmed(), language};
         }
         m_onePass->forget();
@@ -184,7 +208,7 @@ public:
         p.initial_prompt = nullptr;
         p.prompt_tokens = nullptr;
         p.prompt_n_tokens = 0;
-        p.vad = false; // the energy gate above, then native 30-second windows: no VAD model to fetch
+        p.vad = false; // the energy gate above, then native 30-second windows
         p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
         p.abort_callback_user_data = &m_abort;
 
@@ -203,6 +227,67 @@ public:
     int installedGeneration() const { return m_installedGeneration; }
 
 private:
+    // The windows that voice-activity detection gives these samples (none: nothing said), or an
+    // empty optional when there is no voice-activity model. Kept for the samples seen last, so
+    // that detection and transcription of one recording run it once.
+    std::optional<std::vector<SampleSpan>> speechWindowsOf(const std::vector<float> &samples)
+    {
+        if (!m_vadTried) {
+            m_vadTried = true;
+            const QString path = VoiceActivity::modelPath();
+            m_vad = VoiceActivity::load(path, m_threads);
+            if (m_vad)
+                qCDebug(lcTranscription).noquote() << "Détection de la voix :" << path;
+            else
+                qCInfo(lcTranscription).noquote() << "Détection de la voix indisponible (" +
+                                                         (path.isEmpty() ? QStringLiteral("aucun modèle") : path) +
+                                                         "), seuil d'énergie retenu";
+        }
+        if (!m_vad)
+            return std::nullopt;
+        const size_t hash = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char *>(samples.data()), samples.size() * sizeof(float)));
+        if (m_windowsFor && m_windowsFor->first == samples.size() && m_windowsFor->second == hash)
+            return m_windows;
+        const auto speech = m_vad->speech(samples.data(), samples.size());
+        if (!speech) {
+            qCWarning(lcTranscription) << "Détection de la voix en échec, seuil d'énergie retenu";
+            return std::nullopt;
+        }
+        m_windows = speechWindows(*speech, samples.size());
+        m_windowsFor = std::pair(samples.size(), hash);
+        return m_windows;
+    }
+
+    // Each window decoded on its own, in order; the texts joined with spaces.
+    Expected<RawTranscript, TranscriptionError> transcribeWindows(const std::vector<float> &samples,
+                                                                  const std::vector<SampleSpan> &windows,
+                                                                  const QString &language)
+    {
+        const int token = whisper_token_lang(m_ctx, whisper_lang_id(language.toUtf8().constData()));
+        QStringList parts;
+        for (const SampleSpan &w : windows) {
+            const std::vector<float> piece = slice(samples, w);
+            const auto text =
+                m_abort.load() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
+            if (!text)
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "The transcription failed"));
+            const QString t = QString::fromUtf8(text->text).trimmed();
+            if (!t.isEmpty())
+                parts << t;
+        }
+        qCInfo(lcTranscription).noquote()
+            << QStringLiteral("Voix : %1 fenêtre(s), %2 s sur %3 s")
+                   .arg(windows.size())
+                   .arg(double(std::accumulate(windows.begin(), windows.end(), size_t(0),
+                                               [](size_t n, SampleSpan w) { return n + w.size(); })) /
+                            sampleRate,
+                        0, 'f', 2)
+                   .arg(double(samples.size()) / sampleRate, 0, 'f', 2);
+        return RawTranscript{parts.join(QLatin1Char(' ')), language};
+    }
+
     static void release(whisper_context *&ctx, whisper_state *&state)
     {
         if (state)
@@ -218,6 +303,10 @@ private:
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
+    std::unique_ptr<VoiceActivity> m_vad;
+    bool m_vadTried = false;
+    std::optional<std::pair<size_t, size_t>> m_windowsFor; // size and hash of the samples
+    std::vector<SampleSpan> m_windows;
     int m_installedGeneration = 0;
 };
 

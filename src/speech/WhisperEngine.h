@@ -46,7 +46,8 @@ public:
     static std::optional<TranscriptionError> checkSamples(const std::vector<float> &samples);
 
     // Energy-based voice-activity test: some 100 ms frame louder than -40 dBFS RMS. Audio with
-    // none is not decoded at all, which is what keeps silence from turning into "you".
+    // none is not decoded at all, which is what keeps silence from turning into "you". Only
+    // used when the voice-activity model is missing (VoiceActivity).
     static bool hasVoiceActivity(const std::vector<float> &samples);
 
     // Checks and loads the model file; installs it only if generation is newer than the

@@ -1,7 +1,9 @@
 #include "app/Settings.h"
 #include "speech/AwaitTask.h"
+#include "speech/NoiseClips.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TranscriptionService.h"
+#include "speech/VoiceActivity.h"
 #include "speech/WordErrorRate.h"
 
 #include <QDir>
@@ -168,6 +170,87 @@ private Q_SLOTS:
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
     }
+
+    // The shipped voice-activity model decides what is decoded.
+    void noiseIsNoSpeech_data()
+    {
+        QTest::addColumn<QString>("effects");
+        for (const NoiseClip &c : noiseClips)
+            QTest::newRow(c.name) << QString::fromLatin1(c.synth);
+    }
+    void noiseIsNoSpeech()
+    {
+        QFETCH(QString, effects);
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const auto noise = soxSamples(effects);
+        QVERIFY(noise);
+        const auto r = awaitTask(m_service->transcribe(*noise, LanguageChoice::detect({"en", "fr"})));
+        QVERIFY2(!r, qPrintable(r ? r->text : QString()));
+        QCOMPARE(r.error(), TranscriptionError::noSpeech());
+        // Nothing was decoded: no window at all.
+        QCOMPARE(g_log.filter(QRegularExpression("^Voix : 0 fenêtre\\(s\\), 0\\.00 s sur ")).size(), 1);
+    }
+
+    void silenceAroundSpeechIsCutAway()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        std::vector<float> padded(4 * 16000);
+        QRandomGenerator rng(5);
+        for (float &v : padded)
+            v = float((rng.generateDouble() * 2 - 1) * 0.003);
+        const std::vector<float> speech = audio("en");
+        const std::vector<float> after(padded.begin(), padded.begin() + 5 * 16000 / 4);
+        padded.insert(padded.end(), speech.begin(), speech.end());
+        padded.insert(padded.end(), after.begin(), after.end());
+        const auto r = awaitTask(m_service->transcribe(padded, LanguageChoice::fixed("en")));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QVERIFY2(wordErrorRate(QString::fromUtf8(sentences[0].text), r->text) <= 0.5, qPrintable(r->text));
+        const QStringList line = g_log.filter("Voix : 1 fenêtre(s)");
+        QCOMPARE(line.size(), 1);
+        // The window holds the speech and a little of the silence around it, not all of it.
+        const double kept = line.first().section(' ', 4, 4).toDouble();
+        QVERIFY2(kept < double(speech.size()) / 16000 + 1.0, qPrintable(line.first()));
+    }
+
+    void longDictationIsCutAtPauses()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        // About 45 s: eight sentences, pauses of 0.4 to 1.5 s.
+        const char *texts[] = {
+            "I need to buy milk, bread and some fresh vegetables at the market on Saturday morning.",
+            "Then I have to call the plumber because the kitchen sink has been leaking for a week.",
+            "After that, remember to book the train tickets for the trip to the mountains next month.",
+            "The meeting with the design team was moved to Thursday afternoon at three o'clock.",
+            "Please send the updated budget to Martin before the end of the day tomorrow.",
+            "We should also think about a present for my sister, whose birthday is in two weeks.",
+            "The garden needs watering every evening while the weather stays this hot and dry.",
+            "Finally, do not forget to renew the car insurance before it expires in June.",
+        };
+        const double pauses[] = {0.4, 1.5, 0.7, 1.1, 0.5, 1.3, 0.9, 0.6};
+        std::vector<float> dictation;
+        QString reference;
+        for (int i = 0; i < 8; ++i) {
+            const auto said = speak("en", QString::fromLatin1(texts[i]));
+            QVERIFY(said);
+            dictation.insert(dictation.end(), said->begin(), said->end());
+            dictation.resize(dictation.size() + size_t(pauses[i] * 16000), 0.0f);
+            reference += QString::fromLatin1(texts[i]) + ' ';
+        }
+        QVERIFY2(dictation.size() > 40 * 16000, qPrintable(QString::number(dictation.size() / 16000.0)));
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::detect({"fr", "en"})));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QCOMPARE(r->languageCode, QStringLiteral("en"));
+        const double wer = wordErrorRate(reference, r->text);
+        qInfo().noquote() << "WER" << wer << ":" << r->text;
+        QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
+        QCOMPARE(g_log.filter(QRegularExpression("^Voix : 2 fenêtre\\(s\\)")).size(), 1);
+    }
+
+private:
+    static bool hasVoiceActivityModel() { return QFile::exists(VoiceActivity::modelPath()); }
 };
 
 QTEST_GUILESS_MAIN(SpeechEndToEndTest)
