@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cmath>
 #include <whisper.h>
 
 QString VoiceActivity::modelPath()
@@ -51,29 +50,17 @@ std::optional<std::vector<float>> VoiceActivity::probabilities(const float *samp
     return std::vector<float>(p, p + whisper_vad_n_probs(m_ctx));
 }
 
-std::optional<std::vector<SampleSpan>> VoiceActivity::speech(const float *samples, size_t count)
+std::optional<std::vector<float>> VoiceActivity::moreProbabilities(const float *samples, size_t count)
 {
-    std::vector<SampleSpan> spans;
     if (count == 0)
-        return spans;
-    whisper_vad_params params = whisper_vad_default_params();
-    // A stretch of speech never outgrows a window: whisper.cpp splits a longer one (at a pause
-    // from 98 ms when there is one).
-    params.max_speech_duration_s = 29.0f;
-    whisper_vad_segments *segments = whisper_vad_segments_from_samples(m_ctx, params, samples, int(count));
-    if (!segments)
+        return std::vector<float>{};
+    if (!whisper_vad_detect_speech_no_reset(m_ctx, samples, int(count)))
         return std::nullopt;
-    const int n = whisper_vad_segments_n_segments(segments);
-    for (int i = 0; i < n; ++i) {
-        // Times in centiseconds.
-        const auto at = [count](float cs) {
-            return std::min(count, size_t(std::max(0.0, std::round(double(cs) * 160.0))));
-        };
-        const SampleSpan s{at(whisper_vad_segments_get_segment_t0(segments, i)),
-                           at(whisper_vad_segments_get_segment_t1(segments, i))};
-        if (s.end > s.begin && (spans.empty() || s.begin >= spans.back().end))
-            spans.push_back(s);
-    }
-    whisper_vad_free_segments(segments);
-    return spans;
+    const float *p = whisper_vad_probs(m_ctx);
+    return std::vector<float>(p, p + whisper_vad_n_probs(m_ctx));
+}
+
+void VoiceActivity::reset()
+{
+    whisper_vad_reset_state(m_ctx);
 }

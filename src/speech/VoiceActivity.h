@@ -1,7 +1,5 @@
 #pragma once
 
-#include "speech/SpeechWindows.h"
-
 #include <QString>
 
 #include <memory>
@@ -11,8 +9,8 @@
 struct whisper_vad_context;
 
 // whisper.cpp's voice-activity detection with the Silero model that ships with the program: a
-// speech probability for every frame of 512 samples (32 ms), and the stretches of speech.
-// Used on the speech engine's thread only.
+// speech probability for every frame of 512 samples (32 ms). Used on the speech engine's thread
+// only.
 class VoiceActivity
 {
 public:
@@ -31,9 +29,11 @@ public:
 
     // One probability per frame, the last frame padded with zeros. Empty optional on failure.
     std::optional<std::vector<float>> probabilities(const float *samples, size_t count);
-    // Sorted stretches of speech, with whisper.cpp's rules (threshold 0.5, at least 250 ms of
-    // speech, pauses from 100 ms, 30 ms of padding). Empty optional on failure.
-    std::optional<std::vector<SampleSpan>> speech(const float *samples, size_t count);
+    // The same for the frames that follow the ones given before, the model's state carried on
+    // (probabilities of a recording given in pieces of whole frames equal those of the whole).
+    std::optional<std::vector<float>> moreProbabilities(const float *samples, size_t count);
+    // Forgets the state carried by moreProbabilities.
+    void reset();
 
 private:
     explicit VoiceActivity(whisper_vad_context *ctx)

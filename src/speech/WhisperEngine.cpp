@@ -5,6 +5,7 @@
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"
 #include "speech/RestrictedLanguageSampler.h"
+#include "speech/SpeechWindows.h"
 #include "speech/VoiceActivity.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <string_view>
 #include <whisper.h>
 
@@ -83,7 +84,9 @@ public:
         return true;
     }
 
-    Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes)
+    // oneWindow: the samples are one window of a recording, heard as they are.
+    Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes,
+                                                           bool oneWindow = false)
     {
         if (!m_ctx)
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
@@ -124,6 +127,10 @@ public:
             return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code),
                                      sampler.probabilities()};
         };
+        if (oneWindow)
+            return detectIn(samples);
+        if (const LiveSession *live = endedLiveSession(samples); live && live->choice == LanguageChoice::detect(codes))
+            return live->detection.value_or(LanguageDetection{candidates.front().code, {}});
         if (const auto windows = speechWindowsOf(samples)) {
             // Nothing said: the model is not run, and the transcription finds no speech either.
             if (windows->empty())
@@ -166,6 +173,8 @@ public:
         if (whisper_lang_id(lang.constData()) < 0)
             return TranscriptionError::engine(
                 QCoreApplication::translate("WhisperEngine", "Unsupported language: %1").arg(language));
+        if (const auto live = liveTranscript(samples, language))
+            return *live;
         if (const auto windows = speechWindowsOf(samples))
             return transcribeWindows(samples, *windows, language);
         // Without the voice-activity model: the energy test, then the model's own windows.
@@ -232,31 +241,63 @@ private:
     // that detection and transcription of one recording run it once.
     std::optional<std::vector<SampleSpan>> speechWindowsOf(const std::vector<float> &samples)
     {
+        if (!voiceActivity())
+            return std::nullopt;
+        const size_t hash = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char *>(samples.data()), samples.size() * sizeof(float)));
+        if (m_windowsFor && m_windowsFor->first == samples.size() && m_windowsFor->second == hash)
+            return m_windows;
+        const auto probabilities = m_vad->probabilities(samples.data(), samples.size());
+        if (!probabilities) {
+            qCWarning(lcTranscription) << "Détection de la voix en échec, seuil d'énergie retenu";
+            return std::nullopt;
+        }
+        m_windows = SpeechCutter::windows(*probabilities, samples.size());
+        m_windowsFor = std::pair(samples.size(), hash);
+        return m_windows;
+    }
+
+    // Loaded on first use; null when the model is missing.
+    VoiceActivity *voiceActivity()
+    {
         if (!m_vadTried) {
             m_vadTried = true;
             const QString path = VoiceActivity::modelPath();
             m_vad = VoiceActivity::load(path, m_threads);
             if (m_vad)
+                m_liveVad = VoiceActivity::load(path, m_threads);
+            if (m_vad && m_liveVad)
                 qCDebug(lcTranscription).noquote() << "Détection de la voix :" << path;
             else
                 qCInfo(lcTranscription).noquote() << "Détection de la voix indisponible (" +
                                                          (path.isEmpty() ? QStringLiteral("aucun modèle") : path) +
                                                          "), seuil d'énergie retenu";
         }
-        if (!m_vad)
+        return m_vad && m_liveVad ? m_vad.get() : nullptr;
+    }
+
+    // One window's raw text; empty optional when the decoder failed or was stopped.
+    std::optional<QString> decodeWindow(const std::vector<float> &samples, SampleSpan w, const QString &language)
+    {
+        const int token = whisper_token_lang(m_ctx, whisper_lang_id(language.toUtf8().constData()));
+        const std::vector<float> piece = slice(samples, w);
+        const auto text =
+            m_abort.load() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
+        if (!text)
             return std::nullopt;
-        const size_t hash = std::hash<std::string_view>()(
-            std::string_view(reinterpret_cast<const char *>(samples.data()), samples.size() * sizeof(float)));
-        if (m_windowsFor && m_windowsFor->first == samples.size() && m_windowsFor->second == hash)
-            return m_windows;
-        const auto speech = m_vad->speech(samples.data(), samples.size());
-        if (!speech) {
-            qCWarning(lcTranscription) << "Détection de la voix en échec, seuil d'énergie retenu";
-            return std::nullopt;
-        }
-        m_windows = speechWindows(*speech, samples.size());
-        m_windowsFor = std::pair(samples.size(), hash);
-        return m_windows;
+        return QString::fromUtf8(text->text).trimmed();
+    }
+
+    static void logWindows(const std::vector<SampleSpan> &windows, size_t total, int live)
+    {
+        size_t kept = 0;
+        for (const SampleSpan &w : windows)
+            kept += w.size();
+        qCInfo(lcTranscription).noquote() << QStringLiteral("Voix : %1 fenêtre(s), %2 s sur %3 s, %4 pendant la dictée")
+                                                 .arg(windows.size())
+                                                 .arg(double(kept) / sampleRate, 0, 'f', 2)
+                                                 .arg(double(total) / sampleRate, 0, 'f', 2)
+                                                 .arg(live);
     }
 
     // Each window decoded on its own, in order; the texts joined with spaces.
@@ -264,28 +305,151 @@ private:
                                                                   const std::vector<SampleSpan> &windows,
                                                                   const QString &language)
     {
-        const int token = whisper_token_lang(m_ctx, whisper_lang_id(language.toUtf8().constData()));
         QStringList parts;
         for (const SampleSpan &w : windows) {
-            const std::vector<float> piece = slice(samples, w);
-            const auto text =
-                m_abort.load() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
+            const auto text = decodeWindow(samples, w, language);
             if (!text)
                 return TranscriptionError::engine(
                     QCoreApplication::translate("WhisperEngine", "The transcription failed"));
-            const QString t = QString::fromUtf8(text->text).trimmed();
-            if (!t.isEmpty())
-                parts << t;
+            if (!text->isEmpty())
+                parts << *text;
         }
-        qCInfo(lcTranscription).noquote()
-            << QStringLiteral("Voix : %1 fenêtre(s), %2 s sur %3 s")
-                   .arg(windows.size())
-                   .arg(double(std::accumulate(windows.begin(), windows.end(), size_t(0),
-                                               [](size_t n, SampleSpan w) { return n + w.size(); })) /
-                            sampleRate,
-                        0, 'f', 2)
-                   .arg(double(samples.size()) / sampleRate, 0, 'f', 2);
+        logWindows(windows, samples.size(), 0);
         return RawTranscript{parts.join(QLatin1Char(' ')), language};
+    }
+
+public:
+    // A recording transcribed while it is made: its windows are cut as the samples arrive, and
+    // each one that closes is decoded at once, so that at its end only the last one is left.
+    // The windows and texts are those of the finished recording transcribed afterwards.
+    void liveStart(int id, const LanguageChoice &choice)
+    {
+        if (!voiceActivity())
+            return;
+        while (m_live.size() >= 3) // recordings whose transcription never came
+            m_live.pop_front();
+        LiveSession session;
+        session.id = id;
+        session.choice = choice;
+        m_live.push_back(std::move(session));
+        m_liveVad->reset();
+    }
+
+    void liveFeed(int id, const std::vector<float> &more)
+    {
+        LiveSession *s = feeding(id);
+        if (!s)
+            return;
+        s->samples.insert(s->samples.end(), more.begin(), more.end());
+        const size_t frames = s->samples.size() / SpeechCutRules::frame - s->frames;
+        if (frames > 0)
+            hear(*s, frames * SpeechCutRules::frame);
+    }
+
+    void liveEnd(int id)
+    {
+        LiveSession *s = feeding(id);
+        if (!s)
+            return;
+        if (s->samples.size() > s->frames * SpeechCutRules::frame)
+            hear(*s, s->samples.size() - s->frames * SpeechCutRules::frame);
+        if (const auto last = s->cutter.finish(s->samples.size()))
+            decodeLive(*s, *last);
+        s->ended = true;
+    }
+
+    void liveCancel(int id)
+    {
+        std::erase_if(m_live, [id](const LiveSession &s) { return s.id == id; });
+    }
+
+private:
+    struct LiveSession
+    {
+        int id = 0;
+        LanguageChoice choice;
+        std::vector<float> samples;
+        size_t frames = 0; // frames whose probabilities are known
+        SpeechCutter cutter;
+        std::vector<SampleSpan> windows;
+        QStringList texts;
+        QString language;                           // once the first window was decoded
+        std::optional<LanguageDetection> detection; // when it was detected
+        int decodedLive = 0;                        // windows decoded before the recording ended
+        bool ended = false;
+        bool failed = false; // the recording is transcribed again after its end
+    };
+
+    LiveSession *feeding(int id)
+    {
+        return !m_live.empty() && m_live.back().id == id && !m_live.back().ended ? &m_live.back() : nullptr;
+    }
+
+    // The probabilities of the next `count` samples (whole frames, or the recording's tail).
+    void hear(LiveSession &s, size_t count)
+    {
+        const size_t from = s.frames * SpeechCutRules::frame;
+        const auto p = m_liveVad->moreProbabilities(s.samples.data() + from, count);
+        if (!p) {
+            s.failed = true;
+            return;
+        }
+        s.frames += p->size();
+        for (const SampleSpan &w : s.cutter.add(*p))
+            decodeLive(s, w);
+    }
+
+    void decodeLive(LiveSession &s, SampleSpan w)
+    {
+        s.windows.push_back(w);
+        if (s.failed || !m_ctx)
+            return void(s.failed = true);
+        if (s.language.isEmpty()) {
+            if (s.choice.kind == LanguageChoice::Kind::Fixed) {
+                s.language = s.choice.code;
+            } else {
+                auto detected = detect(slice(s.samples, w), s.choice.among, true);
+                if (!detected)
+                    return void(s.failed = true);
+                s.language = detected.value().code;
+                s.detection = detected.value();
+            }
+            if (whisper_lang_id(s.language.toUtf8().constData()) < 0)
+                return void(s.failed = true);
+        }
+        const auto text = decodeWindow(s.samples, w, s.language);
+        if (!text)
+            return void(s.failed = true);
+        s.texts << *text;
+        if (!s.ended)
+            ++s.decodedLive;
+    }
+
+    const LiveSession *endedLiveSession(const std::vector<float> &samples) const
+    {
+        for (const LiveSession &s : m_live)
+            if (s.ended && !s.failed && s.samples.size() == samples.size() &&
+                std::equal(s.samples.begin(), s.samples.end(), samples.begin()))
+                return &s;
+        return nullptr;
+    }
+
+    // The text of a recording transcribed while it was made, in the language asked for.
+    std::optional<RawTranscript> liveTranscript(const std::vector<float> &samples, const QString &language)
+    {
+        const LiveSession *s = endedLiveSession(samples);
+        if (!s)
+            return std::nullopt;
+        std::optional<RawTranscript> result;
+        if (s->windows.empty() || s->language == language) {
+            QStringList parts = s->texts;
+            parts.removeAll(QString());
+            logWindows(s->windows, s->samples.size(), s->decodedLive);
+            result = RawTranscript{parts.join(QLatin1Char(' ')), language};
+        }
+        const int id = s->id;
+        liveCancel(id); // used once; another language is transcribed again
+        return result;
     }
 
     static void release(whisper_context *&ctx, whisper_state *&state)
@@ -304,7 +468,9 @@ private:
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
     std::unique_ptr<VoiceActivity> m_vad;
+    std::unique_ptr<VoiceActivity> m_liveVad; // its state carries over between the pieces of one recording
     bool m_vadTried = false;
+    std::deque<LiveSession> m_live;                        // the last one may still be fed
     std::optional<std::pair<size_t, size_t>> m_windowsFor; // size and hash of the samples
     std::vector<SampleSpan> m_windows;
     int m_installedGeneration = 0;
@@ -401,4 +567,29 @@ QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(s
 QFuture<int> WhisperEngine::installedGeneration()
 {
     return run<int>([w = m_worker] { return w->installedGeneration(); });
+}
+
+template<typename F> void WhisperEngine::post(F work)
+{
+    QMetaObject::invokeMethod(m_worker, std::move(work), Qt::QueuedConnection);
+}
+
+void WhisperEngine::liveStart(int session, LanguageChoice choice)
+{
+    post([w = m_worker, session, choice = std::move(choice)] { w->liveStart(session, choice); });
+}
+
+void WhisperEngine::liveFeed(int session, std::vector<float> samples)
+{
+    post([w = m_worker, session, samples = std::move(samples)] { w->liveFeed(session, samples); });
+}
+
+void WhisperEngine::liveEnd(int session)
+{
+    post([w = m_worker, session] { w->liveEnd(session); });
+}
+
+void WhisperEngine::liveCancel(int session)
+{
+    post([w = m_worker, session] { w->liveCancel(session); });
 }

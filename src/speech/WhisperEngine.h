@@ -57,11 +57,20 @@ public:
                                                                             QStringList codes);
     QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
 
+    // A recording transcribed while it is made (with the voice-activity model; otherwise these do
+    // nothing): started, fed with its samples as they come, ended. The transcription of exactly
+    // those samples then takes what was done; cancelling throws it away.
+    void liveStart(int session, LanguageChoice choice);
+    void liveFeed(int session, std::vector<float> samples);
+    void liveEnd(int session);
+    void liveCancel(int session);
+
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();
 
 private:
     template<typename T, typename F> QFuture<T> run(F work);
+    template<typename F> void post(F work);
 
     QThread m_thread;
     EngineWorker *m_worker = nullptr;

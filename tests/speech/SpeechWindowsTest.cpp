@@ -1,18 +1,22 @@
 #include "speech/SpeechWindows.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::vector<float>)
 Q_DECLARE_METATYPE(std::vector<SampleSpan>)
 
 namespace {
-// Seconds to samples.
-constexpr size_t s(double seconds)
+constexpr size_t frame = SpeechCutRules::frame;
+constexpr size_t pad = 4000;
+
+// Probabilities frame by frame: runs of (frames, value).
+std::vector<float> runs(std::initializer_list<std::pair<int, float>> parts)
 {
-    return size_t(seconds * 16000);
-}
-SampleSpan span(double from, double to)
-{
-    return {s(from), s(to)};
+    std::vector<float> p;
+    for (const auto &[n, v] : parts)
+        p.insert(p.end(), size_t(n), v);
+    return p;
 }
 } // namespace
 
@@ -23,43 +27,69 @@ class SpeechWindowsTest : public QObject
 private Q_SLOTS:
     void windows_data()
     {
-        QTest::addColumn<std::vector<SampleSpan>>("speech");
-        QTest::addColumn<double>("total");
+        QTest::addColumn<std::vector<float>>("probabilities");
         QTest::addColumn<std::vector<SampleSpan>>("expected");
 
-        QTest::newRow("no speech") << std::vector<SampleSpan>{} << 5.0 << std::vector<SampleSpan>{};
+        QTest::newRow("silence") << runs({{300, 0.01f}}) << std::vector<SampleSpan>{};
+        QTest::newRow("a click: too little speech")
+            << runs({{100, 0.0f}, {5, 0.9f}, {100, 0.0f}}) << std::vector<SampleSpan>{};
         QTest::newRow("silence around is cut, a pad kept")
-            << std::vector{span(2, 3), span(3.5, 4)} << 8.0 << std::vector{span(1.75, 4.25)};
-        QTest::newRow("the pad stops at the ends") << std::vector{span(0.1, 4.9)} << 5.0 << std::vector{span(0, 5)};
-        QTest::newRow("exactly one window") << std::vector{span(0.25, 29.75)} << 40.0 << std::vector{span(0, 30)};
-        // 45 s of speech with pauses: the last pause that begins within 30 s of the start.
-        QTest::newRow("cut in the middle of the last pause in reach")
-            << std::vector{span(1, 10), span(11, 20), span(21, 28), span(29, 40), span(41, 45)} << 46.0
-            << std::vector{span(0.75, 28.5), span(28.5, 45.25)};
-        QTest::newRow("a long pause: cut in its middle")
-            << std::vector{span(0, 20), span(30, 50)} << 50.0 << std::vector{span(0, 25), span(25, 50)};
-        QTest::newRow("a pause crossing the limit, its middle beyond")
-            << std::vector{span(0, 29), span(40, 50)} << 50.0 << std::vector{span(0, 30), span(30, 50)};
-        QTest::newRow("no pause in 30 s: a hard cut")
-            << std::vector{span(0, 45)} << 45.0 << std::vector{span(0, 30), span(30, 45)};
-        QTest::newRow("120 s: four windows")
-            << std::vector{span(0, 25), span(26, 55), span(56, 85), span(86, 115), span(116, 120)} << 120.0
-            << std::vector{span(0, 25.5), span(25.5, 55.5), span(55.5, 85.5), span(85.5, 115.5), span(115.5, 120)};
+            << runs({{100, 0.0f}, {100, 0.9f}, {200, 0.0f}})
+            << std::vector{SampleSpan{100 * frame - pad, 200 * frame + pad}};
+        QTest::newRow("the pad stops at the recording's ends")
+            << runs({{2, 0.0f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 102 * frame}};
+        // Pauses before 10 s never cut; the first one after does, 320 ms into it.
+        QTest::newRow("cut at the first pause after 10 s")
+            << runs({{150, 0.9f}, {20, 0.1f}, {200, 0.9f}, {30, 0.1f}, {100, 0.9f}})
+            << std::vector{SampleSpan{0, 370 * frame + pad}, SampleSpan{400 * frame - pad, 500 * frame}};
+        QTest::newRow("a pause too short to cut")
+            << runs({{320, 0.9f}, {9, 0.1f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 429 * frame}};
+        // 35 s without a pause: cut at the quietest frame of the last 5 s of the first 30 s.
+        QTest::newRow("no pause: cut where it is quietest")
+            << runs({{850, 0.9f}, {1, 0.55f}, {243, 0.9f}})
+            << std::vector{SampleSpan{0, 850 * frame}, SampleSpan{850 * frame, 1094 * frame}};
     }
     void windows()
     {
-        QFETCH(std::vector<SampleSpan>, speech);
-        QFETCH(double, total);
+        QFETCH(std::vector<float>, probabilities);
         QFETCH(std::vector<SampleSpan>, expected);
-        const auto got = speechWindows(speech, s(total));
+        const size_t total = probabilities.size() * frame;
+        const auto got = SpeechCutter::windows(probabilities, total);
         for (const SampleSpan &w : got)
-            qInfo() << double(w.begin) / 16000 << double(w.end) / 16000;
+            qInfo() << w.begin / double(frame) << w.end / double(frame);
         QCOMPARE(got, expected);
         for (size_t i = 0; i < got.size(); ++i) {
-            QVERIFY(got[i].size() <= s(30));
+            QVERIFY(got[i].size() <= 30 * 16000);
             if (i > 0)
-                QCOMPARE(got[i].begin, got[i - 1].end); // nothing between windows is lost
+                QVERIFY(got[i].begin >= got[i - 1].end);
         }
+    }
+
+    // What the live transcription relies on: probabilities given in pieces, as a recording
+    // arrives, close the same windows as the whole recording at once.
+    void piecesGiveTheSameWindows()
+    {
+        QRandomGenerator rng(7);
+        std::vector<float> p;
+        while (p.size() < 3750) { // 120 s: stretches of speech and pauses of every length
+            p.insert(p.end(), size_t(rng.bounded(20, 400)), 0.9f);
+            p.insert(p.end(), size_t(rng.bounded(1, 40)), 0.05f);
+        }
+        p.resize(3750);
+        const size_t total = p.size() * frame - 100;
+        const auto whole = SpeechCutter::windows(p, total);
+        QVERIFY(whole.size() >= 4);
+        SpeechCutter cutter;
+        std::vector<SampleSpan> pieces;
+        for (size_t at = 0; at < p.size();) {
+            const size_t n = std::min(p.size() - at, size_t(rng.bounded(1, 60)));
+            const auto closed = cutter.add(std::span<const float>(p).subspan(at, n));
+            pieces.insert(pieces.end(), closed.begin(), closed.end());
+            at += n;
+        }
+        if (const auto last = cutter.finish(total))
+            pieces.push_back(*last);
+        QCOMPARE(pieces, whole);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "speech/VoiceActivity.h"
 
 #include "speech/NoiseClips.h"
+#include "speech/SpeechWindows.h"
 #include "speech/SpokenSamples.h"
 
 #include <QDir>
@@ -33,10 +34,10 @@ class VoiceActivityTest : public QObject
 
     std::unique_ptr<VoiceActivity> m_vad;
 
-    std::vector<SampleSpan> speechIn(const std::vector<float> &samples)
+    std::vector<SampleSpan> windowsOf(const std::vector<float> &samples)
     {
-        const auto spans = m_vad->speech(samples.data(), samples.size());
-        return spans.value_or(std::vector<SampleSpan>{});
+        const auto p = m_vad->probabilities(samples.data(), samples.size());
+        return p ? SpeechCutter::windows(*p, samples.size()) : std::vector<SampleSpan>{};
     }
 
 private Q_SLOTS:
@@ -136,35 +137,68 @@ private Q_SLOTS:
         QFETCH(QString, effects);
         const auto samples = soxSamples(effects);
         QVERIFY(samples && !samples->empty());
-        const auto spans = m_vad->speech(samples->data(), samples->size());
-        QVERIFY(spans);
-        if (!spans->empty())
-            QFAIL(qPrintable(QStringLiteral("%1 stretch(es) of speech, the first at %2 s")
-                                 .arg(spans->size())
-                                 .arg(double(spans->front().begin) / 16000)));
+        const auto windows = windowsOf(*samples);
+        if (!windows.empty())
+            QFAIL(qPrintable(QStringLiteral("%1 window(s), the first from %2 s to %3 s")
+                                 .arg(windows.size())
+                                 .arg(double(windows.front().begin) / 16000)
+                                 .arg(double(windows.front().end) / 16000)));
     }
 
-    void pausesBetweenSentences()
+    // The live transcription hears a recording in pieces of whole frames.
+    void piecesEqualTheWhole()
     {
-        // Three sentences with pauses of 0.4, 1 and 1.5 s: every pause lies between two stretches.
-        std::vector<float> audio(8000, 0.0f);
-        std::vector<size_t> pauses;
-        const char *texts[] = {"I need to buy milk and bread.", "Then call the plumber about the kitchen sink.",
-                               "And finally book the train tickets for Friday."};
-        const double gaps[] = {0.4, 1.0, 1.5};
-        for (int i = 0; i < 3; ++i) {
-            append(audio, speak("en", QString::fromLatin1(texts[i])).value());
-            pauses.push_back(audio.size() + size_t(gaps[i] * 16000) / 2); // the middle of the pause
-            append(audio, std::vector<float>(size_t(gaps[i] * 16000), 0.0f));
+        std::vector<float> audio = speak("de", "Guten Morgen, ich möchte heute Abend ins Kino gehen.").value();
+        append(audio, soxSamples(QString::fromLatin1(noiseClips[4].synth)).value());
+        audio.resize(audio.size() + 77, 0.0f);
+        const auto whole = m_vad->probabilities(audio.data(), audio.size());
+        QVERIFY(whole);
+        m_vad->reset();
+        std::vector<float> pieces;
+        for (size_t at = 0; at < audio.size();) {
+            const size_t n = std::min(audio.size() - at, size_t(512 * (1 + (at / 512) % 23)));
+            const auto more = m_vad->moreProbabilities(audio.data() + at, n);
+            QVERIFY(more);
+            pieces.insert(pieces.end(), more->begin(), more->end());
+            at += n;
         }
-        const auto spans = speechIn(audio);
-        QVERIFY2(spans.size() >= 3, qPrintable(QString::number(spans.size())));
-        for (size_t i = 0; i < 2; ++i)
-            QVERIFY2(std::none_of(spans.begin(), spans.end(),
-                                  [&](SampleSpan s) { return s.begin <= pauses[i] && pauses[i] < s.end; }),
-                     qPrintable(QStringLiteral("pause %1 inside speech").arg(i)));
-        QVERIFY(spans.front().begin >= 4000);   // the leading half second of silence is not speech
-        QVERIFY(spans.back().end <= pauses[2]); // nor the trailing pause
+        QCOMPARE(pieces, *whole);
+    }
+
+    void longDictationIsCutInPauses()
+    {
+        // About 50 s of sentences, pauses of 0.4 to 1.5 s.
+        const char *texts[] = {
+            "I need to buy milk, bread and some fresh vegetables at the market on Saturday morning.",
+            "Then I have to call the plumber because the kitchen sink has been leaking for a week.",
+            "After that, remember to book the train tickets for the trip to the mountains next month.",
+            "The meeting with the design team was moved to Thursday afternoon at three o'clock.",
+            "Please send the updated budget to Martin before the end of the day tomorrow.",
+            "We should also think about a present for my sister, whose birthday is in two weeks.",
+            "The garden needs watering every evening while the weather stays this hot and dry.",
+            "Finally, do not forget to renew the car insurance before it expires in June.",
+        };
+        const double pauses[] = {0.4, 1.5, 0.7, 1.1, 0.5, 1.3, 0.9, 0.6};
+        std::vector<float> audio;
+        for (int i = 0; i < 8; ++i) {
+            append(audio, speak("en", QString::fromLatin1(texts[i])).value());
+            audio.resize(audio.size() + size_t(pauses[i] * 16000), 0.0f);
+        }
+        const auto windows = windowsOf(audio);
+        QVERIFY2(windows.size() >= 3, qPrintable(QString::number(windows.size())));
+        for (const SampleSpan &w : windows) {
+            QVERIFY(w.size() <= 30 * 16000);
+            // Every cut falls where nothing is heard: 40 ms on each side of it are silent.
+            for (const size_t cut : {w.begin, w.end}) {
+                if (cut < 640 || cut + 640 > audio.size())
+                    continue;
+                double energy = 0;
+                for (size_t k = cut - 640; k < cut + 640; ++k)
+                    energy += double(audio[k]) * audio[k];
+                QVERIFY2(std::sqrt(energy / 1280) < 0.003,
+                         qPrintable(QStringLiteral("cut at %1 s in sound").arg(double(cut) / 16000)));
+            }
+        }
     }
 };
 
