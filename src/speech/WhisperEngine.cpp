@@ -77,6 +77,8 @@ public:
         }
         m_onePass.reset();
         release(m_ctx, m_state);
+        for (LiveSession &s : m_live)
+            s.failed = true; // its windows came from the other model: transcribed again after its end
         m_ctx = ctx;
         m_state = state;
         m_onePass.emplace(m_ctx, m_state, m_threads, &m_abort);
@@ -351,11 +353,11 @@ public:
         LiveSession *s = feeding(id);
         if (!s)
             return;
+        s->ended = true; // what is decoded from here on is left for after the release
         if (s->samples.size() > s->frames * SpeechCutRules::frame)
             hear(*s, s->samples.size() - s->frames * SpeechCutRules::frame);
         if (const auto last = s->cutter.finish(s->samples.size()))
             decodeLive(*s, *last);
-        s->ended = true;
     }
 
     void liveCancel(int id)
