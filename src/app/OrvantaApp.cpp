@@ -202,6 +202,20 @@ bool OrvantaApp::startUp()
         if (weak)
             weak->enqueue(std::move(audio));
     };
+    // A recording is transcribed while it is made, in the language its note will get.
+    QPointer<TranscriptionService> transcription(m_transcription.get());
+    m_dictation->live.started = [transcription, pipeline = QPointer<NotePipeline>(m_pipeline.get())] {
+        if (transcription && pipeline)
+            transcription->beginLiveRecording(pipeline->chooseLanguage());
+    };
+    m_dictation->live.samples = [transcription](std::vector<float> samples) {
+        if (transcription)
+            transcription->feedLiveRecording(std::move(samples));
+    };
+    m_dictation->live.ended = [transcription](bool kept) {
+        if (transcription)
+            transcription->endLiveRecording(kept);
+    };
     // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
     m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());

@@ -318,6 +318,11 @@ void AudioRecorder::discardSamples()
         d->sink->discardSamples();
 }
 
+std::vector<float> AudioRecorder::samplesSince(std::size_t from) const
+{
+    return d->sink ? d->sink->copySamples(from) : std::vector<float>{};
+}
+
 std::shared_ptr<SampleSink> AudioRecorder::sink() const
 {
     return d->sink;

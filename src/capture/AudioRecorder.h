@@ -25,6 +25,7 @@ public:
     bool isRecording() const override;
     float currentLevel() const override;
     void discardSamples() override;
+    std::vector<float> samplesSince(std::size_t from) const override;
 
     // The running recording's sink, for tests and the benchmark.
     std::shared_ptr<SampleSink> sink() const;

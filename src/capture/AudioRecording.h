@@ -5,7 +5,9 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 // What the dictation controller drives: the microphone recorder, or a stand-in in tests.
 class AudioRecording : public QObject
@@ -27,6 +29,12 @@ public:
     virtual float currentLevel() const = 0;
     // Empties the sample store of the running recording.
     virtual void discardSamples() = 0;
+    // The running recording's samples from index `from` on, as captured so far.
+    virtual std::vector<float> samplesSince(std::size_t from) const
+    {
+        Q_UNUSED(from);
+        return {};
+    }
 
 Q_SIGNALS:
     // The sound server or the source went away mid-recording; the recording is still "running"

@@ -104,11 +104,24 @@ void DictationController::startDictation()
         });
         timer->start(m_sessionLimit);
         // The timer may be dropped from inside its own timeout: delete it later.
-        m_sessionTasks.emplace_back(timer, [](void *p) {
+        const auto dropTimer = [](void *p) {
             auto *t = static_cast<QTimer *>(p);
             t->stop();
             t->deleteLater();
-        });
+        };
+        m_sessionTasks.emplace_back(timer, dropTimer);
+        if (live.started) {
+            m_live = true;
+            m_livePassed = 0;
+            live.started();
+            auto *feed = new QTimer;
+            connect(feed, &QTimer::timeout, this, [self] {
+                if (self)
+                    self->passLiveSamples();
+            });
+            feed->start(liveInterval);
+            m_sessionTasks.emplace_back(feed, dropTimer);
+        }
         return;
     }
     case MicrophoneAccess::Status::notDetermined:
@@ -178,11 +191,14 @@ void DictationController::finishDictation()
     RecordedAudio audio = m_recorder->stop();
     const double seconds = audio.duration();
     if (!(seconds >= minimumRecordingSeconds)) {
+        endLive(false);
         m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Too short, nothing was recorded")),
                    tooShortMessageTime);
         return;
     }
     qCInfo(lcDictation).noquote() << QString::asprintf("Dictée terminée : %.1f s", seconds);
+    passLiveSamples(&audio.samples);
+    endLive(true);
     if (onRecordingFinished)
         onRecordingFinished(std::move(audio));
 }
@@ -194,6 +210,7 @@ void DictationController::cancelDictation()
     endSession();
     m_recorder->discardSamples();
     m_recorder->teardown();
+    endLive(false);
     qCInfo(lcDictation) << "Dictation canceled";
     m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Dictation canceled")), cancelledMessageTime);
 }
@@ -203,6 +220,29 @@ void DictationController::onRecorderInterrupted(const QString &reason)
     // The server or the source went away: keep what was captured, as a release would.
     qCWarning(lcDictation).noquote() << QStringLiteral("Enregistrement interrompu : %1").arg(reason);
     finishDictation();
+}
+
+void DictationController::passLiveSamples(const std::vector<float> *recording)
+{
+    if (!m_live || !live.samples)
+        return;
+    std::vector<float> more;
+    if (!recording)
+        more = m_recorder->samplesSince(m_livePassed);
+    else if (recording->size() > m_livePassed)
+        more.assign(recording->begin() + std::ptrdiff_t(m_livePassed), recording->end());
+    m_livePassed += more.size();
+    if (!more.empty())
+        live.samples(std::move(more));
+}
+
+void DictationController::endLive(bool kept)
+{
+    if (!m_live)
+        return;
+    m_live = false;
+    if (live.ended)
+        live.ended(kept);
 }
 
 float DictationController::currentLevel() const

@@ -43,6 +43,19 @@ public:
     // Where a finished recording goes; set once by the shell.
     std::function<void(RecordedAudio)> onRecordingFinished;
 
+    // For work on a recording while it is made (set once by the shell): started when it begins,
+    // samples with what it captured since the last call (every liveInterval, and its tail when it
+    // stops), ended when it stops: kept when it goes on to onRecordingFinished right after, else
+    // dropped (cancelled, too short).
+    struct LiveHooks
+    {
+        std::function<void()> started;
+        std::function<void(std::vector<float>)> samples;
+        std::function<void(bool kept)> ended;
+    };
+    LiveHooks live;
+    static constexpr auto liveInterval = std::chrono::milliseconds(500);
+
     void handleShortcutDown();
     void handleShortcutUp();
     // The level function shown by the HUD while recording.
@@ -64,6 +77,8 @@ private:
     void watchCancelShortcuts();
     void reportMicrophoneOff();
     void onRecorderInterrupted(const QString &reason);
+    void passLiveSamples(const std::vector<float> *recording = nullptr);
+    void endLive(bool kept);
     static QCoro::Task<> askForMicrophone(QPointer<DictationController> self);
 
     AppState &m_appState;
@@ -75,6 +90,8 @@ private:
     // an entry cancels it.
     std::vector<std::shared_ptr<void>> m_sessionTasks;
     bool m_isShortcutHeld = false;
+    bool m_live = false;          // the live hooks follow the running recording
+    std::size_t m_livePassed = 0; // samples handed to them
     Clock::time_point m_lastShortcutEvent;
     std::chrono::milliseconds m_sessionLimit{std::chrono::milliseconds(int(maximumRecordingSeconds * 1000))};
 };

@@ -134,6 +134,14 @@ std::vector<float> SampleSink::takeSamples()
     return taken;
 }
 
+std::vector<float> SampleSink::copySamples(std::size_t from) const
+{
+    std::lock_guard lock(m_mutex);
+    if (from >= m_state.samples.size())
+        return {};
+    return {m_state.samples.begin() + std::ptrdiff_t(from), m_state.samples.end()};
+}
+
 void SampleSink::discardSamples()
 {
     std::lock_guard lock(m_mutex);

@@ -60,6 +60,8 @@ public:
     float level() const;
     std::optional<Clock::time_point> firstBufferAt() const;
     std::vector<float> takeSamples();
+    // A copy of the samples from index `from` on (none when there are no more).
+    std::vector<float> copySamples(std::size_t from) const;
     void discardSamples();
     std::size_t reservedCapacity() const;
     std::size_t sampleCount() const;

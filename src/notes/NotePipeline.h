@@ -47,6 +47,9 @@ public:
     QUuid enqueue(RecordedAudio audio);
 
     bool isIdle() const { return !m_working; }
+    // The language rule for a recording: the lock, the one spoken language, or detection among
+    // them. Also asked when a recording starts, for the work done while it is made.
+    LanguageChoice chooseLanguage() const;
 
 Q_SIGNALS:
     // After each job; message is the failure's description (empty when saved).
@@ -63,7 +66,6 @@ private:
     void startWorkerIfIdle();
     QCoro::Task<> work();
     QCoro::Task<> process(Job job);
-    LanguageChoice chooseLanguage() const;
     void finishJob(const QUuid &id, JobOutcome outcome, const QString &message);
 
     void showProgress();

@@ -201,6 +201,31 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
     preparation->finish(failure.description);
 }
 
+void TranscriptionService::beginLiveRecording(LanguageChoice languages)
+{
+    if (m_liveSession)
+        m_engine.liveCancel(m_liveSession);
+    m_liveSession = ++m_liveSessions;
+    m_engine.liveStart(m_liveSession, std::move(languages));
+}
+
+void TranscriptionService::feedLiveRecording(std::vector<float> samples)
+{
+    if (m_liveSession && !samples.empty())
+        m_engine.liveFeed(m_liveSession, std::move(samples));
+}
+
+void TranscriptionService::endLiveRecording(bool kept)
+{
+    if (!m_liveSession)
+        return;
+    if (kept)
+        m_engine.liveEnd(m_liveSession);
+    else
+        m_engine.liveCancel(m_liveSession);
+    m_liveSession = 0;
+}
+
 QString TranscriptionService::describeProbabilities(const QMap<QString, float> &probabilities)
 {
     QList<std::pair<QString, float>> entries;

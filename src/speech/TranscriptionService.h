@@ -60,6 +60,13 @@ public:
 
     QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) override;
 
+    // The recording being made, transcribed while it is made: begun with the language choice its
+    // transcription will get, fed with its samples as they come, ended when it stops (kept:
+    // its transcription follows; else its work is thrown away).
+    void beginLiveRecording(LanguageChoice languages);
+    void feedLiveRecording(std::vector<float> samples);
+    void endLiveRecording(bool kept);
+
     // "fr 91 %, en 9 %": highest first, percent rounded half away from zero.
     static QString describeProbabilities(const QMap<QString, float> &probabilities);
 
@@ -77,4 +84,6 @@ private:
     WhisperEngine m_engine;
     std::shared_ptr<ModelPreparation> m_loadTask;
     int m_generation = 0;
+    int m_liveSession = 0; // the recording being made, 0 when none
+    int m_liveSessions = 0;
 };

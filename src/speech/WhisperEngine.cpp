@@ -6,14 +6,18 @@
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"
 #include "speech/RestrictedLanguageSampler.h"
+#include "speech/SpeechWindows.h"
+#include "speech/VoiceActivity.h"
 
 #include <QCoreApplication>
 #include <QPromise>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <whisper.h>
 
 namespace {
@@ -28,6 +32,11 @@ void routeWhisperLog(ggml_log_level, const char *text, void *)
 
 constexpr int sampleRate = AudioFormat::sampleRate;
 constexpr int detectionWindow = 30 * sampleRate;
+
+std::vector<float> slice(const std::vector<float> &samples, SampleSpan span)
+{
+    return {samples.begin() + std::ptrdiff_t(span.begin), samples.begin() + std::ptrdiff_t(span.end)};
+}
 
 } // namespace
 
@@ -69,6 +78,8 @@ public:
         }
         m_onePass.reset();
         release(m_ctx, m_state);
+        for (LiveSession &s : m_live)
+            s.failed = true; // its windows came from the other model: transcribed again after its end
         m_ctx = ctx;
         m_state = state;
         m_onePass.emplace(m_ctx, m_state, m_threads, &m_abort);
@@ -76,7 +87,9 @@ public:
         return true;
     }
 
-    Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes)
+    // oneWindow: the samples are one window of a recording, heard as they are.
+    Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes,
+                                                           bool oneWindow = false)
     {
         if (!m_ctx)
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
@@ -103,19 +116,32 @@ public:
             return LanguageDetection{candidates.front().code, {}};
 
         // One window: the same encoder pass serves the transcription that follows.
-        if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
-            if (!m_onePass->encodeOnce(samples)) {
+        const auto detectIn = [&](const std::vector<float> &window) -> Expected<LanguageDetection, TranscriptionError> {
+            if (!m_onePass->encodeOnce(window)) {
                 qCDebug(lcTranscription) << "Détection impossible sur ce modèle, première langue retenue";
                 return LanguageDetection{candidates.front().code, {}};
             }
             const auto logits = m_onePass->languageLogits();
             if (!logits)
-                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "Language detection failed"));
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "Language detection failed"));
             RestrictedLanguageSampler sampler(std::move(candidates));
             sampler.update({whisper_token_sot(m_ctx)}, *logits, {});
             return LanguageDetection{sampler.chosen().value_or(sampler.candidates().front().code),
                                      sampler.probabilities()};
+        };
+        if (oneWindow)
+            return detectIn(samples);
+        if (const LiveSession *live = endedLiveSession(samples); live && live->choice == LanguageChoice::detect(codes))
+            return live->detection.value_or(LanguageDetection{candidates.front().code, {}});
+        if (const auto windows = speechWindowsOf(samples)) {
+            // Nothing said: the model is not run, and the transcription finds no speech either.
+            if (windows->empty())
+                return LanguageDetection{candidates.front().code, {}};
+            return detectIn(slice(samples, windows->front()));
         }
+        if (samples.size() <= size_t(OnePassDecoder::maximumSamples))
+            return detectIn(samples);
         m_onePass->forget();
 
         // Only the first window is heard: pad or trim to 30 s from sample 0.
@@ -144,19 +170,28 @@ public:
             return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
         if (auto bad = WhisperEngine::checkSamples(samples))
             return *bad;
-        if (samples.empty() || !WhisperEngine::hasVoiceActivity(samples))
+        if (samples.empty())
             return RawTranscript{QString(), language};
         const QByteArray lang = language.toUtf8();
         if (whisper_lang_id(lang.constData()) < 0)
             return TranscriptionError::engine(
                 QCoreApplication::translate("WhisperEngine", "Unsupported language: %1").arg(language));
+        if (const auto live = liveTranscript(samples, language))
+            return *live;
+        if (const auto windows = speechWindowsOf(samples))
+            return transcribeWindows(samples, *windows, language);
+        // Without the voice-activity model: the energy test, then the model's own windows.
+        if (!WhisperEngine::hasVoiceActivity(samples))
+            return RawTranscript{QString(), language};
 
         if (samples.size() <= size_t(OnePassDecoder::maximumSamples)) {
-            const auto text = m_onePass->encodeOnce(samples)
-                                  ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
-                                  : std::nullopt;
+            const auto text =
+                m_onePass->encodeOnce(samples)
+                    ? m_onePass->transcribe(whisper_token_lang(m_ctx, whisper_lang_id(lang.constData())), {})
+                    : std::nullopt;
             if (!text)
-                return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "The transcription failed"));
             return RawTranscript{QString::fromUtf8(text->text).trimmed(), language};
         }
         m_onePass->forget();
@@ -185,7 +220,7 @@ public:
         p.initial_prompt = nullptr;
         p.prompt_tokens = nullptr;
         p.prompt_n_tokens = 0;
-        p.vad = false; // the energy gate above, then native 30-second windows: no VAD model to fetch
+        p.vad = false; // the energy gate above, then native 30-second windows
         p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
         p.abort_callback_user_data = &m_abort;
 
@@ -204,6 +239,222 @@ public:
     int installedGeneration() const { return m_installedGeneration; }
 
 private:
+    // The windows that voice-activity detection gives these samples (none: nothing said), or an
+    // empty optional when there is no voice-activity model. Kept for the samples seen last, so
+    // that detection and transcription of one recording run it once.
+    std::optional<std::vector<SampleSpan>> speechWindowsOf(const std::vector<float> &samples)
+    {
+        if (!voiceActivity())
+            return std::nullopt;
+        const size_t hash = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char *>(samples.data()), samples.size() * sizeof(float)));
+        if (m_windowsFor && m_windowsFor->first == samples.size() && m_windowsFor->second == hash)
+            return m_windows;
+        const auto probabilities = m_vad->probabilities(samples.data(), samples.size());
+        if (!probabilities) {
+            qCWarning(lcTranscription) << "Détection de la voix en échec, seuil d'énergie retenu";
+            return std::nullopt;
+        }
+        m_windows = SpeechCutter::windows(*probabilities, samples.size());
+        m_windowsFor = std::pair(samples.size(), hash);
+        return m_windows;
+    }
+
+    // Loaded on first use; null when the model is missing.
+    VoiceActivity *voiceActivity()
+    {
+        if (!m_vadTried) {
+            m_vadTried = true;
+            const QString path = VoiceActivity::modelPath();
+            m_vad = VoiceActivity::load(path, m_threads);
+            if (m_vad)
+                m_liveVad = VoiceActivity::load(path, m_threads);
+            if (m_vad && m_liveVad)
+                qCDebug(lcTranscription).noquote() << "Détection de la voix :" << path;
+            else
+                qCInfo(lcTranscription).noquote() << "Détection de la voix indisponible (" +
+                                                         (path.isEmpty() ? QStringLiteral("aucun modèle") : path) +
+                                                         "), seuil d'énergie retenu";
+        }
+        return m_vad && m_liveVad ? m_vad.get() : nullptr;
+    }
+
+    // One window's raw text; empty optional when the decoder failed or was stopped.
+    std::optional<QString> decodeWindow(const std::vector<float> &samples, SampleSpan w, const QString &language)
+    {
+        const int token = whisper_token_lang(m_ctx, whisper_lang_id(language.toUtf8().constData()));
+        const std::vector<float> piece = slice(samples, w);
+        const auto text =
+            m_abort.load() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
+        if (!text)
+            return std::nullopt;
+        return QString::fromUtf8(text->text).trimmed();
+    }
+
+    static void logWindows(const std::vector<SampleSpan> &windows, size_t total, int live)
+    {
+        size_t kept = 0;
+        for (const SampleSpan &w : windows)
+            kept += w.size();
+        qCInfo(lcTranscription).noquote() << QStringLiteral("Voix : %1 fenêtre(s), %2 s sur %3 s, %4 pendant la dictée")
+                                                 .arg(windows.size())
+                                                 .arg(double(kept) / sampleRate, 0, 'f', 2)
+                                                 .arg(double(total) / sampleRate, 0, 'f', 2)
+                                                 .arg(live);
+    }
+
+    // Each window decoded on its own, in order; the texts joined with spaces.
+    Expected<RawTranscript, TranscriptionError> transcribeWindows(const std::vector<float> &samples,
+                                                                  const std::vector<SampleSpan> &windows,
+                                                                  const QString &language)
+    {
+        QStringList parts;
+        for (const SampleSpan &w : windows) {
+            const auto text = decodeWindow(samples, w, language);
+            if (!text)
+                return TranscriptionError::engine(
+                    QCoreApplication::translate("WhisperEngine", "The transcription failed"));
+            if (!text->isEmpty())
+                parts << *text;
+        }
+        logWindows(windows, samples.size(), 0);
+        return RawTranscript{parts.join(QLatin1Char(' ')), language};
+    }
+
+public:
+    // A recording transcribed while it is made: its windows are cut as the samples arrive, and
+    // each one that closes is decoded at once, so that at its end only the last one is left.
+    // The windows and texts are those of the finished recording transcribed afterwards.
+    void liveStart(int id, const LanguageChoice &choice)
+    {
+        if (!voiceActivity())
+            return;
+        while (m_live.size() >= 3) // recordings whose transcription never came
+            m_live.pop_front();
+        LiveSession session;
+        session.id = id;
+        session.choice = choice;
+        m_live.push_back(std::move(session));
+        m_liveVad->reset();
+    }
+
+    void liveFeed(int id, const std::vector<float> &more)
+    {
+        LiveSession *s = feeding(id);
+        if (!s)
+            return;
+        s->samples.insert(s->samples.end(), more.begin(), more.end());
+        const size_t frames = s->samples.size() / SpeechCutRules::frame - s->frames;
+        if (frames > 0)
+            hear(*s, frames * SpeechCutRules::frame);
+    }
+
+    void liveEnd(int id)
+    {
+        LiveSession *s = feeding(id);
+        if (!s)
+            return;
+        s->ended = true; // what is decoded from here on is left for after the release
+        if (s->samples.size() > s->frames * SpeechCutRules::frame)
+            hear(*s, s->samples.size() - s->frames * SpeechCutRules::frame);
+        if (const auto last = s->cutter.finish(s->samples.size()))
+            decodeLive(*s, *last);
+    }
+
+    void liveCancel(int id)
+    {
+        std::erase_if(m_live, [id](const LiveSession &s) { return s.id == id; });
+    }
+
+private:
+    struct LiveSession
+    {
+        int id = 0;
+        LanguageChoice choice;
+        std::vector<float> samples;
+        size_t frames = 0; // frames whose probabilities are known
+        SpeechCutter cutter;
+        std::vector<SampleSpan> windows;
+        QStringList texts;
+        QString language;                           // once the first window was decoded
+        std::optional<LanguageDetection> detection; // when it was detected
+        int decodedLive = 0;                        // windows decoded before the recording ended
+        bool ended = false;
+        bool failed = false; // the recording is transcribed again after its end
+    };
+
+    LiveSession *feeding(int id)
+    {
+        return !m_live.empty() && m_live.back().id == id && !m_live.back().ended ? &m_live.back() : nullptr;
+    }
+
+    // The probabilities of the next `count` samples (whole frames, or the recording's tail).
+    void hear(LiveSession &s, size_t count)
+    {
+        const size_t from = s.frames * SpeechCutRules::frame;
+        const auto p = m_liveVad->moreProbabilities(s.samples.data() + from, count);
+        if (!p) {
+            s.failed = true;
+            return;
+        }
+        s.frames += p->size();
+        for (const SampleSpan &w : s.cutter.add(*p))
+            decodeLive(s, w);
+    }
+
+    void decodeLive(LiveSession &s, SampleSpan w)
+    {
+        s.windows.push_back(w);
+        if (s.failed || !m_ctx)
+            return void(s.failed = true);
+        if (s.language.isEmpty()) {
+            if (s.choice.kind == LanguageChoice::Kind::Fixed) {
+                s.language = s.choice.code;
+            } else {
+                auto detected = detect(slice(s.samples, w), s.choice.among, true);
+                if (!detected)
+                    return void(s.failed = true);
+                s.language = detected.value().code;
+                s.detection = detected.value();
+            }
+            if (whisper_lang_id(s.language.toUtf8().constData()) < 0)
+                return void(s.failed = true);
+        }
+        const auto text = decodeWindow(s.samples, w, s.language);
+        if (!text)
+            return void(s.failed = true);
+        s.texts << *text;
+        if (!s.ended)
+            ++s.decodedLive;
+    }
+
+    const LiveSession *endedLiveSession(const std::vector<float> &samples) const
+    {
+        for (const LiveSession &s : m_live)
+            if (s.ended && !s.failed && s.samples.size() == samples.size() &&
+                std::equal(s.samples.begin(), s.samples.end(), samples.begin()))
+                return &s;
+        return nullptr;
+    }
+
+    // The text of a recording transcribed while it was made, in the language asked for.
+    std::optional<RawTranscript> liveTranscript(const std::vector<float> &samples, const QString &language)
+    {
+        const LiveSession *s = endedLiveSession(samples);
+        if (!s)
+            return std::nullopt;
+        std::optional<RawTranscript> result;
+        if (s->windows.empty() || s->language == language) {
+            QStringList parts = s->texts;
+            parts.removeAll(QString());
+            logWindows(s->windows, s->samples.size(), s->decodedLive);
+            result = RawTranscript{parts.join(QLatin1Char(' ')), language};
+        }
+        const int id = s->id;
+        liveCancel(id); // used once; another language is transcribed again
+        return result;
+    }
+
     static void release(whisper_context *&ctx, whisper_state *&state)
     {
         if (state)
@@ -219,6 +470,12 @@ private:
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
+    std::unique_ptr<VoiceActivity> m_vad;
+    std::unique_ptr<VoiceActivity> m_liveVad; // its state carries over between the pieces of one recording
+    bool m_vadTried = false;
+    std::deque<LiveSession> m_live;                        // the last one may still be fed
+    std::optional<std::pair<size_t, size_t>> m_windowsFor; // size and hash of the samples
+    std::vector<SampleSpan> m_windows;
     int m_installedGeneration = 0;
 };
 
@@ -313,4 +570,29 @@ QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(s
 QFuture<int> WhisperEngine::installedGeneration()
 {
     return run<int>([w = m_worker] { return w->installedGeneration(); });
+}
+
+template<typename F> void WhisperEngine::post(F work)
+{
+    QMetaObject::invokeMethod(m_worker, std::move(work), Qt::QueuedConnection);
+}
+
+void WhisperEngine::liveStart(int session, LanguageChoice choice)
+{
+    post([w = m_worker, session, choice = std::move(choice)] { w->liveStart(session, choice); });
+}
+
+void WhisperEngine::liveFeed(int session, std::vector<float> samples)
+{
+    post([w = m_worker, session, samples = std::move(samples)] { w->liveFeed(session, samples); });
+}
+
+void WhisperEngine::liveEnd(int session)
+{
+    post([w = m_worker, session] { w->liveEnd(session); });
+}
+
+void WhisperEngine::liveCancel(int session)
+{
+    post([w = m_worker, session] { w->liveCancel(session); });
 }

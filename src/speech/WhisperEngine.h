@@ -47,7 +47,8 @@ public:
     static std::optional<TranscriptionError> checkSamples(const std::vector<float> &samples);
 
     // Energy-based voice-activity test: some 100 ms frame louder than -40 dBFS RMS. Audio with
-    // none is not decoded at all, which is what keeps silence from turning into "you".
+    // none is not decoded at all, which is what keeps silence from turning into "you". Only
+    // used when the voice-activity model is missing (VoiceActivity).
     static bool hasVoiceActivity(const std::vector<float> &samples);
 
     // Checks and loads the model file; installs it only if generation is newer than the
@@ -57,11 +58,20 @@ public:
                                                                             QStringList codes);
     QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
 
+    // A recording transcribed while it is made (with the voice-activity model; otherwise these do
+    // nothing): started, fed with its samples as they come, ended. The transcription of exactly
+    // those samples then takes what was done; cancelling throws it away.
+    void liveStart(int session, LanguageChoice choice);
+    void liveFeed(int session, std::vector<float> samples);
+    void liveEnd(int session);
+    void liveCancel(int session);
+
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();
 
 private:
     template<typename T, typename F> QFuture<T> run(F work);
+    template<typename F> void post(F work);
 
     QThread m_thread;
     EngineWorker *m_worker = nullptr;

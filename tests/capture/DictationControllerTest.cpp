@@ -30,7 +30,12 @@ public:
         if (!running)
             return {};
         running = false;
-        return RecordedAudio{std::vector<float>(samples, 0.25f)};
+        return live.empty() ? RecordedAudio{std::vector<float>(samples, 0.25f)} : RecordedAudio{live};
+    }
+    std::vector<float> samplesSince(size_t from) const override
+    {
+        return from < live.size() ? std::vector<float>(live.begin() + std::ptrdiff_t(from), live.end())
+                                  : std::vector<float>{};
     }
     void teardown() override { running = false; }
     bool isRecording() const override { return running; }
@@ -40,6 +45,7 @@ public:
 
     bool running = false;
     size_t samples = 16000;
+    std::vector<float> live; // when set: what the recording has captured so far
     std::optional<RecorderError> failWith;
     int starts = 0;
     int discards = 0;
@@ -329,6 +335,48 @@ private Q_SLOTS:
         QVERIFY(!appState->isRecording());
         release();
         QCOMPARE(finished.size(), size_t(1));
+    }
+
+    void liveHooksFollowTheRecording_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("released") << "release"
+                                  << QStringList{"started", "samples 20000", "samples 12000", "ended kept"};
+        QTest::newRow("Escape") << "escape" << QStringList{"started", "samples 20000", "ended dropped"};
+        QTest::newRow("too short") << "short" << QStringList{"started", "ended dropped"};
+    }
+    void liveHooksFollowTheRecording()
+    {
+        QFETCH(QString, end);
+        QFETCH(QStringList, events);
+        QStringList seen;
+        std::vector<float> passed;
+        controller->live.started = [&] { seen << "started"; };
+        controller->live.samples = [&](std::vector<float> more) {
+            seen << QStringLiteral("samples %1").arg(more.size());
+            passed.insert(passed.end(), more.begin(), more.end());
+        };
+        controller->live.ended = [&](bool kept) { seen << (kept ? "ended kept" : "ended dropped"); };
+        for (int i = 0; i < (end == "short" ? 4000 : 20000); ++i)
+            recorder->live.push_back(float(i % 100) / 100.0f);
+        press();
+        if (end != "short") {
+            QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 10000);
+            for (int i = 0; i < 12000; ++i)
+                recorder->live.push_back(-float(i % 50) / 50.0f);
+        }
+        if (end == "escape")
+            backend->press(QKeyCombination(Qt::Key_Escape));
+        release();
+        QCOMPARE(seen, events);
+        if (end == "release") {
+            QCOMPARE(finished.size(), size_t(1));
+            QCOMPARE(passed, finished[0].samples); // every sample once, in order
+        }
+        // Nothing more once the recording has ended.
+        QTest::qWait(int(DictationController::liveInterval.count()) * 2);
+        QCOMPARE(seen, events);
     }
 
     void noHookDropsTheRecording()

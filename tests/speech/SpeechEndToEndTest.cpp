@@ -1,7 +1,9 @@
 #include "core/Settings.h"
 #include "speech/AwaitTask.h"
+#include "speech/NoiseClips.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TranscriptionService.h"
+#include "speech/VoiceActivity.h"
 #include "speech/WordErrorRate.h"
 
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(LanguageChoice)
 
 // With a real multilingual Whisper model: ORVANTA_TEST_MODEL (a ggml file), else the one that
 // tools/provision-models caches.
@@ -168,6 +172,158 @@ private Q_SLOTS:
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
     }
+
+    // The shipped voice-activity model decides what is decoded.
+    void noiseIsNoSpeech_data()
+    {
+        QTest::addColumn<QString>("effects");
+        for (const NoiseClip &c : noiseClips)
+            QTest::newRow(c.name) << QString::fromLatin1(c.synth);
+    }
+    void noiseIsNoSpeech()
+    {
+        QFETCH(QString, effects);
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const auto noise = soxSamples(effects);
+        QVERIFY(noise);
+        const auto r = awaitTask(m_service->transcribe(*noise, LanguageChoice::detect({"en", "fr"})));
+        QVERIFY2(!r, qPrintable(r ? r->text : QString()));
+        QCOMPARE(r.error(), TranscriptionError::noSpeech());
+        // Nothing was decoded: no window at all.
+        QCOMPARE(g_log.filter(QRegularExpression("^Voix : 0 fenêtre\\(s\\), 0\\.00 s sur ")).size(), 1);
+    }
+
+    void silenceAroundSpeechIsCutAway()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        std::vector<float> padded(4 * 16000);
+        QRandomGenerator rng(5);
+        for (float &v : padded)
+            v = float((rng.generateDouble() * 2 - 1) * 0.003);
+        const std::vector<float> speech = audio("en");
+        const std::vector<float> after(padded.begin(), padded.begin() + 5 * 16000 / 4);
+        padded.insert(padded.end(), speech.begin(), speech.end());
+        padded.insert(padded.end(), after.begin(), after.end());
+        const auto r = awaitTask(m_service->transcribe(padded, LanguageChoice::fixed("en")));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QVERIFY2(wordErrorRate(QString::fromUtf8(sentences[0].text), r->text) <= 0.5, qPrintable(r->text));
+        const QStringList line = g_log.filter("Voix : 1 fenêtre(s)");
+        QCOMPARE(line.size(), 1);
+        // The window holds the speech and a little of the silence around it, not all of it.
+        const double kept = line.first().section(' ', 4, 4).toDouble();
+        QVERIFY2(kept < double(speech.size()) / 16000 + 1.0, qPrintable(line.first()));
+    }
+
+    void longDictationIsCutAtPauses()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const auto r = awaitTask(m_service->transcribe(longDictation(), LanguageChoice::detect({"fr", "en"})));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QCOMPARE(r->languageCode, QStringLiteral("en"));
+        const double wer = wordErrorRate(m_longReference, r->text);
+        qInfo().noquote() << "WER" << wer << ":" << r->text;
+        QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
+        QVERIFY2(windowsOfLastTranscription().first >= 3, qPrintable(g_log.join('\n')));
+    }
+
+    // Transcribed while it is made, a recording gives the text it gives when transcribed after
+    // its end, cut at the same places; only its last window is left to decode at the end.
+    void liveTranscriptionEqualsTheRecordingAfterwards_data()
+    {
+        QTest::addColumn<LanguageChoice>("choice");
+        QTest::newRow("fixed language") << LanguageChoice::fixed("en");
+        QTest::newRow("detected on the first window") << LanguageChoice::detect({"fr", "en"});
+    }
+    void liveTranscriptionEqualsTheRecordingAfterwards()
+    {
+        QFETCH(LanguageChoice, choice);
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const std::vector<float> dictation = longDictation();
+        feedLive(dictation, choice, dictation.size());
+        m_service->endLiveRecording(true);
+        const auto live = awaitTask(m_service->transcribe(dictation, choice));
+        QVERIFY2(live, qPrintable(live ? QString() : live.error().description()));
+        const auto [windows, decodedLive] = windowsOfLastTranscription();
+        QVERIFY2(windows >= 3 && decodedLive >= windows - 1, qPrintable(g_log.join('\n')));
+
+        g_log.clear();
+        const auto after = awaitTask(m_service->transcribe(dictation, choice));
+        QVERIFY2(after, qPrintable(after ? QString() : after.error().description()));
+        QCOMPARE(windowsOfLastTranscription(), std::pair(windows, 0));
+        QCOMPARE(live->text, after->text);
+        QCOMPARE(live->languageCode, QStringLiteral("en"));
+        QCOMPARE(after->languageCode, QStringLiteral("en"));
+    }
+
+    void cancelledLiveWorkIsThrownAway()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const std::vector<float> dictation = longDictation();
+        feedLive(dictation, LanguageChoice::fixed("en"), dictation.size() / 2);
+        m_service->endLiveRecording(false); // Escape
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QCOMPARE(windowsOfLastTranscription().second, 0);
+    }
+
+private:
+    static bool hasVoiceActivityModel() { return QFile::exists(VoiceActivity::modelPath()); }
+
+    // About 45 s: eight sentences, pauses of 0.4 to 1.5 s.
+    std::vector<float> longDictation()
+    {
+        if (!m_long.empty())
+            return m_long;
+        const char *texts[] = {
+            "I need to buy milk, bread and some fresh vegetables at the market on Saturday morning.",
+            "Then I have to call the plumber because the kitchen sink has been leaking for a week.",
+            "After that, remember to book the train tickets for the trip to the mountains next month.",
+            "The meeting with the design team was moved to Thursday afternoon at three o'clock.",
+            "Please send the updated budget to Martin before the end of the day tomorrow.",
+            "We should also think about a present for my sister, whose birthday is in two weeks.",
+            "The garden needs watering every evening while the weather stays this hot and dry.",
+            "Finally, do not forget to renew the car insurance before it expires in June.",
+        };
+        const double pauses[] = {0.4, 1.5, 0.7, 1.1, 0.5, 1.3, 0.9, 0.6};
+        for (int i = 0; i < 8; ++i) {
+            const auto said = speak("en", QString::fromLatin1(texts[i]));
+            if (!said)
+                return {};
+            m_long.insert(m_long.end(), said->begin(), said->end());
+            m_long.resize(m_long.size() + size_t(pauses[i] * 16000), 0.0f);
+            m_longReference += QString::fromLatin1(texts[i]) + ' ';
+        }
+        return m_long;
+    }
+
+    // As the recorder hands them over: half a second at a time.
+    void feedLive(const std::vector<float> &samples, const LanguageChoice &choice, size_t upTo)
+    {
+        m_service->beginLiveRecording(choice);
+        for (size_t at = 0; at < upTo; at += 8000)
+            m_service->feedLiveRecording(std::vector<float>(
+                samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(std::min(upTo, at + 8000))));
+    }
+
+    // From the engine's log line: the windows decoded, and how many before the recording ended.
+    static std::pair<int, int> windowsOfLastTranscription()
+    {
+        static const QRegularExpression line(
+            "^Voix : (\\d+) fenêtre\\(s\\), [\\d.]+ s sur [\\d.]+ s, (\\d+) pendant la dictée$");
+        std::pair<int, int> found{-1, -1};
+        for (const QString &l : std::as_const(g_log))
+            if (const auto m = line.match(l); m.hasMatch())
+                found = {m.captured(1).toInt(), m.captured(2).toInt()};
+        return found;
+    }
+
+    std::vector<float> m_long;
+    QString m_longReference;
 };
 
 QTEST_GUILESS_MAIN(SpeechEndToEndTest)

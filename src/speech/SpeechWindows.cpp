@@ -1,0 +1,72 @@
+#include "speech/SpeechWindows.h"
+
+#include <algorithm>
+
+std::vector<SampleSpan> SpeechCutter::add(std::span<const float> probabilities)
+{
+    std::vector<SampleSpan> closed;
+    for (const float p : probabilities) {
+        m_probabilities.push_back(p);
+        const size_t i = m_probabilities.size() - 1;
+        m_silentRun = p < m_rules.silence ? m_silentRun + 1 : 0;
+        const size_t length = i + 1 - m_start;
+        size_t cut = 0;
+        if (m_silentRun >= m_rules.pauseFrames && length >= size_t(m_rules.minimumFrames)) {
+            cut = std::max(i + 1 - size_t(m_silentRun - m_rules.cutIntoPause), m_start + 1);
+        } else if (length == size_t(m_rules.maximumFrames)) {
+            const size_t from = i + 1 - size_t(m_rules.hardCutSearchFrames);
+            cut = size_t(std::min_element(m_probabilities.begin() + std::ptrdiff_t(from), m_probabilities.end()) -
+                         m_probabilities.begin());
+            cut = std::max(cut, m_start + 1);
+        }
+        if (cut == 0)
+            continue;
+        if (auto w = close(cut, cut * SpeechCutRules::frame))
+            closed.push_back(*w);
+        m_start = cut;
+        // Frames after the cut that were already seen belong to the next window.
+        m_silentRun = 0;
+        for (size_t k = cut; k < m_probabilities.size(); ++k)
+            m_silentRun = m_probabilities[k] < m_rules.silence ? m_silentRun + 1 : 0;
+    }
+    return closed;
+}
+
+std::optional<SampleSpan> SpeechCutter::finish(size_t total)
+{
+    auto last = close(m_probabilities.size(), total);
+    m_start = m_probabilities.size();
+    m_silentRun = 0;
+    return last;
+}
+
+std::optional<SampleSpan> SpeechCutter::close(size_t endFrame, size_t endSample)
+{
+    const size_t frame = SpeechCutRules::frame;
+    int speech = 0;
+    size_t first = 0;
+    size_t last = 0;
+    for (size_t k = m_start; k < endFrame; ++k)
+        if (m_probabilities[k] >= m_rules.speech) {
+            if (speech++ == 0)
+                first = k;
+            last = k;
+        }
+    if (speech < m_rules.minimumSpeechFrames)
+        return std::nullopt;
+    const size_t windowBegin = m_start * frame;
+    const size_t begin = std::max(windowBegin, first * frame > m_rules.pad ? first * frame - m_rules.pad : 0);
+    const size_t end = std::min(endSample, (last + 1) * frame + m_rules.pad);
+    if (end <= begin)
+        return std::nullopt;
+    return SampleSpan{begin, end};
+}
+
+std::vector<SampleSpan> SpeechCutter::windows(std::span<const float> probabilities, size_t total, SpeechCutRules rules)
+{
+    SpeechCutter cutter(rules);
+    std::vector<SampleSpan> all = cutter.add(probabilities);
+    if (auto last = cutter.finish(total))
+        all.push_back(*last);
+    return all;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Where a recording is decoded: windows of samples cut from the speech probabilities of
+// voice-activity detection, one per frame of 512 samples.
+struct SampleSpan
+{
+    size_t begin = 0;
+    size_t end = 0; // one past the last sample
+    size_t size() const { return end - begin; }
+    bool operator==(const SampleSpan &) const = default;
+};
+
+struct SpeechCutRules
+{
+    static constexpr size_t frame = 512; // samples per probability
+    float speech = 0.5f;                 // a frame at or above is speech
+    float silence = 0.35f;               // a frame below is silence
+    int pauseFrames = 10;                // a pause: 320 ms of silence
+    int cutIntoPause = 10;               // a window ends 320 ms into its pause (after its pad)
+    int minimumSpeechFrames = 8;         // 256 ms of speech make a window worth decoding
+    int minimumFrames = 312;             // a window ends at the first pause after 10 s
+    int maximumFrames = 937;             // and never outgrows the model's 30 s
+    int hardCutSearchFrames = 156;       // without a pause: the quietest frame of its last 5 s
+    size_t pad = 4000;                   // samples kept around the speech of a window (0.25 s)
+};
+
+// Cuts a recording into windows as its probabilities arrive. A window closes at the first pause
+// after it reached the minimum length, or at its quietest frame when it reaches the maximum, so a
+// closed window depends only on the audio up to its end: cutting while the user speaks and
+// cutting the whole recording after release give the same windows. Each window is trimmed to its
+// speech and a pad; a window with too little speech is dropped (nothing is decoded for a cough,
+// a click or a fan).
+class SpeechCutter
+{
+public:
+    explicit SpeechCutter(SpeechCutRules rules = {})
+        : m_rules(rules)
+    {}
+
+    // The probabilities of the next frames; returns the windows they closed.
+    std::vector<SampleSpan> add(std::span<const float> probabilities);
+    // The recording ended after `total` samples: its last window, when it holds speech.
+    std::optional<SampleSpan> finish(size_t total);
+
+    // Every window of a whole recording.
+    static std::vector<SampleSpan> windows(std::span<const float> probabilities, size_t total,
+                                           SpeechCutRules rules = {});
+
+private:
+    std::optional<SampleSpan> close(size_t endFrame, size_t endSample);
+
+    SpeechCutRules m_rules;
+    std::vector<float> m_probabilities;
+    size_t m_start = 0; // first frame of the open window
+    int m_silentRun = 0;
+};

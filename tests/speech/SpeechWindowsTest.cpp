@@ -1,0 +1,97 @@
+#include "speech/SpeechWindows.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::vector<float>)
+Q_DECLARE_METATYPE(std::vector<SampleSpan>)
+
+namespace {
+constexpr size_t frame = SpeechCutRules::frame;
+constexpr size_t pad = 4000;
+
+// Probabilities frame by frame: runs of (frames, value).
+std::vector<float> runs(std::initializer_list<std::pair<int, float>> parts)
+{
+    std::vector<float> p;
+    for (const auto &[n, v] : parts)
+        p.insert(p.end(), size_t(n), v);
+    return p;
+}
+} // namespace
+
+class SpeechWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windows_data()
+    {
+        QTest::addColumn<std::vector<float>>("probabilities");
+        QTest::addColumn<std::vector<SampleSpan>>("expected");
+
+        QTest::newRow("silence") << runs({{300, 0.01f}}) << std::vector<SampleSpan>{};
+        QTest::newRow("a click: too little speech")
+            << runs({{100, 0.0f}, {5, 0.9f}, {100, 0.0f}}) << std::vector<SampleSpan>{};
+        QTest::newRow("silence around is cut, a pad kept")
+            << runs({{100, 0.0f}, {100, 0.9f}, {200, 0.0f}})
+            << std::vector{SampleSpan{100 * frame - pad, 200 * frame + pad}};
+        QTest::newRow("the pad stops at the recording's ends")
+            << runs({{2, 0.0f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 102 * frame}};
+        // Pauses before 10 s never cut; the first one after does, 320 ms into it.
+        QTest::newRow("cut at the first pause after 10 s")
+            << runs({{150, 0.9f}, {20, 0.1f}, {200, 0.9f}, {30, 0.1f}, {100, 0.9f}})
+            << std::vector{SampleSpan{0, 370 * frame + pad}, SampleSpan{400 * frame - pad, 500 * frame}};
+        QTest::newRow("a pause too short to cut")
+            << runs({{320, 0.9f}, {9, 0.1f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 429 * frame}};
+        // 35 s without a pause: cut at the quietest frame of the last 5 s of the first 30 s.
+        QTest::newRow("no pause: cut where it is quietest")
+            << runs({{850, 0.9f}, {1, 0.55f}, {243, 0.9f}})
+            << std::vector{SampleSpan{0, 850 * frame}, SampleSpan{850 * frame, 1094 * frame}};
+    }
+    void windows()
+    {
+        QFETCH(std::vector<float>, probabilities);
+        QFETCH(std::vector<SampleSpan>, expected);
+        const size_t total = probabilities.size() * frame;
+        const auto got = SpeechCutter::windows(probabilities, total);
+        for (const SampleSpan &w : got)
+            qInfo() << w.begin / double(frame) << w.end / double(frame);
+        QCOMPARE(got, expected);
+        for (size_t i = 0; i < got.size(); ++i) {
+            QVERIFY(got[i].size() <= 30 * 16000);
+            if (i > 0)
+                QVERIFY(got[i].begin >= got[i - 1].end);
+        }
+    }
+
+    // What the live transcription relies on: probabilities given in pieces, as a recording
+    // arrives, close the same windows as the whole recording at once.
+    void piecesGiveTheSameWindows()
+    {
+        QRandomGenerator rng(7);
+        std::vector<float> p;
+        while (p.size() < 3750) { // 120 s: stretches of speech and pauses of every length
+            p.insert(p.end(), size_t(rng.bounded(20, 400)), 0.9f);
+            p.insert(p.end(), size_t(rng.bounded(1, 40)), 0.05f);
+        }
+        p.resize(3750);
+        const size_t total = p.size() * frame - 100;
+        const auto whole = SpeechCutter::windows(p, total);
+        QVERIFY(whole.size() >= 4);
+        SpeechCutter cutter;
+        std::vector<SampleSpan> pieces;
+        for (size_t at = 0; at < p.size();) {
+            const size_t n = std::min(p.size() - at, size_t(rng.bounded(1, 60)));
+            const auto closed = cutter.add(std::span<const float>(p).subspan(at, n));
+            pieces.insert(pieces.end(), closed.begin(), closed.end());
+            at += n;
+        }
+        if (const auto last = cutter.finish(total))
+            pieces.push_back(*last);
+        QCOMPARE(pieces, whole);
+    }
+};
+
+QTEST_GUILESS_MAIN(SpeechWindowsTest)
+#include "SpeechWindowsTest.moc"

@@ -1,0 +1,206 @@
+#include "speech/VoiceActivity.h"
+
+#include "speech/NoiseClips.h"
+#include "speech/SpeechWindows.h"
+#include "speech/SpokenSamples.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+// whisper.cpp's voice-activity detection with the converted Silero model that the build ships,
+// against the ONNX model it was converted from, run by onnxruntime (the provisioning venv has it).
+namespace {
+QString cache()
+{
+    const QString env = qEnvironmentVariable("ORVANTA_CACHE");
+    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta")) : env;
+}
+
+void append(std::vector<float> &to, const std::vector<float> &more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+} // namespace
+
+class VoiceActivityTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VoiceActivity> m_vad;
+
+    std::vector<SampleSpan> windowsOf(const std::vector<float> &samples)
+    {
+        const auto p = m_vad->probabilities(samples.data(), samples.size());
+        return p ? SpeechCutter::windows(*p, samples.size()) : std::vector<SampleSpan>{};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString path = VoiceActivity::modelPath();
+        if (path.isEmpty() || !QFile::exists(path))
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        if (!speechToolsPresent())
+            QSKIP("espeak-ng and sox are needed to make the test audio");
+        m_vad = VoiceActivity::load(path, 2);
+        QVERIFY(m_vad);
+    }
+
+    void probabilitiesEqualOnnxRuntime()
+    {
+        const QString python = cache() + QStringLiteral("/venv/bin/python");
+        const QString onnx = cache() + QStringLiteral("/models/silero_vad_v6.onnx");
+        if (!QFile::exists(python) || !QFile::exists(onnx))
+            QSKIP("no provisioning venv or ONNX model (run tools/provision-models)");
+        // Speech in two languages, silence, noise, and a length that is no multiple of a frame.
+        std::vector<float> audio = speak("en", "The weather is nice today, and I would like to go for a walk.").value();
+        append(audio, std::vector<float>(16000, 0.0f));
+        append(audio, soxSamples(QString::fromLatin1(noiseClips[0].synth)).value());
+        append(audio, speak("fr-fr", "Bonjour à tous, je suis très content de vous voir ce soir.").value());
+        audio.resize(audio.size() + 123, 0.0f);
+
+        QTemporaryDir dir;
+        QFile in(dir.filePath("audio.f32"));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(reinterpret_cast<const char *>(audio.data()), qint64(audio.size() * sizeof(float)));
+        in.close();
+        const auto reference = [&](bool half) -> std::vector<float> {
+            QProcess py;
+            QStringList args{qEnvironmentVariable("ORVANTA_SOURCE_DIR") + "/tests/speech/silero_onnx_probs.py", onnx,
+                             in.fileName(), dir.filePath("onnx.f32")};
+            if (half)
+                args.insert(1, "--half");
+            py.start(python, args);
+            if (!py.waitForFinished(120000) || py.exitCode() != 0) {
+                qWarning() << py.readAllStandardError();
+                return {};
+            }
+            QFile out(dir.filePath("onnx.f32"));
+            if (!out.open(QIODevice::ReadOnly))
+                return {};
+            const QByteArray raw = out.readAll();
+            std::vector<float> p(size_t(raw.size()) / sizeof(float));
+            std::memcpy(p.data(), raw.constData(), p.size() * sizeof(float));
+            return p;
+        };
+
+        const auto probs = m_vad->probabilities(audio.data(), audio.size());
+        QVERIFY(probs);
+        QCOMPARE(probs->size(), (audio.size() + 511) / 512);
+        const auto compare = [&](const std::vector<float> &ref, const char *what) {
+            double worst = 0;
+            size_t at = 0;
+            int decisions = 0; // frames on different sides of the 0.5 threshold
+            for (size_t i = 0; i < probs->size(); ++i) {
+                const double d = std::abs(double((*probs)[i]) - ref[i]);
+                if (d > worst)
+                    worst = d, at = i;
+                decisions += ((*probs)[i] >= 0.5f) != (ref[i] >= 0.5f);
+            }
+            qInfo().noquote() << what << ": frames" << probs->size() << "largest difference" << worst << "at frame"
+                              << at << "(whisper.cpp" << (*probs)[at] << "onnxruntime" << ref[at]
+                              << "), other side of 0.5:" << decisions;
+            return std::pair(worst, decisions);
+        };
+
+        // The same arithmetic: whisper.cpp's graph runs its convolutions in f16, and so does the
+        // reference here. This is what proves the conversion (gate order, layout, framing).
+        const auto same = reference(true);
+        QCOMPARE(same.size(), probs->size());
+        QVERIFY(compare(same, "onnxruntime, f16 convolutions").first <= 1e-3);
+        // The original model in f32: whisper.cpp's f16 convolutions alone move a probability by
+        // up to a few hundredths, but hardly ever across the threshold.
+        const auto exact = reference(false);
+        QCOMPARE(exact.size(), probs->size());
+        const auto [worst, decisions] = compare(exact, "onnxruntime, f32");
+        QVERIFY(worst <= 0.05);
+        QVERIFY(decisions <= int(probs->size() / 100));
+        // And it hears the speech.
+        QVERIFY(*std::max_element(probs->begin(), probs->begin() + 60) > 0.9f);
+    }
+
+    void notSpeech_data()
+    {
+        QTest::addColumn<QString>("effects");
+        QTest::newRow("silence") << "synth 3 sine 0 vol 0";
+        for (const NoiseClip &c : noiseClips)
+            QTest::newRow(c.name) << QString::fromLatin1(c.synth);
+    }
+    void notSpeech()
+    {
+        QFETCH(QString, effects);
+        const auto samples = soxSamples(effects);
+        QVERIFY(samples && !samples->empty());
+        const auto windows = windowsOf(*samples);
+        if (!windows.empty())
+            QFAIL(qPrintable(QStringLiteral("%1 window(s), the first from %2 s to %3 s")
+                                 .arg(windows.size())
+                                 .arg(double(windows.front().begin) / 16000)
+                                 .arg(double(windows.front().end) / 16000)));
+    }
+
+    // The live transcription hears a recording in pieces of whole frames.
+    void piecesEqualTheWhole()
+    {
+        std::vector<float> audio = speak("de", "Guten Morgen, ich möchte heute Abend ins Kino gehen.").value();
+        append(audio, soxSamples(QString::fromLatin1(noiseClips[4].synth)).value());
+        audio.resize(audio.size() + 77, 0.0f);
+        const auto whole = m_vad->probabilities(audio.data(), audio.size());
+        QVERIFY(whole);
+        m_vad->reset();
+        std::vector<float> pieces;
+        for (size_t at = 0; at < audio.size();) {
+            const size_t n = std::min(audio.size() - at, size_t(512 * (1 + (at / 512) % 23)));
+            const auto more = m_vad->moreProbabilities(audio.data() + at, n);
+            QVERIFY(more);
+            pieces.insert(pieces.end(), more->begin(), more->end());
+            at += n;
+        }
+        QCOMPARE(pieces, *whole);
+    }
+
+    void longDictationIsCutInPauses()
+    {
+        // About 50 s of sentences, pauses of 0.4 to 1.5 s.
+        const char *texts[] = {
+            "I need to buy milk, bread and some fresh vegetables at the market on Saturday morning.",
+            "Then I have to call the plumber because the kitchen sink has been leaking for a week.",
+            "After that, remember to book the train tickets for the trip to the mountains next month.",
+            "The meeting with the design team was moved to Thursday afternoon at three o'clock.",
+            "Please send the updated budget to Martin before the end of the day tomorrow.",
+            "We should also think about a present for my sister, whose birthday is in two weeks.",
+            "The garden needs watering every evening while the weather stays this hot and dry.",
+            "Finally, do not forget to renew the car insurance before it expires in June.",
+        };
+        const double pauses[] = {0.4, 1.5, 0.7, 1.1, 0.5, 1.3, 0.9, 0.6};
+        std::vector<float> audio;
+        for (int i = 0; i < 8; ++i) {
+            append(audio, speak("en", QString::fromLatin1(texts[i])).value());
+            audio.resize(audio.size() + size_t(pauses[i] * 16000), 0.0f);
+        }
+        const auto windows = windowsOf(audio);
+        QVERIFY2(windows.size() >= 3, qPrintable(QString::number(windows.size())));
+        for (const SampleSpan &w : windows) {
+            QVERIFY(w.size() <= 30 * 16000);
+            // Every cut falls where nothing is heard: 40 ms on each side of it are silent.
+            for (const size_t cut : {w.begin, w.end}) {
+                if (cut < 640 || cut + 640 > audio.size())
+                    continue;
+                double energy = 0;
+                for (size_t k = cut - 640; k < cut + 640; ++k)
+                    energy += double(audio[k]) * audio[k];
+                QVERIFY2(std::sqrt(energy / 1280) < 0.003,
+                         qPrintable(QStringLiteral("cut at %1 s in sound").arg(double(cut) / 16000)));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(VoiceActivityTest)
+#include "VoiceActivityTest.moc"
