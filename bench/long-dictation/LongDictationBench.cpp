@@ -11,10 +11,10 @@
 // ms = key release to raw text; dropped = samples of the dictation missing from the recording
 // (its sound's span in the recording against the same span in the clip); windows decoded and
 // how many of them while the dictation was still being spoken. The last line: the peak RSS.
-#include "core/AppState.h"
-#include "core/Settings.h"
 #include "capture/AudioRecorder.h"
 #include "capture/DictationController.h"
+#include "core/AppState.h"
+#include "core/Settings.h"
 #include "hud/HudPresenting.h"
 #include "platform/NullShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"

@@ -2,6 +2,7 @@
 // until it is killed: the accessibility test reads it over AT-SPI and drives it with xdotool.
 //   orvanta-surfaces-host panel|tray|settings|guide
 // Prints "ready" once the surface is on screen.
+#include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
@@ -11,7 +12,6 @@
 #include "retrieval/RetrievalPanelController.h"
 #include "settings/SettingsServices.h"
 #include "settings/SettingsWindow.h"
-#include "components/OrvantaQml.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"

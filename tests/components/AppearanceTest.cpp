@@ -1,7 +1,7 @@
 #include "components/Appearance.h"
 
-#include "platform/DesktopAppearance.h"
 #include "components/OrvantaQml.h"
+#include "platform/DesktopAppearance.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

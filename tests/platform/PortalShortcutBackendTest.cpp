@@ -1,7 +1,6 @@
 #include "platform/PortalShortcutBackend.h"
 
 #include "PrivateBus.h"
-#include "core/AppState.h"
 #include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "hud/HudDouble.h"

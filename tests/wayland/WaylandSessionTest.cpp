@@ -1,5 +1,5 @@
-#include "core/Settings.h"
 #include "capture/TestServices.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>
