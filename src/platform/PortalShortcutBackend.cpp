@@ -1,6 +1,7 @@
 #include "platform/PortalShortcutBackend.h"
 
 #include "core/Logging.h"
+#include "platform/KeysymName.h"
 
 #include <QDBusArgument>
 #include <QDBusInterface>
@@ -9,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
-#include <QKeySequence>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,20 +137,7 @@ QString PortalShortcutBackend::portalTrigger(QKeyCombination combination)
         parts << QStringLiteral("SHIFT");
     if (mods & Qt::MetaModifier)
         parts << QStringLiteral("LOGO");
-    // Key names are XKB keysym names; Qt's own differ for a few ("Esc", "Backspace").
-    static const std::map<Qt::Key, QString> keysyms{
-        {Qt::Key_Escape, QStringLiteral("Escape")},  {Qt::Key_Backspace, QStringLiteral("BackSpace")},
-        {Qt::Key_Return, QStringLiteral("Return")},  {Qt::Key_Space, QStringLiteral("space")},
-        {Qt::Key_PageUp, QStringLiteral("Page_Up")}, {Qt::Key_PageDown, QStringLiteral("Page_Down")},
-        {Qt::Key_Delete, QStringLiteral("Delete")},  {Qt::Key_Insert, QStringLiteral("Insert")},
-    };
-    const int key = int(combination.key());
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        parts << QString(QChar(u'a' + (key - Qt::Key_A)));
-    else if (const auto it = keysyms.find(combination.key()); it != keysyms.end())
-        parts << it->second;
-    else
-        parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    parts << xkbKeysymName(combination.key());
     return parts.join(u'+');
 }
 

@@ -1,6 +1,7 @@
 #include "shortcuts/DesktopBindings.h"
 
 #include "platform/Clipboard.h"
+#include "platform/KeysymName.h"
 #include "shortcuts/GlobalShortcuts.h"
 #ifdef ORVANTA_HAVE_GIO
 #include "platform/GnomeKeybindings.h"
@@ -16,25 +17,6 @@ QString quoted(const QString &program)
     return u'\'' + q + u'\'';
 }
 
-// XKB keysym names: letters lower case, the few whose Qt names differ spelt out.
-QString keysym(Qt::Key key, bool upperLetters)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QString(QChar((upperLetters ? u'A' : u'a') + (int(key) - Qt::Key_A)));
-    switch (key) {
-    case Qt::Key_Escape:
-        return QStringLiteral("Escape");
-    case Qt::Key_Space:
-        return QStringLiteral("space");
-    case Qt::Key_Return:
-        return QStringLiteral("Return");
-    case Qt::Key_Backspace:
-        return QStringLiteral("BackSpace");
-    default:
-        return QKeySequence(key).toString(QKeySequence::PortableText);
-    }
-}
-
 QString swayKeys(QKeyCombination c)
 {
     QStringList parts;
@@ -47,7 +29,7 @@ QString swayKeys(QKeyCombination c)
         parts << QStringLiteral("Shift");
     if (mods & Qt::MetaModifier)
         parts << QStringLiteral("Mod4");
-    parts << keysym(c.key(), false);
+    parts << xkbKeysymName(c.key(), false);
     return parts.join(u'+');
 }
 
@@ -108,7 +90,8 @@ QString DesktopBindings::hyprlandLines(const QString &program, QKeyCombination d
     return QStringLiteral("bind = %1, %2, exec, %3 dictation start\n"
                           "bindr = %1, %2, exec, %3 dictation stop\n"
                           "bind = %4, %5, exec, %3 panel\n")
-        .arg(hyprlandMods(dictation), keysym(dictation.key(), true), p, hyprlandMods(panel), keysym(panel.key(), true));
+        .arg(hyprlandMods(dictation), xkbKeysymName(dictation.key(), true), p, hyprlandMods(panel),
+             xkbKeysymName(panel.key(), true));
 }
 
 QKeyCombination DesktopBindings::combination(const QString &name) const
