@@ -1,3 +1,4 @@
+#include "XWindows.h"
 #include "capture/TestServices.h"
 #include "core/Settings.h"
 
@@ -47,24 +48,7 @@ class DictationE2ETest : public QObject
     }
 
     // The program's visible windows named "Orvanta" (the retrieval panel and the tray window).
-    static QList<QRect> visibleWindows()
-    {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                      QStringLiteral("^Orvanta$"), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
-        search.waitForFinished(10000);
-        QList<QRect> windows;
-        static const QRegularExpression geometry(
-            QStringLiteral("Position: (\\d+),(\\d+).*\\n.*Geometry: (\\d+)x(\\d+)"));
-        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            windows << QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                             m.captured(4).toInt());
-        }
-        return windows;
-    }
+    static QList<QRect> visibleWindows() { return visibleXWindows(QStringLiteral("Orvanta")); }
 
     // The sizes of the program's visible windows named "Orvanta" (the retrieval panel's title).
     static QList<QSize> visiblePanels()

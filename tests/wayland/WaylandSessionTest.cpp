@@ -1,3 +1,4 @@
+#include "XWindows.h"
 #include "capture/TestServices.h"
 #include "core/Settings.h"
 
@@ -91,24 +92,7 @@ class WaylandSessionTest : public QObject
     }
 
     // The program's visible XWayland windows with that title, with their geometry.
-    static QList<QRect> xWindows(const QString &title)
-    {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                      QStringLiteral("^%1$").arg(title), QStringLiteral("getwindowgeometry"), QStringLiteral("%@")});
-        search.waitForFinished(10000);
-        QList<QRect> windows;
-        static const QRegularExpression geometry(
-            QStringLiteral("Position: (\\d+),(\\d+).*\\n.*Geometry: (\\d+)x(\\d+)"));
-        auto it = geometry.globalMatch(QString::fromUtf8(search.readAllStandardOutput()));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            windows << QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                             m.captured(4).toInt());
-        }
-        return windows;
-    }
+    static QList<QRect> xWindows(const QString &title) { return visibleXWindows(title); }
 
 private Q_SLOTS:
     void initTestCase()
