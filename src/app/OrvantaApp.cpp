@@ -17,6 +17,7 @@
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
+#include "notes/DictationHudPresenter.h"
 #include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
@@ -142,6 +143,7 @@ void OrvantaApp::releaseAll()
     m_notes.reset();
     m_dictation.reset();
     m_microphone.reset();
+    m_pipelineHud.reset();
     m_pipeline.reset();
     m_formatting.reset();
     m_transcription.reset();
@@ -192,7 +194,9 @@ bool OrvantaApp::startUp()
     m_formatting = std::make_unique<FormattingService>();
     // 9.
     m_pipeline = std::make_unique<NotePipeline>(m_modelContainer.get(), m_transcription.get(), m_formatting.get(),
-                                                m_appState.get(), m_hud.get(), LanguagePreferences::fromSettings());
+                                                m_appState.get(), LanguagePreferences::fromSettings(),
+                                                [] { return Settings::formattingEnabled(); });
+    m_pipelineHud = std::make_unique<DictationHudPresenter>(m_pipeline.get(), m_hud.get(), m_appState.get());
     m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
     // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();

@@ -9,6 +9,7 @@
 
 class AppState;
 class DesktopBindings;
+class DictationHudPresenter;
 class DictationController;
 class FormattingService;
 class GlobalShortcuts;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<TranscriptionService> m_transcription;
     std::unique_ptr<FormattingService> m_formatting;
     std::unique_ptr<NotePipeline> m_pipeline;
+    std::unique_ptr<DictationHudPresenter> m_pipelineHud;
     std::unique_ptr<MicrophoneAccess> m_microphone;
     std::unique_ptr<DictationController> m_dictation;
     std::unique_ptr<NoteStoreSource> m_notes;

@@ -6,7 +6,6 @@
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "formatting/Formatting.h"
-#include "hud/HudPresenting.h"
 #include "notes/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
@@ -37,15 +36,6 @@ QTextStream &err()
     static QTextStream s(stderr);
     return s;
 }
-
-// The command line has no capsule: progress is silent, outcomes are printed by the command.
-class SilentHud : public HudPresenting
-{
-public:
-    void show(const HUDContent &, std::optional<std::chrono::milliseconds>) override {}
-    void showRecording(const QDateTime &, std::function<float()>) override {}
-    void hide() override {}
-};
 
 class NoFormatting : public Formatting
 {
@@ -417,19 +407,19 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     if (!formatter)
         formatter = std::make_unique<NoFormatting>();
     AppState state;
-    SilentHud hud;
-    NotePipeline pipeline(context.get(), transcriber.get(), formatter.get(), &state, &hud,
-                          LanguagePreferences::fromSettings());
+    NotePipeline pipeline(context.get(), transcriber.get(), formatter.get(), &state,
+                          LanguagePreferences::fromSettings(), [] { return Settings::formattingEnabled(); });
     QEventLoop loop;
     NotePipeline::JobOutcome outcome = NotePipeline::JobOutcome::Failed;
     QString message;
     bool finished = false;
-    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop, [&](QUuid, NotePipeline::JobOutcome o, QString m) {
-        outcome = o;
-        message = m;
-        finished = true;
-        loop.quit();
-    });
+    QObject::connect(&pipeline, &NotePipeline::jobFinished, &loop,
+                     [&](QUuid, NotePipeline::JobOutcome o, const QString &m) {
+                         outcome = o;
+                         message = m;
+                         finished = true;
+                         loop.quit();
+                     });
     const QUuid id = pipeline.enqueue(std::move(audio->audio));
     if (!finished)
         loop.exec();

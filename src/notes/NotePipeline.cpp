@@ -3,16 +3,12 @@
 #include "core/AppState.h"
 #include "core/DictationLanguages.h"
 #include "core/Logging.h"
-#include "core/Settings.h"
 #include "formatting/Formatting.h"
 #include "formatting/NoteTitle.h"
-#include "hud/HudPresenting.h"
 
 #include <QTextBoundaryFinder>
 
 #include <exception>
-
-using namespace std::chrono_literals;
 
 namespace {
 // Characters as a reader counts them: "é" written as e + accent is one.
@@ -33,14 +29,14 @@ LanguagePreferences LanguagePreferences::fromSettings()
 }
 
 NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
-                           HudPresenting *hud, LanguagePreferences languages, QObject *parent)
+                           LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_transcriber(transcriber)
     , m_formatter(formatter)
     , m_appState(appState)
-    , m_hud(hud)
     , m_languages(std::move(languages))
+    , m_formattingEnabled(std::move(formattingEnabled))
 {}
 
 QUuid NotePipeline::enqueue(RecordedAudio audio)
@@ -51,7 +47,7 @@ QUuid NotePipeline::enqueue(RecordedAudio audio)
     saveContext();
     m_queue.push_back(Job{note, id, std::move(audio)});
     m_appState->setPendingJobs(m_appState->pendingJobs() + 1);
-    showProgress();
+    Q_EMIT jobQueued(waiting());
     startWorkerIfIdle();
     return id;
 }
@@ -116,15 +112,12 @@ QCoro::Task<> NotePipeline::process(Job job)
         if (error.kind() == TranscriptionError::Kind::NoSpeech) {
             m_context->remove(job.note);
             saveContext();
-            const QString text = tr("No speech detected");
-            showMessage(text, QStringLiteral("waveform.slash"), 1500ms);
-            finishJob(job.id, JobOutcome::NoSpeech, text);
+            finishJob(job.id, JobOutcome::NoSpeech, tr("No speech detected"));
         } else {
             qCWarning(lcPipeline).noquote() << QStringLiteral("Échec de transcription : %1").arg(error.description());
             job.note->setStatus(NoteStatus::Failed);
             job.note->setTitle(tr("Transcription failed"));
             saveContext();
-            showMessage(error.description(), QStringLiteral("exclamationmark.triangle"), 4000ms);
             finishJob(job.id, JobOutcome::Failed, error.description());
         }
         co_return;
@@ -135,9 +128,8 @@ QCoro::Task<> NotePipeline::process(Job job)
     job.note->setLanguageCode(result.languageCode);
     job.note->setTitle(NoteTitle::fromWords(result.text));
 
-    if (Settings::formattingEnabled()) {
-        if (!m_appState->isRecording())
-            m_hud->show(HUDContent::progress(tr("Formatting…")));
+    if (m_formattingEnabled && m_formattingEnabled()) {
+        Q_EMIT formattingStarted();
         const std::optional<FormattedNote> formatted = co_await m_formatter->format(result.text, result.languageCode);
         if (!self)
             co_return;
@@ -154,8 +146,6 @@ QCoro::Task<> NotePipeline::process(Job job)
     job.note->setStatus(NoteStatus::Pending);
     if (const auto failed = saveContext()) {
         // Not on disk: the note waits in the context for a save that works; nothing says "saved".
-        showMessage(tr("The fennik could not be saved: %1").arg(*failed), QStringLiteral("exclamationmark.triangle"),
-                    4000ms);
         finishJob(job.id, JobOutcome::NotSaved, *failed);
         co_return;
     }
@@ -163,45 +153,13 @@ QCoro::Task<> NotePipeline::process(Job job)
                                         .arg(graphemeCount(result.text))
                                         .arg(job.note->formattedText() ? QStringLiteral("true")
                                                                        : QStringLiteral("false"));
-    showSaved(job.note->title());
-    finishJob(job.id, JobOutcome::Saved, QString());
+    finishJob(job.id, JobOutcome::Saved, job.note->title());
 }
 
 void NotePipeline::finishJob(const QUuid &id, JobOutcome outcome, const QString &message)
 {
     m_appState->setPendingJobs(m_appState->pendingJobs() - 1);
-    Q_EMIT jobFinished(id, outcome, message);
-}
-
-void NotePipeline::showProgress()
-{
-    if (m_appState->isRecording())
-        return;
-    const auto waiting = qsizetype(m_queue.size());
-    const QString text = waiting < 2 ? tr("Transcribing…") : tr("Transcribing %n fenniks…", nullptr, int(waiting));
-    m_hud->show(HUDContent::progress(text));
-}
-
-void NotePipeline::showSaved(const QString &title)
-{
-    if (m_appState->isRecording())
-        return;
-    if (!m_queue.empty()) {
-        showProgress();
-        return;
-    }
-    m_hud->show(HUDContent::saved(title), 1800ms);
-}
-
-void NotePipeline::showMessage(const QString &text, const QString &symbol, std::chrono::milliseconds delay)
-{
-    if (m_appState->isRecording())
-        return;
-    if (!m_queue.empty()) {
-        showProgress();
-        return;
-    }
-    m_hud->show(HUDContent::message(symbol, text), delay);
+    Q_EMIT jobFinished(id, outcome, message, waiting());
 }
 
 std::optional<QString> NotePipeline::saveContext()

@@ -9,13 +9,11 @@
 #include <QPointer>
 #include <QUuid>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 
 class AppState;
 class Formatting;
-class HudPresenting;
 
 // The dictation language preferences, read at each job (the settings may change between two).
 struct LanguagePreferences
@@ -39,9 +37,10 @@ public:
     enum class JobOutcome { Saved, NoSpeech, Failed, Lost, NotSaved };
     Q_ENUM(JobOutcome)
 
-    // None of the collaborators is owned; they must outlive the pipeline.
+    // None of the collaborators is owned; they must outlive the pipeline. formattingEnabled is
+    // asked at each job, like the languages.
     NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
-                 HudPresenting *hud, LanguagePreferences languages, QObject *parent = nullptr);
+                 LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent = nullptr);
 
     // Saves a placeholder note at once and queues the recording; returns the note's id.
     QUuid enqueue(RecordedAudio audio);
@@ -52,8 +51,14 @@ public:
     LanguageChoice chooseLanguage() const;
 
 Q_SIGNALS:
-    // After each job; message is the failure's description (empty when saved).
-    void jobFinished(QUuid noteId, NotePipeline::JobOutcome outcome, QString message);
+    // What happens, for whoever shows it; waiting counts the recordings queued and not started.
+    // A recording joined the queue (waiting includes it).
+    void jobQueued(int waiting);
+    // The transcript went to the formatter.
+    void formattingStarted();
+    // After each job. message: the saved note's title, else the failure's description ("No
+    // speech detected" for NoSpeech, empty for Lost).
+    void jobFinished(QUuid noteId, NotePipeline::JobOutcome outcome, QString message, int waiting);
 
 private:
     struct Job
@@ -67,10 +72,7 @@ private:
     QCoro::Task<> work();
     QCoro::Task<> process(Job job);
     void finishJob(const QUuid &id, JobOutcome outcome, const QString &message);
-
-    void showProgress();
-    void showSaved(const QString &title);
-    void showMessage(const QString &text, const QString &symbol, std::chrono::milliseconds delay);
+    int waiting() const { return int(m_queue.size()); }
     // The reason when the save failed.
     std::optional<QString> saveContext();
 
@@ -78,8 +80,8 @@ private:
     Transcribing *m_transcriber;
     Formatting *m_formatter;
     AppState *m_appState;
-    HudPresenting *m_hud;
     LanguagePreferences m_languages;
+    std::function<bool()> m_formattingEnabled;
     std::deque<Job> m_queue;
     bool m_working = false;
 };

@@ -262,10 +262,10 @@ private Q_SLOTS:
             QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
-        HudDouble hud;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
         SingleInstance primary;
         QVERIFY(primary.tryBecomePrimary());
         primary.serveNotes(m_context.get(), &pipeline);
@@ -324,10 +324,10 @@ private Q_SLOTS:
         transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
-        HudDouble hud;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
         SingleInstance primary;
         QVERIFY(primary.tryBecomePrimary());
         primary.serveNotes(m_context.get(), &pipeline);
@@ -358,10 +358,10 @@ private Q_SLOTS:
         transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
         ScriptedFormatter formatter;
         AppState state;
-        HudDouble hud;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
         SingleInstance primary;
         QVERIFY(primary.tryBecomePrimary());
         primary.serveNotes(m_context.get(), &pipeline);
@@ -492,9 +492,9 @@ private Q_SLOTS:
         ScriptedTranscriber transcriber;
         ScriptedFormatter formatter;
         AppState state;
-        HudDouble hud;
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state, &hud,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
         SingleInstance primary;
         QVERIFY(primary.tryBecomePrimary());
         primary.serveNotes(m_context.get(), &pipeline);

@@ -3,6 +3,7 @@
 #include "TestDoubles.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "notes/DictationHudPresenter.h"
 #include "notes/NoteStore.h"
 
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ private:
     HudDouble m_hud;
     AppState *m_state = nullptr;
     NotePipeline *m_pipeline = nullptr;
+    DictationHudPresenter *m_presenter = nullptr;
     QString m_lock;
     QStringList m_spoken;
     QList<int> m_pendingSeen;
@@ -71,12 +73,15 @@ private Q_SLOTS:
         m_spoken = {QStringLiteral("en")};
         m_pendingSeen = {m_state->pendingJobs()};
         connect(m_state, &AppState::pendingJobsChanged, this, [this] { m_pendingSeen << m_state->pendingJobs(); });
-        m_pipeline = new NotePipeline(m_context.get(), m_transcriber, m_formatter, m_state, &m_hud,
-                                      {[this] { return m_lock; }, [this] { return m_spoken; }});
+        m_pipeline = new NotePipeline(m_context.get(), m_transcriber, m_formatter, m_state,
+                                      {[this] { return m_lock; }, [this] { return m_spoken; }},
+                                      [] { return Settings::formattingEnabled(); });
+        m_presenter = new DictationHudPresenter(m_pipeline, &m_hud, m_state);
     }
     void cleanup()
     {
         QTRY_VERIFY(m_pipeline->isIdle());
+        delete m_presenter;
         delete m_pipeline;
         delete m_state;
         delete m_formatter;

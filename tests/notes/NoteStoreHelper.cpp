@@ -4,6 +4,7 @@
 //   NoteStoreHelper open      : opens the store as start-up does
 #include "TestDoubles.h"
 #include "core/AppState.h"
+#include "core/Settings.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 
@@ -27,9 +28,9 @@ int main(int argc, char **argv)
         transcriber.holding = true;
         ScriptedFormatter formatter;
         AppState state;
-        HudDouble hud;
-        NotePipeline pipeline(context.get(), &transcriber, &formatter, &state, &hud,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }});
+        NotePipeline pipeline(context.get(), &transcriber, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
         const int n = args.value(2).toInt();
         for (int i = 0; i < n; ++i)
             pipeline.enqueue(RecordedAudio{std::vector<float>(16000, 0.f)});

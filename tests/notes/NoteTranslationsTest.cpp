@@ -57,8 +57,10 @@ private Q_SLOTS:
         NoteStore::recoverInterruptedNotes(context.get());
         QCOMPARE(context->fetch({})->first()->title(), interrupted);
 
-        QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 3), threeWaiting);
-        QCOMPARE(QCoreApplication::translate("NotePipeline", "Transcribing %n fenniks…", nullptr, 1), oneWaiting);
+        QCOMPARE(QCoreApplication::translate("DictationHudPresenter", "Transcribing %n fenniks…", nullptr, 3),
+                 threeWaiting);
+        QCOMPARE(QCoreApplication::translate("DictationHudPresenter", "Transcribing %n fenniks…", nullptr, 1),
+                 oneWaiting);
         const QString usage = QCoreApplication::translate("CommandLine", "Try 'orvanta --help'.");
         QVERIFY(usage != QStringLiteral("Try 'orvanta --help'."));
         QVERIFY(usage.contains(QStringLiteral("orvanta --help")));

@@ -303,18 +303,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     </message>
 </context>
 <context>
-    <name>NotePipeline</name>
+    <name>DictationHudPresenter</name>
     <message>
         <source>Transcribing…</source>
         <translation>Transkription läuft…</translation>
-    </message>
-    <message>
-        <source>No speech detected</source>
-        <translation>Keine Sprache erkannt</translation>
-    </message>
-    <message>
-        <source>Transcription failed</source>
-        <translation>Transkription fehlgeschlagen</translation>
     </message>
     <message>
         <source>Formatting…</source>
@@ -330,6 +322,21 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>The fennik could not be saved: %1</source>
         <translation>Der Fennik konnte nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>NotePipeline</name>
+    <message>
+        <source>Transcribing…</source>
+        <translation>Transkription läuft…</translation>
+    </message>
+    <message>
+        <source>No speech detected</source>
+        <translation>Keine Sprache erkannt</translation>
+    </message>
+    <message>
+        <source>Transcription failed</source>
+        <translation>Transkription fehlgeschlagen</translation>
     </message>
     <message>
         <source>The note store is closed.</source>

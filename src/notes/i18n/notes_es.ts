@@ -303,18 +303,10 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     </message>
 </context>
 <context>
-    <name>NotePipeline</name>
+    <name>DictationHudPresenter</name>
     <message>
         <source>Transcribing…</source>
         <translation>Transcribiendo…</translation>
-    </message>
-    <message>
-        <source>No speech detected</source>
-        <translation>No se ha detectado voz</translation>
-    </message>
-    <message>
-        <source>Transcription failed</source>
-        <translation>Error de transcripción</translation>
     </message>
     <message>
         <source>Formatting…</source>
@@ -330,6 +322,21 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>The fennik could not be saved: %1</source>
         <translation>No se pudo guardar el fennik: %1</translation>
+    </message>
+</context>
+<context>
+    <name>NotePipeline</name>
+    <message>
+        <source>Transcribing…</source>
+        <translation>Transcribiendo…</translation>
+    </message>
+    <message>
+        <source>No speech detected</source>
+        <translation>No se ha detectado voz</translation>
+    </message>
+    <message>
+        <source>Transcription failed</source>
+        <translation>Error de transcripción</translation>
     </message>
     <message>
         <source>The note store is closed.</source>

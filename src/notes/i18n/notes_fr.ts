@@ -303,18 +303,10 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
 </context>
 <context>
-    <name>NotePipeline</name>
+    <name>DictationHudPresenter</name>
     <message>
         <source>Transcribing…</source>
         <translation>Transcription…</translation>
-    </message>
-    <message>
-        <source>No speech detected</source>
-        <translation>Aucune parole détectée</translation>
-    </message>
-    <message>
-        <source>Transcription failed</source>
-        <translation>Échec de la transcription</translation>
     </message>
     <message>
         <source>Formatting…</source>
@@ -330,6 +322,21 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     <message>
         <source>The fennik could not be saved: %1</source>
         <translation>Le fennik n&apos;a pas pu être enregistré : %1</translation>
+    </message>
+</context>
+<context>
+    <name>NotePipeline</name>
+    <message>
+        <source>Transcribing…</source>
+        <translation>Transcription…</translation>
+    </message>
+    <message>
+        <source>No speech detected</source>
+        <translation>Aucune parole détectée</translation>
+    </message>
+    <message>
+        <source>Transcription failed</source>
+        <translation>Échec de la transcription</translation>
     </message>
     <message>
         <source>The note store is closed.</source>
