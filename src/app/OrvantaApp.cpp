@@ -5,6 +5,7 @@
 #include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
+#include "cli/DictationPipeline.h"
 #include "cli/SingleInstance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppLanguage.h"
@@ -21,7 +22,6 @@
 #include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
-#include "notes/VoiceNote.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/LoginItem.h"
 #include "platform/QtPlatformChoice.h"
@@ -37,43 +37,18 @@
 #include "speech/TranscriptionService.h"
 #include "speech/WhisperModel.h"
 #include "tray/TrayController.h"
-#include "tray/TrayIcon.h"
+#include "tray/TrayStatusIcon.h"
 #include "updates/UpdateService.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
 #include <QKeySequence>
-#include <QSystemTrayIcon>
 #include <QTimer>
-
-namespace {
-QString modelStateName(TranscriptionService::StateKind kind)
-{
-    switch (kind) {
-    case TranscriptionService::StateKind::Idle:
-        return QStringLiteral("idle");
-    case TranscriptionService::StateKind::Downloading:
-        return QStringLiteral("downloading");
-    case TranscriptionService::StateKind::Loading:
-        return QStringLiteral("loading");
-    case TranscriptionService::StateKind::Ready:
-        return QStringLiteral("ready");
-    case TranscriptionService::StateKind::Failed:
-        return QStringLiteral("failed");
-    }
-    return QStringLiteral("idle");
-}
-} // namespace
 
 OrvantaApp::OrvantaApp(QObject *parent)
     : QObject(parent)
 {}
 
-OrvantaApp::~OrvantaApp()
-{
-    delete m_tray;
-}
+OrvantaApp::~OrvantaApp() = default;
 
 void OrvantaApp::relaunch()
 {
@@ -83,18 +58,6 @@ void OrvantaApp::relaunch()
 void OrvantaApp::setLaunchAtLogin(bool enabled)
 {
     LoginItem::setLaunchAtLogin(enabled);
-}
-
-CommandLine::Services OrvantaApp::commandLineServices()
-{
-    CommandLine::Services services;
-    services.makeTranscriber = [] {
-        auto transcription = std::make_unique<TranscriptionService>();
-        transcription->prepare(WhisperModel::current());
-        return std::unique_ptr<Transcribing>(std::move(transcription));
-    };
-    services.makeFormatter = [] { return std::unique_ptr<Formatting>(std::make_unique<FormattingService>()); };
-    return services;
 }
 
 int OrvantaApp::run(int argc, char **argv)
@@ -117,7 +80,7 @@ int OrvantaApp::run(int argc, char **argv)
     SceneGraphBackend::chooseForThisMachine();
     if (!startUp())
         return 1;
-    createTrayIcon();
+    m_tray->show();
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
     QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
     const int code = app.exec();
@@ -130,7 +93,7 @@ void OrvantaApp::releaseAll()
     // While the application still exists: the windows need its QML engine, and the speech
     // engine's thread can only be told to stop through an event loop that is still there.
     // Newest first, so nothing outlives what it points to.
-    delete m_tray;
+    m_tray.reset();
     // The last chance for changes that a failed save kept in memory.
     if (m_modelContainer)
         NoteStore::saveAtQuit(m_modelContainer.get());
@@ -188,15 +151,13 @@ bool OrvantaApp::startUp()
     m_appState = std::make_unique<AppState>();
     // 6.
     m_hud = std::make_unique<RecordingHUD>();
-    // 7.
-    m_transcription = std::make_unique<TranscriptionService>();
-    // 8.
-    m_formatting = std::make_unique<FormattingService>();
-    // 9.
-    m_pipeline = std::make_unique<NotePipeline>(m_modelContainer.get(), m_transcription.get(), m_formatting.get(),
-                                                m_appState.get(), LanguagePreferences::fromSettings(),
-                                                [] { return Settings::formattingEnabled(); });
-    m_pipelineHud = std::make_unique<DictationHudPresenter>(m_pipeline.get(), m_hud.get(), m_appState.get());
+    // 7, 8, 9: the transcription service, the formatting service and the pipeline, as the
+    // command line builds them, with the pipeline's progress on the HUD.
+    DictationPipeline dictation = DictationPipeline::build(m_modelContainer.get(), m_appState.get(), m_hud.get());
+    m_transcription = std::move(dictation.transcription);
+    m_formatting = std::move(dictation.formatting);
+    m_pipeline = std::move(dictation.pipeline);
+    m_pipelineHud = std::move(dictation.presenter);
     m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
     // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
@@ -237,20 +198,8 @@ bool OrvantaApp::startUp()
     // 13. No window yet.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
-    QPointer<NoteContext> context(m_modelContainer.get());
-    auto latestNoteSince = [context](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
-        if (!context)
-            return std::nullopt;
-        // The newest note is the only candidate: anything older than it is older than `since` too.
-        auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
-        if (!notes || notes.value().isEmpty())
-            return std::nullopt;
-        const VoiceNote *note = notes.value().first();
-        if (note->createdAt() < since)
-            return std::nullopt;
-        return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
-    };
-    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices, latestNoteSince,
+    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
+                                                                ShellServices::guideNotes(m_modelContainer.get()),
                                                                 m_transcription.get(), OrvantaQml::engine());
     connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
             &OnboardingWindowController::notesChanged);
@@ -275,7 +224,7 @@ bool OrvantaApp::startUp()
             [this] { m_transcription->prepare(WhisperModel::current()); });
     connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
         updateTrayWindow();
-        m_trayWindow->show(m_tray ? m_tray->geometry() : QRect());
+        m_trayWindow->show(m_tray->geometry());
     });
     connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
     connect(m_modelContainer.get(), &NoteContext::saveFailureChanged, this, &OrvantaApp::updateTrayWindow);
@@ -286,9 +235,15 @@ bool OrvantaApp::startUp()
         std::make_unique<UpdatePresenter>(updates(), m_trayWindow.get(), OrvantaQml::engine(), &Relaunch::relaunch);
     m_updatePresenter->start();
 
-    connect(m_appState.get(), &AppState::isRecordingChanged, this, &OrvantaApp::updateTrayIcon);
-    connect(m_appState.get(), &AppState::pendingJobsChanged, this, &OrvantaApp::updateTrayIcon);
-    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayIcon);
+    // The icon is shown once start-up is over.
+    m_tray = std::make_unique<TrayStatusIcon>(m_appState.get());
+    m_tray->setProblem(m_shortcuts->problem());
+    connect(m_tray.get(), &TrayStatusIcon::activated, this, [this] {
+        updateTrayWindow();
+        m_trayWindow->toggle(m_tray->geometry());
+    });
+    connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, m_tray.get(),
+            [this] { m_tray->setProblem(m_shortcuts->problem()); });
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
 
     // Build the panel while idle after launch, so the first openPanel does not wait for QML.
@@ -323,7 +278,7 @@ void OrvantaApp::updateTrayWindow()
 {
     if (!m_trayWindow)
         return;
-    m_trayWindow->setModelState(modelStateName(m_transcription->stateKind()));
+    m_trayWindow->setModelState(m_transcription->stateName());
     m_trayWindow->setModelProgress(m_transcription->progress());
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
@@ -333,38 +288,4 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),
                                   saveFailure && saveFailure->isDamage());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
-}
-
-void OrvantaApp::createTrayIcon()
-{
-    delete m_tray;
-    m_tray = new QSystemTrayIcon();
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
-            return;
-        updateTrayWindow();
-        m_trayWindow->toggle(m_tray->geometry());
-    });
-    updateTrayIcon();
-    m_tray->show();
-
-    // Autostart can race the panel: when a tray host appears later, show the icon again.
-    if (QDBusConnection::sessionBus().isConnected() && !findChild<QDBusServiceWatcher *>()) {
-        auto *watcher =
-            new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
-                                    QDBusServiceWatcher::WatchForRegistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &OrvantaApp::createTrayIcon);
-    }
-}
-
-void OrvantaApp::updateTrayIcon()
-{
-    if (!m_tray || !m_appState)
-        return;
-    m_tray->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
-    // A shortcut that cannot work is said here too, for those who only hover the icon.
-    QString tip = TrayIcon::accessibleName();
-    if (!m_shortcuts->problem().isEmpty())
-        tip += u'\n' + m_shortcuts->problem();
-    m_tray->setToolTip(tip);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cli/CommandLine.h"
-
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 
@@ -18,7 +15,6 @@ class NoteContext;
 class NotePipeline;
 class NoteStoreSource;
 class OnboardingWindowController;
-class QSystemTrayIcon;
 class RecordingHUD;
 class RetrievalPanelController;
 class SettingsWindow;
@@ -26,6 +22,7 @@ class ShortcutCommandService;
 class SingleInstance;
 class TranscriptionService;
 class TrayController;
+class TrayStatusIcon;
 class UpdatePresenter;
 class UpdateService;
 struct SettingsServices;
@@ -46,15 +43,11 @@ public:
     static void relaunch();
     // Start at login on or off; the outcome goes to the log.
     static void setLaunchAtLogin(bool enabled);
-    // The speech and formatting services the command line's `transcribe` uses.
-    static CommandLine::Services commandLineServices();
 
 private:
     bool startUp();
     void releaseAll();
     UpdateService *updates();
-    void createTrayIcon();
-    void updateTrayIcon();
     void updateTrayWindow();
     void showSettings();
 
@@ -80,5 +73,5 @@ private:
     std::unique_ptr<TrayController> m_trayWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<UpdatePresenter> m_updatePresenter;
-    QPointer<QSystemTrayIcon> m_tray;
+    std::unique_ptr<TrayStatusIcon> m_tray;
 };

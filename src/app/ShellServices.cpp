@@ -3,6 +3,9 @@
 #include "capture/AudioDevices.h"
 #include "capture/MicrophoneAccess.h"
 #include "formatting/FormattingService.h"
+#include "notes/NoteContext.h"
+#include "notes/NoteStore.h"
+#include "notes/VoiceNote.h"
 #include "platform/LoginItem.h"
 #include "platform/Relaunch.h"
 #include "settings/SettingsServices.h"
@@ -74,6 +77,16 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
             shortcuts->setCombination(name, sequence[0]);
     };
     return services;
+}
+
+OnboardingModel::NoteSource guideNotes(NoteContext *context)
+{
+    return [weak = QPointer<NoteContext>(context)](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
+        const VoiceNote *note = weak ? NoteStore::newestSince(weak, since) : nullptr;
+        if (!note)
+            return std::nullopt;
+        return OnboardingModel::Note{note->statusRaw(), note->title(), note->displayText()};
+    };
 }
 
 } // namespace ShellServices

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "onboarding/OnboardingModel.h"
+
 #include <memory>
 
 class FormattingService;
 class GlobalShortcuts;
 class MicrophoneAccess;
+class NoteContext;
 class TranscriptionService;
 struct SettingsServices;
 
@@ -18,5 +21,9 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
                                                    TranscriptionService *transcriptionService,
                                                    FormattingService *formattingService,
                                                    GlobalShortcuts *shortcutService);
+
+// The guide's view of the note store: the newest note made since a moment. The context is held
+// weakly.
+OnboardingModel::NoteSource guideNotes(NoteContext *context);
 
 } // namespace ShellServices

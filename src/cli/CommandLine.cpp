@@ -1,11 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include "cli/DictationPipeline.h"
 #include "cli/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "formatting/Formatting.h"
 #include "notes/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
@@ -36,15 +36,6 @@ QTextStream &err()
     static QTextStream s(stderr);
     return s;
 }
-
-class NoFormatting : public Formatting
-{
-public:
-    QCoro::Task<std::optional<FormattedNote>> format(QString, std::optional<QString>) override
-    {
-        co_return std::nullopt;
-    }
-};
 
 // The same catalogues as the desktop application, in the same interface language.
 void loadTranslations()
@@ -354,8 +345,7 @@ std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel 
     return std::nullopt;
 }
 
-int transcribe(const QString &file, bool json, bool download, const QString &socketPath,
-               const CommandLine::Services &services)
+int transcribe(const QString &file, bool json, bool download, const QString &socketPath)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     if (SingleInstance::isRunning(socketPath)) {
@@ -382,8 +372,6 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
     auto audio = AudioFile::read(path);
     if (!audio)
         return failure(audio.error().description, CommandLine::BadAudio);
-    if (!services.makeTranscriber)
-        return failure(CommandLine::tr("Speech recognition is not available in this build."));
     // A command does not start a long download unasked.
     const WhisperModel model = WhisperModel::current();
     if (!model.installedFolder() && !download)
@@ -396,19 +384,14 @@ int transcribe(const QString &file, bool json, bool download, const QString &soc
         err() << CommandLine::tr("orvanta: only the first 120 seconds were transcribed.") << "\n";
     err().flush();
 
-    std::unique_ptr<Transcribing> transcriber = services.makeTranscriber();
-    // Ready before the note exists: a model that cannot be had leaves no failed note behind.
-    if (auto *speech = dynamic_cast<TranscriptionService *>(transcriber.get())) {
-        if (const auto failed = prepareSpeech(*speech, model))
-            return failure(*failed);
-    }
+    // The same services and pipeline as the desktop application's, with no HUD to show them.
     // With no server listening, the formatting service gives up at the refused connection.
-    std::unique_ptr<Formatting> formatter = services.makeFormatter ? services.makeFormatter() : nullptr;
-    if (!formatter)
-        formatter = std::make_unique<NoFormatting>();
     AppState state;
-    NotePipeline pipeline(context.get(), transcriber.get(), formatter.get(), &state,
-                          LanguagePreferences::fromSettings(), [] { return Settings::formattingEnabled(); });
+    DictationPipeline dictation = DictationPipeline::build(context.get(), &state);
+    NotePipeline &pipeline = *dictation.pipeline;
+    // Ready before the note exists: a model that cannot be had leaves no failed note behind.
+    if (const auto failed = prepareSpeech(*dictation.transcription, model))
+        return failure(*failed);
     QEventLoop loop;
     NotePipeline::JobOutcome outcome = NotePipeline::JobOutcome::Failed;
     QString message;
@@ -516,7 +499,7 @@ bool CommandLine::isCommand(int argc, char **argv)
     return !first.startsWith('-') || first == "--help" || first == "-h" || first == "--version";
 }
 
-int CommandLine::run(int argc, char **argv, Services services)
+int CommandLine::run(int argc, char **argv)
 {
     // The log is for the desktop application; a command speaks through its output and errors.
     // QT_LOGGING_RULES still turns it on.
@@ -546,7 +529,7 @@ int CommandLine::run(int argc, char **argv, Services services)
         const bool download = rest.removeAll(QStringLiteral("--download")) > 0;
         if (rest.size() != 1)
             return usageError(tr("transcribe takes one audio file."));
-        return transcribe(rest.first(), json, download, socketPath, services);
+        return transcribe(rest.first(), json, download, socketPath);
     }
     if (cmd == QLatin1String("models")) {
         QStringList rest = args.mid(1);

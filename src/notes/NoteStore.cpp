@@ -282,3 +282,13 @@ Expected<QList<VoiceNote *>, StoreError> NoteStore::used(NoteContext *context)
 {
     return context->fetch({NoteStatusRaw::used, false, std::nullopt});
 }
+
+VoiceNote *NoteStore::newestSince(NoteContext *context, const QDateTime &since)
+{
+    // The newest note is the only candidate: anything older than it is older than since too.
+    auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
+    if (!notes || notes.value().isEmpty())
+        return nullptr;
+    VoiceNote *note = notes.value().first();
+    return note->createdAt() < since ? nullptr : note;
+}

@@ -50,4 +50,7 @@ public:
     static Expected<QList<VoiceNote *>, StoreError> recentPending(NoteContext *context);
     static Expected<QList<VoiceNote *>, StoreError> processing(NoteContext *context);
     static Expected<QList<VoiceNote *>, StoreError> used(NoteContext *context);
+    // The newest note when it was created at or after since; null when there is none or the
+    // store cannot be read.
+    static VoiceNote *newestSince(NoteContext *context, const QDateTime &since);
 };

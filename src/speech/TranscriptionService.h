@@ -45,6 +45,8 @@ public:
 
     State state() const { return m_state; }
     StateKind stateKind() const { return m_state.kind; }
+    // "idle", "downloading", "loading", "ready" or "failed": the state as the tray window reads it.
+    QString stateName() const;
     double progress() const { return m_state.progress; }
     QString message() const { return m_state.message; }
     WhisperModel model() const { return m_model; }

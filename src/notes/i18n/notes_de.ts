@@ -193,10 +193,6 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>Unbekannter models-Befehl: %1</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>Die Spracherkennung ist in diesem Build nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta: Die Notizdatenbank ist beschädigt. „orvanta notes check“ zeigt, was beschädigt ist; „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
     </message>

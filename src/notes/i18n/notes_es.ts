@@ -193,10 +193,6 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <translation>Comando models desconocido: %1</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>El reconocimiento de voz no está disponible en esta compilación.</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta: la base de notas está dañada. «orvanta notes check» indica qué está dañado; «orvanta notes repair» escribe al lado una copia reparada y deja la base como está.</translation>
     </message>

@@ -193,10 +193,6 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <translation>Commande models inconnue : %1</translation>
     </message>
     <message>
-        <source>Speech recognition is not available in this build.</source>
-        <translation>La reconnaissance vocale n&apos;est pas disponible dans cette version.</translation>
-    </message>
-    <message>
         <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta : la base de notes est endommagée. « orvanta notes check » dit ce qui est endommagé ; « orvanta notes repair » écrit à côté une copie réparée et laisse la base telle quelle.</translation>
     </message>
