@@ -184,17 +184,12 @@ bool OrvantaApp::startUp()
     // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
     m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
-    // A held shortcut repeats its key-down; only the first press of a hold toggles the panel.
-    auto openPanelHeld = std::make_shared<bool>(false);
+    // The shortcut service reports one key-down per hold: each one toggles the panel.
     m_shortcuts->onKeyDown(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
-                           [panel = QPointer<RetrievalPanelController>(m_retrievalPanel.get()), openPanelHeld] {
-                               if (!panel || *openPanelHeld)
-                                   return;
-                               *openPanelHeld = true;
-                               panel->toggle();
+                           [panel = QPointer<RetrievalPanelController>(m_retrievalPanel.get())] {
+                               if (panel)
+                                   panel->toggle();
                            });
-    m_shortcuts->onKeyUp(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
-                         [openPanelHeld] { *openPanelHeld = false; });
     // 13. No window yet.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());

@@ -25,7 +25,6 @@ DictationController::DictationController(AppState &appState, HudPresenting &hud,
     , m_shortcuts(shortcuts)
     , m_access(access)
     , m_recorder(recorder ? std::move(recorder) : std::make_unique<AudioRecorder>())
-    , m_lastShortcutEvent(Clock::now())
 {
     connect(m_recorder.get(), &AudioRecording::interrupted, this, &DictationController::onRecorderInterrupted);
     QPointer<DictationController> self(this);
@@ -47,19 +46,13 @@ DictationController::~DictationController()
 
 void DictationController::handleShortcutDown()
 {
-    const auto now = Clock::now();
-    const auto sincePrevious = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastShortcutEvent);
-    qCDebug(lcDictation).noquote() << QString::asprintf(
-        "Raccourci appuyé (maintenu: %s, enregistrement: %s, depuis le précédent: %lld ms)", boolText(m_isShortcutHeld),
-        boolText(m_recorder->isRecording()), static_cast<long long>(sincePrevious.count()));
-    if (m_isShortcutHeld && sincePrevious < keyRepeatWindow) {
-        qCDebug(lcDictation) << "→ ignoré : répétition de touche";
-    } else {
-        m_isShortcutHeld = true;
-        if (!m_recorder->isRecording())
-            startDictation();
-    }
-    m_lastShortcutEvent = now;
+    qCDebug(lcDictation).noquote() << QString::asprintf("Raccourci appuyé (maintenu: %s, enregistrement: %s)",
+                                                        boolText(m_isShortcutHeld),
+                                                        boolText(m_recorder->isRecording()));
+    // A press after a missed release: a running recording simply continues.
+    m_isShortcutHeld = true;
+    if (!m_recorder->isRecording())
+        startDictation();
 }
 
 void DictationController::handleShortcutUp()

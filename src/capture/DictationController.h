@@ -19,14 +19,13 @@ class GlobalShortcuts;
 class HudPresenting;
 
 // Turns the held "dictation" shortcut into recordings: records while it is held, checks the
-// length on release and hands the recording on; Escape cancels; two minutes at most.
+// length on release and hands the recording on; Escape cancels; two minutes at most. The
+// shortcut service reports one key-down per hold.
 class DictationController : public QObject
 {
     Q_OBJECT
 
 public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto keyRepeatWindow = std::chrono::milliseconds(2500);
     static constexpr double maximumRecordingSeconds = AudioFormat::maximumSeconds;
     static constexpr double minimumRecordingSeconds = 0.5;
     static constexpr auto startFailedMessageTime = std::chrono::milliseconds(3000);
@@ -92,6 +91,5 @@ private:
     bool m_isShortcutHeld = false;
     bool m_live = false;          // the live hooks follow the running recording
     std::size_t m_livePassed = 0; // samples handed to them
-    Clock::time_point m_lastShortcutEvent;
     std::chrono::milliseconds m_sessionLimit{std::chrono::milliseconds(int(maximumRecordingSeconds * 1000))};
 };

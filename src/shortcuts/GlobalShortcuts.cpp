@@ -25,8 +25,8 @@ GlobalShortcuts::GlobalShortcuts(std::unique_ptr<ShortcutBackend> backend, QObje
     , m_backend(std::move(backend))
 {
     m_backend->setParent(nullptr);
-    connect(m_backend.get(), &ShortcutBackend::activated, this, &GlobalShortcuts::dispatchDown);
-    connect(m_backend.get(), &ShortcutBackend::deactivated, this, &GlobalShortcuts::dispatchUp);
+    connect(m_backend.get(), &ShortcutBackend::activated, this, &GlobalShortcuts::onBackendDown);
+    connect(m_backend.get(), &ShortcutBackend::deactivated, this, &GlobalShortcuts::onBackendUp);
     connect(m_backend.get(), &ShortcutBackend::grabFailed, this, &GlobalShortcuts::onGrabFailed);
     connect(m_backend.get(), &ShortcutBackend::bindingRefused, this, [this] {
         m_refused.insert(QString());
@@ -130,6 +130,7 @@ void GlobalShortcuts::removeHandlers(const QString &name)
     m_up.erase(name);
     m_toggledOn.erase(name);
     m_toggleStarted.erase(name);
+    m_holds.erase(name);
     m_backend->unbind(name);
 }
 
@@ -181,6 +182,30 @@ void GlobalShortcuts::stop(const QString &name)
     if (!m_toggledOn.erase(name))
         return;
     dispatchUp(name);
+}
+
+void GlobalShortcuts::onBackendDown(const QString &id)
+{
+    if (id.startsWith(waitPrefix)) {
+        dispatchDown(id);
+        return;
+    }
+    Hold &hold = m_holds[id];
+    const auto now = Clock::now();
+    const bool repeat = hold.held && now - hold.lastDown < repeatWindow;
+    hold.lastDown = now;
+    if (repeat) {
+        qCDebug(lcShortcuts) << "→ ignoré : répétition de touche";
+        return;
+    }
+    hold.held = true;
+    dispatchDown(id);
+}
+
+void GlobalShortcuts::onBackendUp(const QString &id)
+{
+    m_holds.erase(id);
+    dispatchUp(id);
 }
 
 void GlobalShortcuts::dispatchDown(const QString &id)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,7 +36,10 @@ private:
 
 // The program's named global shortcuts: their combinations (stored as portable key-sequence text
 // under "shortcuts/<name>"), key-down and key-up handlers called on the main thread, and one-shot
-// waits for a combination (the Escape of a running recording).
+// waits for a combination (the Escape of a running recording). A held key calls its key-down
+// handlers once: the key-downs a backend repeats while it is held (the X server's auto-repeat,
+// the desktop's repeated portal activations) are dropped until its release, or until none has
+// come for repeatWindow, when a key-up was missed and the next key-down is a fresh press.
 class GlobalShortcuts : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     static inline const QString dictation = QStringLiteral("dictation");
     static inline const QString openPanel = QStringLiteral("openPanel");
     using Handler = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto repeatWindow = std::chrono::milliseconds(2500);
 
     explicit GlobalShortcuts(std::unique_ptr<ShortcutBackend> backend, QObject *parent = nullptr);
     ~GlobalShortcuts() override;
@@ -100,6 +106,13 @@ private:
         QPointer<QObject> owner;
         Handler handler;
     };
+    struct Hold
+    {
+        bool held = false;
+        Clock::time_point lastDown;
+    };
+    void onBackendDown(const QString &id);
+    void onBackendUp(const QString &id);
     void dispatchDown(const QString &id);
     void dispatchUp(const QString &id);
     void rebind(const QString &name);
@@ -112,6 +125,7 @@ private:
     std::map<QString, std::vector<Registered>> m_down;
     std::map<QString, std::vector<Registered>> m_up;
     std::map<QString, Registered> m_waits;
+    std::map<QString, Hold> m_holds;
     std::set<QString> m_toggledOn;
     std::set<QString> m_toggleStarted;
     std::set<QString> m_refused;

@@ -165,6 +165,48 @@ private Q_SLOTS:
         QCOMPARE(panelUps, 1);
     }
 
+    // One key-down per hold, whichever backend repeats it: "d" a key-down, "u" its key-up, "w"
+    // a pause longer than the repeat window (a release that never came).
+    void oneKeyDownPerHold_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("auto-repeat") << "ddddu"
+                                     << "du";
+        QTest::newRow("two holds") << "dddudu"
+                                   << "dudu";
+        QTest::newRow("missed release") << "ddwdu"
+                                        << "ddu";
+        QTest::newRow("release alone") << "u"
+                                       << "u";
+    }
+    void oneKeyDownPerHold()
+    {
+        QFETCH(QString, events);
+        QFETCH(QString, seen);
+        QObject owner;
+        QString dictation, panel;
+        for (const QString &name : {GlobalShortcuts::dictation, GlobalShortcuts::openPanel}) {
+            QString &log = name == GlobalShortcuts::dictation ? dictation : panel;
+            shortcuts->onKeyDown(name, &owner, [&log] { log += u'd'; });
+            shortcuts->onKeyUp(name, &owner, [&log] { log += u'u'; });
+        }
+        for (const QChar event : events) {
+            if (event == u'd') {
+                // The panel's key is pressed between two repeats: each hold is its own.
+                backend->pressId(GlobalShortcuts::dictation);
+                backend->pressId(GlobalShortcuts::openPanel);
+            } else if (event == u'u') {
+                backend->releaseId(GlobalShortcuts::dictation);
+                backend->releaseId(GlobalShortcuts::openPanel);
+            } else {
+                QTest::qWait(int(GlobalShortcuts::repeatWindow.count()) + 100);
+            }
+        }
+        QCOMPARE(dictation, seen);
+        QCOMPARE(panel, seen);
+    }
+
     void refusedGrabBecomesTheTrayHint()
     {
         backend->refuse << GlobalShortcuts::dictation;

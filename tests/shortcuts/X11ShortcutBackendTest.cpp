@@ -1,6 +1,8 @@
 #include "platform/X11ShortcutBackend.h"
 
 #include "capture/TestServices.h"
+#include "core/Settings.h"
+#include "shortcuts/GlobalShortcuts.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -98,6 +100,34 @@ private Q_SLOTS:
         QCOMPARE(up.count(), 0);
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("s")}));
         QTRY_COMPARE(up.count(), 1);
+    }
+
+    // The server repeats the press of a held key; the shortcut service calls its handlers once
+    // per hold, as the dictation and the panel need.
+    void heldKeyIsOnePressForTheService()
+    {
+        Settings::remove(QStringLiteral("shortcuts"));
+        auto owned = std::make_unique<X11ShortcutBackend>();
+        QSignalSpy backendDown(owned.get(), &ShortcutBackend::activated);
+        GlobalShortcuts shortcuts(std::move(owned));
+        QObject owner;
+        int downs = 0;
+        int ups = 0;
+        shortcuts.onKeyDown(GlobalShortcuts::dictation, &owner, [&] { ++downs; });
+        shortcuts.onKeyUp(GlobalShortcuts::dictation, &owner, [&] { ++ups; });
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}));
+        QTRY_COMPARE(downs, 1);
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("s")}));
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("s")}));
+        QTRY_VERIFY(backendDown.count() >= 3);
+        QCOMPARE(downs, 1);
+        QCOMPARE(ups, 0);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("s")}));
+        QTRY_COMPARE(ups, 1);
+        // The next hold is a press of its own.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+s")}));
+        QTRY_COMPARE(ups, 2);
+        QCOMPARE(downs, 2);
     }
 
     void refusedGrabIsReported()
