@@ -47,21 +47,21 @@
 #include <QTimer>
 
 namespace {
-QString modelStateName(TranscriptionService::StateKind kind)
+TrayController::ModelState trayModelState(TranscriptionService::StateKind kind)
 {
     switch (kind) {
     case TranscriptionService::StateKind::Idle:
-        return QStringLiteral("idle");
+        return TrayController::ModelState::Idle;
     case TranscriptionService::StateKind::Downloading:
-        return QStringLiteral("downloading");
+        return TrayController::ModelState::Downloading;
     case TranscriptionService::StateKind::Loading:
-        return QStringLiteral("loading");
+        return TrayController::ModelState::Loading;
     case TranscriptionService::StateKind::Ready:
-        return QStringLiteral("ready");
+        return TrayController::ModelState::Ready;
     case TranscriptionService::StateKind::Failed:
-        return QStringLiteral("failed");
+        return TrayController::ModelState::Failed;
     }
-    return QStringLiteral("idle");
+    return TrayController::ModelState::Idle;
 }
 } // namespace
 
@@ -319,7 +319,7 @@ void OrvantaApp::updateTrayWindow()
 {
     if (!m_trayWindow)
         return;
-    m_trayWindow->setModelState(modelStateName(m_transcription->stateKind()));
+    m_trayWindow->setModelState(trayModelState(m_transcription->stateKind()));
     m_trayWindow->setModelProgress(m_transcription->progress());
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));

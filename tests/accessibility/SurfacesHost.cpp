@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         keep = std::move(panel);
     } else if (surface == QLatin1String("tray")) {
         auto tray = std::make_unique<TrayController>(&notes, &appState);
-        tray->setModelState(QStringLiteral("ready"));
+        tray->setModelState(TrayController::ModelState::Ready);
         tray->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+S"));
         tray->setOpenPanelShortcutText(QStringLiteral("Ctrl+Alt+V"));

@@ -175,7 +175,7 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     // Tray window
     TrayController tray(&notes, &appState);
     tray.setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
-    tray.setModelState(QStringLiteral("ready"));
+    tray.setModelState(TrayController::ModelState::Ready);
     notes.changed();
     // The pointer in a corner, so that no row or button is drawn hovered; the window drops
     // down from an icon at the top left.
@@ -184,10 +184,10 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     tray.show(QRect(20, 0, 24, 24));
     wait(700);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-notes"));
-    tray.setModelState(QStringLiteral("failed"));
+    tray.setModelState(TrayController::ModelState::Failed);
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-failed-model"));
-    tray.setModelState(QStringLiteral("downloading"));
+    tray.setModelState(TrayController::ModelState::Downloading);
     tray.setModelProgress(0.42);
     tray.setPendingVersion(QStringLiteral("0.2.0"));
     wait(500);
@@ -195,7 +195,7 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     notes.notes.clear();
     notes.changed();
     tray.setPendingVersion(QString());
-    tray.setModelState(QStringLiteral("ready"));
+    tray.setModelState(TrayController::ModelState::Ready);
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-empty"));
     tray.hide();
