@@ -1,12 +1,15 @@
 #include "onboarding/OnboardingWindowController.h"
 
 #include "components/Appearance.h"
+#include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Onboarding)
 
 OnboardingWindowController::OnboardingWindowController(std::shared_ptr<SettingsServices> services,
                                                        OnboardingModel::NoteSource notes, QObject *transcription,

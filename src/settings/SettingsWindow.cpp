@@ -1,6 +1,7 @@
 #include "settings/SettingsWindow.h"
 
 #include "components/Appearance.h"
+#include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -9,6 +10,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Settings)
 
 SettingsWindow::SettingsWindow(std::shared_ptr<SettingsServices> services, UpdateService *updates,
                                QObject *transcription, QQmlEngine *engine, QObject *parent)

@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Settings
 import Orvanta.Components
+import Orvanta.Onboarding
 
 // The first-run guide: a sidebar of five steps and the step's content with its navigation row.
 Window {
     id: window
-    required property var guide
+    required property OnboardingModel guide
     property var transcription: null
     width: 700
     height: 500
