@@ -10,7 +10,6 @@
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
-#include "core/DictationLanguages.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
@@ -45,25 +44,6 @@
 #include <QKeySequence>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-namespace {
-TrayController::ModelState trayModelState(TranscriptionService::StateKind kind)
-{
-    switch (kind) {
-    case TranscriptionService::StateKind::Idle:
-        return TrayController::ModelState::Idle;
-    case TranscriptionService::StateKind::Downloading:
-        return TrayController::ModelState::Downloading;
-    case TranscriptionService::StateKind::Loading:
-        return TrayController::ModelState::Loading;
-    case TranscriptionService::StateKind::Ready:
-        return TrayController::ModelState::Ready;
-    case TranscriptionService::StateKind::Failed:
-        return TrayController::ModelState::Failed;
-    }
-    return TrayController::ModelState::Idle;
-}
-} // namespace
 
 OrvantaApp::OrvantaApp(QObject *parent)
     : QObject(parent)
@@ -319,11 +299,10 @@ void OrvantaApp::updateTrayWindow()
 {
     if (!m_trayWindow)
         return;
-    m_trayWindow->setModelState(trayModelState(m_transcription->stateKind()));
+    m_trayWindow->setModelState(m_transcription->stateKind());
     m_trayWindow->setModelProgress(m_transcription->progress());
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
-    m_trayWindow->setSpokenLanguages(spokenLanguages());
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());
     const auto saveFailure = m_modelContainer->saveFailure();
     m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),

@@ -4,7 +4,7 @@
 #include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
-#include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -77,7 +77,7 @@ void OnboardingWindowController::show()
 
 void OnboardingWindowController::windowClosed()
 {
-    Settings::setValue(SettingsKey::onboardingCompleted, true);
+    SettingsStore::instance()->setOnboardingCompleted(true);
     if (!m_services->hasModelPreparation())
         m_services->prepareModel(WhisperModel::current());
     // The next show() builds a fresh guide.

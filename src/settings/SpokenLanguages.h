@@ -7,7 +7,8 @@
 
 // The binding to the "spokenLanguages" setting that the chip grid, the settings window and the
 // guide share: reading parses the stored string (falling back to the defaults, never empty);
-// writing stores the codes joined by ",". Nothing is cached, so every view sees a change at once.
+// writing stores the supported codes joined by ",". Both go through the SettingsStore, so every
+// view sees a change at once.
 class SpokenLanguages : public QObject
 {
     Q_OBJECT

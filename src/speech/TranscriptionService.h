@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModelState.h"
 #include "speech/Transcribing.h"
 #include "speech/WhisperEngine.h"
 #include "speech/WhisperModel.h"
@@ -18,14 +19,13 @@ class ModelPreparation;
 class TranscriptionService : public QObject, public Transcribing
 {
     Q_OBJECT
-    Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
+    Q_PROPERTY(ModelState::Kind stateKind READ stateKind NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString model READ modelRawValue NOTIFY modelChanged)
 
 public:
-    enum class StateKind { Idle, Downloading, Loading, Ready, Failed };
-    Q_ENUM(StateKind)
+    using StateKind = ModelState::Kind;
 
     struct State
     {

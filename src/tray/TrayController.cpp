@@ -122,15 +122,15 @@ QString TrayController::statusText() const
     if (m_appState && m_appState->isRecording())
         return tr("Recording");
     switch (m_modelState) {
-    case ModelState::Downloading:
+    case ModelState::Kind::Downloading:
         return tr("Downloading %1").arg(percentText(m_modelProgress));
-    case ModelState::Failed:
+    case ModelState::Kind::Failed:
         return tr("Model unavailable");
-    case ModelState::Loading:
+    case ModelState::Kind::Loading:
         return tr("Optimizing…");
-    case ModelState::Ready:
+    case ModelState::Kind::Ready:
         return tr("Ready · offline");
-    case ModelState::Idle:
+    case ModelState::Kind::Idle:
         break;
     }
     return tr("Setting up");
@@ -141,14 +141,14 @@ TrayController::StatusTint TrayController::statusTint() const
     if (m_appState && m_appState->isRecording())
         return StatusTint::Red;
     switch (m_modelState) {
-    case ModelState::Downloading:
-    case ModelState::Loading:
+    case ModelState::Kind::Downloading:
+    case ModelState::Kind::Loading:
         return StatusTint::Blue;
-    case ModelState::Failed:
+    case ModelState::Kind::Failed:
         return StatusTint::Orange;
-    case ModelState::Ready:
+    case ModelState::Kind::Ready:
         return StatusTint::Green;
-    case ModelState::Idle:
+    case ModelState::Kind::Idle:
         break;
     }
     return StatusTint::Secondary;
@@ -167,7 +167,7 @@ QString TrayController::percentText(double fraction)
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
-void TrayController::setModelState(ModelState state)
+void TrayController::setModelState(ModelState::Kind state)
 {
     if (state == m_modelState)
         return;
@@ -241,14 +241,6 @@ void TrayController::setOpenPanelShortcutText(const QString &text)
         return;
     m_openPanelShortcut = text;
     Q_EMIT shortcutsChanged();
-}
-
-void TrayController::setSpokenLanguages(const QStringList &codes)
-{
-    if (codes == m_spoken)
-        return;
-    m_spoken = codes;
-    Q_EMIT spokenLanguagesChanged();
 }
 
 void TrayController::copy(const QString &noteId)

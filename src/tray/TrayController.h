@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
+#include "core/ModelState.h"
 #include "retrieval/RetrievalNoteSource.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ class TrayController : public QObject
     // The status chip's colour; the view picks the shade of the scheme.
     Q_PROPERTY(StatusTint statusTint READ statusTint NOTIFY statusChanged FINAL)
     // The speech model's state, as the transcription service reports it.
-    Q_PROPERTY(ModelState modelState READ modelState WRITE setModelState NOTIFY statusChanged FINAL)
+    Q_PROPERTY(ModelState::Kind modelState READ modelState WRITE setModelState NOTIFY statusChanged FINAL)
     Q_PROPERTY(double modelProgress READ modelProgress WRITE setModelProgress NOTIFY statusChanged FINAL)
     Q_PROPERTY(QString pendingVersion READ pendingVersion WRITE setPendingVersion NOTIFY pendingVersionChanged FINAL)
     Q_PROPERTY(
@@ -43,16 +44,12 @@ class TrayController : public QObject
     Q_PROPERTY(QString shortcutProblem READ shortcutProblem WRITE setShortcutProblem NOTIFY shortcutsChanged FINAL)
     // Said while notes cannot be written to disk ("Fenniks are not being saved: …"); empty when fine.
     Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY storeProblemChanged FINAL)
-    Q_PROPERTY(
-        QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged FINAL)
     Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged FINAL)
     // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
     Q_PROPERTY(
         QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged FINAL)
 
 public:
-    enum class ModelState { Idle, Downloading, Loading, Ready, Failed };
-    Q_ENUM(ModelState)
     enum class StatusTint { Secondary, Red, Blue, Orange, Green };
     Q_ENUM(StatusTint)
 
@@ -67,8 +64,8 @@ public:
     int pendingCount() const { return m_pendingCount; }
     QString statusText() const;
     StatusTint statusTint() const;
-    ModelState modelState() const { return m_modelState; }
-    void setModelState(ModelState state);
+    ModelState::Kind modelState() const { return m_modelState; }
+    void setModelState(ModelState::Kind state);
     double modelProgress() const { return m_modelProgress; }
     void setModelProgress(double progress);
     QString pendingVersion() const { return m_pendingVersion; }
@@ -83,8 +80,6 @@ public:
     // Why the last save of the notes failed; empty once one worked again. damaged: the store
     // file itself is damaged, and the text says what the user can do.
     void setStoreFailure(const QString &reason, bool damaged = false);
-    QStringList spokenLanguages() const { return m_spoken; }
-    void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
     QObject *desktopBindings() const { return m_desktopBindings; }
     void setDesktopBindings(QObject *bindings);
@@ -122,7 +117,6 @@ Q_SIGNALS:
     void statusChanged();
     void pendingVersionChanged();
     void shortcutsChanged();
-    void spokenLanguagesChanged();
     void storeProblemChanged();
     void justCopiedChanged();
     void desktopBindingsChanged();
@@ -145,7 +139,7 @@ private:
     QVariantList m_recent;
     QList<RetrievalNote> m_recentNotes;
     int m_pendingCount = 0;
-    ModelState m_modelState = ModelState::Idle;
+    ModelState::Kind m_modelState = ModelState::Kind::Idle;
     double m_modelProgress = 0;
     QString m_pendingVersion;
     QString m_captureShortcut;
@@ -153,7 +147,6 @@ private:
     QString m_shortcutProblem;
     QString m_storeFailure;
     bool m_storeDamaged = false;
-    QStringList m_spoken;
     QStringList m_justCopied;
     QPointer<QObject> m_desktopBindings;
     std::unique_ptr<FloatingPanel> m_window;

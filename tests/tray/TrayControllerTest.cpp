@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void statusChip_data()
     {
-        using State = TrayController::ModelState;
+        using State = ModelState::Kind;
         using Tint = TrayController::StatusTint;
         QTest::addColumn<bool>("recording");
         QTest::addColumn<State>("state");
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void statusChip()
     {
         QFETCH(bool, recording);
-        QFETCH(TrayController::ModelState, state);
+        QFETCH(ModelState::Kind, state);
         QFETCH(QString, text);
         QFETCH(TrayController::StatusTint, tint);
         appState->setRecording(recording);
@@ -99,8 +99,8 @@ private Q_SLOTS:
     {
         QSignalSpy status(tray.get(), &TrayController::statusChanged);
         QSignalSpy version(tray.get(), &TrayController::pendingVersionChanged);
-        tray->setModelState(TrayController::ModelState::Ready);
-        tray->setModelState(TrayController::ModelState::Ready);
+        tray->setModelState(ModelState::Kind::Ready);
+        tray->setModelState(ModelState::Kind::Ready);
         tray->setPendingVersion(QStringLiteral("1.2"));
         tray->setPendingVersion(QStringLiteral("1.2"));
         QCOMPARE(status.count(), 1);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tray->window()->height(), heightWithout);
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+<S>"));
         QVERIFY(find("captureText")->property("text").toString().contains(QLatin1String("&lt;S&gt;")));
-        tray->setModelState(TrayController::ModelState::Failed);
+        tray->setModelState(ModelState::Kind::Failed);
         QVERIFY(find("tryAgain")->isVisible());
         QVERIFY(!find("captureText")->isVisible());
     }

@@ -8,7 +8,7 @@ import Orvanta.Components
 // "dictationLanguageLock"; "Add a language…" opens the Dictation tab of the settings.
 RowLayout {
     id: root
-    property var spoken: []
+    property var spoken: SettingsStore.spokenLanguages
     signal openSettingsRequested()
     spacing: 6
 

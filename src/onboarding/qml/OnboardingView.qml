@@ -314,7 +314,7 @@ Window {
                 installed: window.guide.selectedModelInstalled
             }
             Label {
-                visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
+                visible: window.transcription !== null && window.transcription.stateKind === ModelState.Downloading
                 text: qsTr("You can continue. The download keeps going in the background.")
                 font.pixelSize: Theme.fontSize(12)
                 color: palette.placeholderText

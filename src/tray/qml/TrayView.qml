@@ -150,7 +150,7 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 24
                 spacing: 6
-                readonly property bool failed: root.tray.modelState === TrayController.Failed
+                readonly property bool failed: root.tray.modelState === ModelState.Failed
 
                 Row {
                     visible: hintColumn.failed
@@ -176,7 +176,7 @@ Item {
                     color: Theme.accent
                     size: 18
                     SequentialAnimation on opacity {
-                        running: root.tray.modelState === TrayController.Loading
+                        running: root.tray.modelState === ModelState.Loading
                         loops: Animation.Infinite
                         onRunningChanged: if (!running) micIcon.opacity = 1
                         NumberAnimation { to: 0.4; duration: 700 }
@@ -219,7 +219,6 @@ Item {
         LanguageLockPicker {
             Layout.leftMargin: 4
             Layout.rightMargin: 4
-            spoken: root.tray.spokenLanguages
             onOpenSettingsRequested: root.tray.openSettings()
         }
 
