@@ -38,6 +38,15 @@ const Field fields[] = {
     {[] { return QVariant(Settings::formattingEndpoint()); }, &SettingsStore::formattingEndpointChanged},
     {[] { return QVariant(Settings::formattingModel()); }, &SettingsStore::formattingModelChanged},
 };
+static_assert(std::size(fields) == FormattingModelField + 1);
+
+void signalChange(SettingsStore *store, const Field &field)
+{
+    // Through a copy of the member pointer: called through the array element, GCC's bounds
+    // sanitizer reads a wrong index.
+    const auto changed = field.changed;
+    Q_EMIT(store->*changed)();
+}
 } // namespace
 
 SettingsStore *SettingsStore::instance()
@@ -60,7 +69,7 @@ void SettingsStore::reload()
         if (now == m_seen[i])
             continue;
         m_seen[i] = std::move(now);
-        Q_EMIT(this->*fields[i].changed)();
+        signalChange(this, fields[i]);
     }
 }
 
@@ -72,7 +81,7 @@ bool SettingsStore::write(int field, const std::function<bool()> &store)
     QVariant after = fields[field].read();
     m_seen[field] = after;
     if (after != before)
-        Q_EMIT(this->*fields[field].changed)();
+        signalChange(this, fields[field]);
     return true;
 }
 
