@@ -11,7 +11,6 @@
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
-#include "core/DictationLanguages.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
@@ -273,11 +272,10 @@ void OrvantaApp::updateTrayWindow()
 {
     if (!m_trayWindow)
         return;
-    m_trayWindow->setModelState(m_transcription->stateName());
+    m_trayWindow->setModelState(m_transcription->stateKind());
     m_trayWindow->setModelProgress(m_transcription->progress());
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
-    m_trayWindow->setSpokenLanguages(spokenLanguages());
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());
     const auto saveFailure = m_modelContainer->saveFailure();
     m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
+#include "updates/UpdatesQmlTypes.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -54,7 +55,7 @@ void UpdatePresenter::showDialogIfAsked()
     if (m_dialog || !m_updates || !m_updates->dialog()->visible())
         return;
     // Its visibility follows the service from here on.
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Updates/qml/UpdateDialog.qml")));
+    QQmlComponent component(m_engine, UpdateDialogView::source());
     QObject *root =
         component.createWithInitialProperties({{QStringLiteral("updates"), QVariant::fromValue(m_updates.data())}});
     m_dialog = qobject_cast<QQuickWindow *>(root);

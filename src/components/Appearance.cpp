@@ -1,5 +1,6 @@
 #include "components/Appearance.h"
 
+#include "components/QmlModule.h"
 #include "platform/DesktopAppearance.h"
 
 #include <QFontInfo>
@@ -192,24 +193,18 @@ QPalette Appearance::paletteFor(const Colors &c)
     return p;
 }
 
-namespace {
-// At load time, before any engine exists: windows built by an engine of their own (tests) find
-// the singleton Theme.qml reads too. In this file, which every user of the colours links.
-void registerAppearance()
-{
-    qmlRegisterSingletonType<Appearance>("Orvanta.Native", 1, 0, "Appearance",
-                                         [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                             Appearance *shared = Appearance::instance();
-                                             QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
-                                             return shared;
-                                         });
-}
-Q_CONSTRUCTOR_FUNCTION(registerAppearance)
-} // namespace
+ORVANTA_KEEP_QML_MODULE(Orvanta_Components)
 
 Appearance *Appearance::instance()
 {
     static Appearance *shared = new Appearance(new DesktopAppearance(QDBusConnection::sessionBus(), qApp), qApp);
+    return shared;
+}
+
+Appearance *Appearance::create(QQmlEngine *, QJSEngine *)
+{
+    Appearance *shared = instance();
+    QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
     return shared;
 }
 

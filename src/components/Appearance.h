@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QPalette>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class DesktopAppearance;
+class QJSEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 // The colours every Orvanta surface draws with: a light and a dark set, chosen by the desktop's
@@ -13,15 +16,17 @@ class QQuickWindow;
 // with), with the desktop's accent colour where it offers one. Every text colour is made to read
 // at 4.5:1 or more on what it is drawn on. The same set becomes the application palette, so the
 // standard controls of the settings window and the guide match the custom surfaces.
-// One instance, the QML singleton Appearance of Orvanta.Native; Theme.qml reads it.
+// One instance, the QML singleton Appearance of Orvanta.Components; Theme.qml reads it.
 class Appearance : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool dark READ dark NOTIFY changed)
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed FINAL)
     // The desktop's text size against the 13-pixel body text the surfaces' sizes are given for:
     // the application font's pixel size (its point size at the screen's resolution) over 13.
-    Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged)
+    Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged FINAL)
 
 public:
     enum class Scheme { FollowDesktop, Light, Dark };
@@ -61,6 +66,8 @@ public:
 
     // The process's instance (created on first use, parented to the application).
     static Appearance *instance();
+    // The singleton's instance for every engine, which does not own it.
+    static Appearance *create(QQmlEngine *, QJSEngine *);
     explicit Appearance(DesktopAppearance *desktop, QObject *parent = nullptr);
 
     bool dark() const { return m_dark; }

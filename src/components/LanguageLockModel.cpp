@@ -2,10 +2,16 @@
 
 #include "core/LanguageNames.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QCoreApplication>
 
-LanguageLockModel::LanguageLockModel(QObject *parent) : QObject(parent) {}
+LanguageLockModel::LanguageLockModel(QObject *parent)
+    : QObject(parent)
+{
+    // The lock may be chosen here, in the settings window or in another tray window.
+    connect(SettingsStore::instance(), &SettingsStore::dictationLanguageLockChanged, this, &LanguageLockModel::changed);
+}
 
 void LanguageLockModel::setSpoken(const QStringList &spoken)
 {
@@ -31,24 +37,23 @@ QString LanguageLockModel::effectiveChoice() const
 
 void LanguageLockModel::setEffectiveChoice(const QString &code)
 {
-    const QString before = effectiveChoice();
-    Settings::setValue(SettingsKey::dictationLanguageLock, code);
-    if (effectiveChoice() != before)
-        Q_EMIT changed();
+    SettingsStore::instance()->setDictationLanguageLock(code);
 }
 
 QString LanguageLockModel::title() const
 {
     const QString choice = effectiveChoice();
-    return choice.isEmpty() ? QCoreApplication::translate("LanguageLockPicker", "Automatic") : LanguageNames::name(choice);
+    return choice.isEmpty() ? QCoreApplication::translate("LanguageLockPicker", "Automatic")
+                            : LanguageNames::name(choice);
 }
 
 QVariantList LanguageLockModel::options() const
 {
     QVariantList out;
     if (m_spoken.size() >= 2)
-        out.append(QVariantMap{{QStringLiteral("value"), QString()},
-                               {QStringLiteral("label"), QCoreApplication::translate("LanguageLockPicker", "Automatic")}});
+        out.append(
+            QVariantMap{{QStringLiteral("value"), QString()},
+                        {QStringLiteral("label"), QCoreApplication::translate("LanguageLockPicker", "Automatic")}});
     for (const QString &code : m_spoken)
         out.append(QVariantMap{{QStringLiteral("value"), code}, {QStringLiteral("label"), LanguageNames::name(code)}});
     return out;
@@ -56,6 +61,6 @@ QVariantList LanguageLockModel::options() const
 
 void LanguageLockModel::addLanguage()
 {
-    Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+    SettingsStore::instance()->setSettingsTab(QStringLiteral("dictation"));
     Q_EMIT openSettingsRequested();
 }

@@ -3,17 +3,19 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The logic of the "Dictate in" menu: the effective choice between the lock setting and the
 // spoken languages, the menu's options and title. Reads and writes the settings at each use.
 class LanguageLockModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QStringList spoken READ spoken WRITE setSpoken NOTIFY changed)
-    Q_PROPERTY(QString effectiveChoice READ effectiveChoice WRITE setEffectiveChoice NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    QML_ELEMENT
+    Q_PROPERTY(QStringList spoken READ spoken WRITE setSpoken NOTIFY changed FINAL)
+    Q_PROPERTY(QString effectiveChoice READ effectiveChoice WRITE setEffectiveChoice NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     // [{value, label}]: "Automatic" (value "") when two or more languages are spoken, then each one.
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    Q_PROPERTY(QVariantList options READ options NOTIFY changed FINAL)
 
 public:
     explicit LanguageLockModel(QObject *parent = nullptr);

@@ -1,7 +1,6 @@
 #include "components/OrvantaQml.h"
 
 #include "components/Appearance.h"
-#include "components/LanguageLockModel.h"
 #include "components/SymbolImageProvider.h"
 
 #include <QCoreApplication>
@@ -12,7 +11,6 @@ namespace OrvantaQml {
 QQmlEngine *engine()
 {
     static QQmlEngine *shared = [] {
-        qmlRegisterType<LanguageLockModel>("Orvanta.Native", 1, 0, "LanguageLockModel");
         // The palette is in place before the first window shows.
         Appearance::instance();
         // Parented to the application so it goes before the windows' scene graphs are torn down.

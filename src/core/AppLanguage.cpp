@@ -2,6 +2,7 @@
 
 #include "core/DictationLanguages.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QVariantMap>
 
@@ -73,7 +74,8 @@ bool AppLanguage::apply(AppLanguage language)
     if (spoken.contains(code))
         return false;
     spoken.append(code);
-    storeSpokenLanguages(spoken);
+    // Through the store, so that the windows showing the spoken languages see the new one.
+    SettingsStore::instance()->setSpokenLanguages(spoken);
     return true;
 }
 

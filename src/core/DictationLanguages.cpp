@@ -129,12 +129,12 @@ std::optional<QString> dictationLanguageLock()
     return lock;
 }
 
-void storeSpokenLanguages(const QStringList &codes)
+bool storeSpokenLanguages(const QStringList &codes)
 {
     QStringList kept;
     for (const QString &code : codes) {
         if (supportedDictationLanguages.contains(code) && !kept.contains(code))
             kept.append(code);
     }
-    Settings::setValue(SettingsKey::spokenLanguages, kept.join(QLatin1Char(',')));
+    return Settings::setValue(SettingsKey::spokenLanguages, kept.join(QLatin1Char(',')));
 }

@@ -37,8 +37,9 @@ QStringList defaultSpokenLanguages();
 // The locked language, when it is set and is one of the spoken languages.
 std::optional<QString> dictationLanguageLock();
 
-// Stores the codes as the views do: supported codes only, each once, joined by ",".
-void storeSpokenLanguages(const QStringList &codes);
+// Stores the codes as the views do: supported codes only, each once, joined by ",". False when
+// the file could not be written.
+bool storeSpokenLanguages(const QStringList &codes);
 
 // The language codes of the user's system languages, most preferred first, as gettext orders
 // them: the entries of LANGUAGE, unless the message locale (LC_ALL, else LC_MESSAGES, else LANG)

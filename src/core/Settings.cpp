@@ -51,13 +51,16 @@ std::optional<int> readInt(const QVariant &v)
     return static_cast<int>(n);
 }
 
-void syncOrLog(QSettings &s, const QString &key)
+bool syncOrLog(QSettings &s, const QString &key)
 {
     s.sync();
     // status() keeps the first error met: a FormatError from reading a hand-broken file would hide
     // a failed write, and that file is rewritten anyway, so ask about writing itself.
-    if (s.status() == QSettings::AccessError || !s.isWritable())
+    if (s.status() == QSettings::AccessError || !s.isWritable()) {
         qCWarning(lcApp).noquote() << "Impossible d'enregistrer le réglage" << key << "dans" << s.fileName();
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -76,18 +79,18 @@ QVariant value(const QString &key, const QVariant &fallback)
     return open()->value(key, fallback);
 }
 
-void setValue(const QString &key, const QVariant &value)
+bool setValue(const QString &key, const QVariant &value)
 {
     auto s = open();
     s->setValue(key, value);
-    syncOrLog(*s, key);
+    return syncOrLog(*s, key);
 }
 
-void remove(const QString &key)
+bool remove(const QString &key)
 {
     auto s = open();
     s->remove(key);
-    syncOrLog(*s, key);
+    return syncOrLog(*s, key);
 }
 
 bool contains(const QString &key)

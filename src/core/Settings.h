@@ -35,10 +35,10 @@ namespace Settings {
 std::unique_ptr<QSettings> open();
 
 // Raw access, for views that bind to a key. A write that cannot reach the file is logged and
-// otherwise ignored: settings are never a reason to stop.
+// returns false; settings are never a reason to stop.
 QVariant value(const QString &key, const QVariant &fallback = {});
-void setValue(const QString &key, const QVariant &value);
-void remove(const QString &key);
+bool setValue(const QString &key, const QVariant &value);
+bool remove(const QString &key);
 bool contains(const QString &key);
 
 // The text stored under key, or fallback when it is absent, not text, or not valid UTF-8.

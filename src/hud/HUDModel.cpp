@@ -1,8 +1,15 @@
 #include "hud/HUDModel.h"
 
+#include "components/QmlModule.h"
+
 #include <cmath>
 
-HUDModel::HUDModel(QObject *parent) : QObject(parent), m_now([] { return QDateTime::currentDateTime(); }) {}
+ORVANTA_KEEP_QML_MODULE(Orvanta_Hud)
+
+HUDModel::HUDModel(QObject *parent)
+    : QObject(parent)
+    , m_now([] { return QDateTime::currentDateTime(); })
+{}
 
 void HUDModel::setContent(const HUDContent &content)
 {
@@ -52,7 +59,8 @@ void HUDModel::tick()
 
 void HUDModel::updateElapsed()
 {
-    const QString text = m_content.kind == HUDContent::Kind::Recording ? elapsed(m_content.startedAt, m_now()) : QString();
+    const QString text =
+        m_content.kind == HUDContent::Kind::Recording ? elapsed(m_content.startedAt, m_now()) : QString();
     if (text != m_elapsedText) {
         m_elapsedText = text;
         Q_EMIT elapsedTextChanged();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -12,15 +13,17 @@
 class HUDModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the HUD")
     // 0 recording, 1 progress, 2 saved, 3 message (HUDContent::Kind)
-    Q_PROPERTY(int kind READ kind NOTIFY contentChanged)
-    Q_PROPERTY(QString text READ text NOTIFY contentChanged)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged)
-    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
-    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged)
-    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged)
+    Q_PROPERTY(int kind READ kind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged FINAL)
+    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged FINAL)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged FINAL)
     // Bumped when a saved row's title changes while it is shown: the view bounces its symbol.
-    Q_PROPERTY(int savedBounce READ savedBounce NOTIFY savedBounceChanged)
+    Q_PROPERTY(int savedBounce READ savedBounce NOTIFY savedBounceChanged FINAL)
 
 public:
     explicit HUDModel(QObject *parent = nullptr);

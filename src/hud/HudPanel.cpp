@@ -1,8 +1,5 @@
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
-#include "hud/WaveformBars.h"
-
-#include <QQmlEngine>
 
 #include <QUrl>
 
@@ -10,10 +7,9 @@ namespace {
 class HudPanel : public HudWindow
 {
 public:
-    explicit HudPanel(HUDModel *model) : m_window(QRect(QPoint(0, 0), RecordingHUD::panelSize), false)
+    explicit HudPanel(HUDModel *model)
+        : m_window(QRect(QPoint(0, 0), RecordingHUD::panelSize), false)
     {
-        static const int registered = qmlRegisterType<WaveformBars>("Orvanta.Native", 1, 0, "WaveformBars");
-        Q_UNUSED(registered);
         m_window.setTitle(QStringLiteral("Orvanta HUD"));
         m_window.setContent(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Hud/HUDView.qml")),
                             {{QStringLiteral("hud"), QVariant::fromValue<QObject *>(model)}});

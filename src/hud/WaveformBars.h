@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 class HUDModel;
 
@@ -12,8 +13,9 @@ class HUDModel;
 class WaveformBars : public QQuickItem
 {
     Q_OBJECT
-    Q_PROPERTY(HUDModel *model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    QML_ELEMENT
+    Q_PROPERTY(HUDModel *model READ model WRITE setModel NOTIFY modelChanged FINAL)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
 
 public:
     static constexpr int barWidth = 3;

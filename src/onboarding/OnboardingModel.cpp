@@ -1,20 +1,26 @@
 #include "onboarding/OnboardingModel.h"
 
-#include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QCoreApplication>
 
-
 OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, NoteSource notes, QObject *parent)
-    : QObject(parent), m_services(services), m_notes(std::move(notes)),
-      m_dictationShortcut(services, QStringLiteral("dictation")), m_openPanelShortcut(services, QStringLiteral("openPanel")),
-      m_testStartedAt(QDateTime::currentDateTimeUtc()), m_microphoneAccess(services->microphoneAccess()),
-      m_launchAtLogin(services->launchAtLoginEnabled())
+    : QObject(parent)
+    , m_services(services)
+    , m_notes(std::move(notes))
+    , m_dictationShortcut(services, QStringLiteral("dictation"))
+    , m_openPanelShortcut(services, QStringLiteral("openPanel"))
+    , m_testStartedAt(QDateTime::currentDateTimeUtc())
+    , m_microphoneAccess(services->microphoneAccess())
+    , m_launchAtLogin(services->launchAtLoginEnabled())
 {
     // Access granted in the system's settings shows within a minute.
     m_accessTimer.setInterval(std::chrono::minutes(1));
     connect(&m_accessTimer, &QTimer::timeout, this, &OnboardingModel::refreshMicrophoneAccess);
     connect(&m_dictationShortcut, &ShortcutRecorderModel::changed, this, &OnboardingModel::shortcutsChanged);
+    // The settings window may pick the model while the guide is open.
+    connect(SettingsStore::instance(), &SettingsStore::whisperModelChanged, this,
+            &OnboardingModel::selectedModelChanged);
 }
 
 QStringList OnboardingModel::stepTitles() const
@@ -100,8 +106,7 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
     const auto chosen = WhisperModel::fromRawValue(rawValue);
     if (!chosen || rawValue == selectedModel())
         return;
-    Settings::setValue(SettingsKey::whisperModel, rawValue);
-    Q_EMIT selectedModelChanged();
+    SettingsStore::instance()->setWhisperModel(rawValue);
     if (m_services->hasModelPreparation())
         m_services->prepareModel(*chosen);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "settings/ShortcutRecorderModel.h"
 #include "settings/SettingsServices.h"
+#include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -19,22 +20,24 @@
 class OnboardingModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int step READ step WRITE setStep NOTIFY stepChanged)
-    Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT) // fixed order of the five steps
-    Q_PROPERTY(QList<int> visited READ visited NOTIFY stepChanged)
-    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged)
-    Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged)
-    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT)
-    Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the guide's window")
+    Q_PROPERTY(int step READ step WRITE setStep NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT FINAL) // fixed order of the five steps
+    Q_PROPERTY(QList<int> visited READ visited NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged FINAL)
+    Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
+    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
+    Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
-    Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged)
-    Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged)
-    Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged)
-    Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged)
-    Q_PROPERTY(QString tryItText READ tryItText NOTIFY tryItChanged)
-    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
-    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT)
-    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT)
+    Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
+    Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
+    Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged FINAL)
+    Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged FINAL)
+    Q_PROPERTY(QString tryItText READ tryItText NOTIFY tryItChanged FINAL)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged FINAL)
+    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT FINAL)
+    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT FINAL)
 
 public:
     enum Step { welcome, permissions, languages, model, tryIt };

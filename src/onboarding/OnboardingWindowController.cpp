@@ -1,12 +1,15 @@
 #include "onboarding/OnboardingWindowController.h"
 
 #include "components/Appearance.h"
+#include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
-#include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Onboarding)
 
 OnboardingWindowController::OnboardingWindowController(std::shared_ptr<SettingsServices> services,
                                                        OnboardingModel::NoteSource notes, QObject *transcription,
@@ -74,7 +77,7 @@ void OnboardingWindowController::show()
 
 void OnboardingWindowController::windowClosed()
 {
-    Settings::setValue(SettingsKey::onboardingCompleted, true);
+    SettingsStore::instance()->setOnboardingCompleted(true);
     if (!m_services->hasModelPreparation())
         m_services->prepareModel(WhisperModel::current());
     // The next show() builds a fresh guide.

@@ -15,12 +15,12 @@
 class RetrievalModel : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged)
-    Q_PROPERTY(qint64 processingCount READ processingCount NOTIFY processingCountChanged)
-    Q_PROPERTY(qint64 openCount READ openCount NOTIFY openCountChanged)
-    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
-    Q_PROPERTY(QVariantMap selectedNote READ selectedNoteMap NOTIFY selectedNoteChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged FINAL)
+    Q_PROPERTY(qint64 processingCount READ processingCount NOTIFY processingCountChanged FINAL)
+    Q_PROPERTY(qint64 openCount READ openCount NOTIFY openCountChanged FINAL)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged FINAL)
+    Q_PROPERTY(QVariantMap selectedNote READ selectedNoteMap NOTIFY selectedNoteChanged FINAL)
 
 public:
     enum Role {

@@ -1,5 +1,6 @@
 #include "retrieval/RetrievalPanelController.h"
 
+#include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
@@ -13,6 +14,8 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QScreen>
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Retrieval)
 
 namespace {
 QString defaultCaptureShortcut()

@@ -9,20 +9,32 @@
 #include <QRect>
 #include <QSize>
 #include <QTimer>
+#include <QtQml/qqml.h>
 
 #include <memory>
 
 class FloatingPanel;
 class QKeyEvent;
 
+// The view's list model, from the display-free library below.
+struct RetrievalModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RetrievalModel)
+    QML_NAMED_ELEMENT(RetrievalModel)
+    QML_UNCREATABLE("made by the panel's controller")
+};
+
 // Owns the floating retrieval panel: shows it on the screen under the mouse, takes the
 // navigation keys while it has the keyboard, copies ("uses") and deletes notes.
 class RetrievalPanelController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the shell")
     // The capture shortcut as the empty list's hint names it.
     Q_PROPERTY(QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY
-                   captureShortcutTextChanged)
+                   captureShortcutTextChanged FINAL)
 
 public:
     static constexpr QSize panelSize{720, 440};

@@ -1,6 +1,7 @@
 #include "settings/DictationSettingsModel.h"
 
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -22,6 +23,17 @@ DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices>
 {
     // The lock picker lists the spoken languages.
     connect(&m_spoken, &SpokenLanguages::changed, this, &DictationSettingsModel::lockChanged);
+    // What the guide or the tray window changes shows here at once.
+    SettingsStore *store = SettingsStore::instance();
+    connect(store, &SettingsStore::microphoneUIDChanged, this, [this] {
+        Q_EMIT microphoneChanged();
+        Q_EMIT devicesChanged(); // the not-connected entry goes away once another is chosen
+    });
+    connect(store, &SettingsStore::dictationLanguageLockChanged, this, &DictationSettingsModel::lockChanged);
+    connect(store, &SettingsStore::whisperModelChanged, this, &DictationSettingsModel::modelChanged);
+    for (auto signal : {&SettingsStore::formattingEnabledChanged, &SettingsStore::formattingEndpointChanged,
+                        &SettingsStore::formattingModelChanged})
+        connect(store, signal, this, &DictationSettingsModel::formattingChanged);
 }
 
 void DictationSettingsModel::refresh()
@@ -78,9 +90,7 @@ void DictationSettingsModel::setMicrophoneUID(const QString &uid)
 {
     if (uid == microphoneUID() && Settings::contains(SettingsKey::microphoneUID))
         return;
-    Settings::setValue(SettingsKey::microphoneUID, uid);
-    Q_EMIT microphoneChanged();
-    Q_EMIT devicesChanged(); // the not-connected entry goes away once another is chosen
+    SettingsStore::instance()->setMicrophoneUID(uid);
 }
 
 QVariantList DictationSettingsModel::lockOptions() const
@@ -104,8 +114,7 @@ void DictationSettingsModel::setLock(const QString &code)
 {
     if (code == lock())
         return;
-    Settings::setValue(SettingsKey::dictationLanguageLock, code);
-    Q_EMIT lockChanged();
+    SettingsStore::instance()->setDictationLanguageLock(code);
 }
 
 // The catalogue's labels, translated with this window's texts.
@@ -132,10 +141,7 @@ void DictationSettingsModel::setModel(const QString &rawValue)
     const auto chosen = WhisperModel::fromRawValue(rawValue);
     if (!chosen)
         return;
-    const bool changed = rawValue != model();
-    Settings::setValue(SettingsKey::whisperModel, rawValue);
-    if (changed)
-        Q_EMIT modelChanged();
+    SettingsStore::instance()->setWhisperModel(rawValue);
     m_services->prepareModel(*chosen);
 }
 
@@ -148,8 +154,7 @@ void DictationSettingsModel::setFormattingEnabled(bool on)
 {
     if (on == formattingEnabled() && Settings::contains(SettingsKey::formattingEnabled))
         return;
-    Settings::setValue(SettingsKey::formattingEnabled, on);
-    Q_EMIT formattingChanged();
+    SettingsStore::instance()->setFormattingEnabled(on);
 }
 
 QString DictationSettingsModel::formattingEndpoint() const
@@ -197,11 +202,7 @@ void DictationSettingsModel::setFormattingEndpoint(const QString &url)
     if (trimmed == formattingEndpoint())
         return;
     // Empty goes back to the default endpoint.
-    if (trimmed.isEmpty())
-        Settings::remove(SettingsKey::formattingEndpoint);
-    else
-        Settings::setValue(SettingsKey::formattingEndpoint, trimmed);
-    Q_EMIT formattingChanged();
+    SettingsStore::instance()->setFormattingEndpoint(trimmed);
 }
 
 QString DictationSettingsModel::formattingModel() const
@@ -214,6 +215,5 @@ void DictationSettingsModel::setFormattingModel(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed == formattingModel())
         return;
-    Settings::setValue(SettingsKey::formattingModel, trimmed);
-    Q_EMIT formattingChanged();
+    SettingsStore::instance()->setFormattingModel(trimmed);
 }

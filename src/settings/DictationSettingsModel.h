@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -12,23 +13,26 @@
 class DictationSettingsModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window")
+    Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
     // [{value, label, separator}]: system default, the not-connected entry, a separator, devices.
-    Q_PROPERTY(QVariantList microphoneOptions READ microphoneOptions NOTIFY devicesChanged)
-    Q_PROPERTY(QString microphoneUID READ microphoneUID WRITE setMicrophoneUID NOTIFY microphoneChanged)
+    Q_PROPERTY(QVariantList microphoneOptions READ microphoneOptions NOTIFY devicesChanged FINAL)
+    Q_PROPERTY(QString microphoneUID READ microphoneUID WRITE setMicrophoneUID NOTIFY microphoneChanged FINAL)
     // [{value, label}]: "Detect automatically" (""), then each spoken language.
-    Q_PROPERTY(QVariantList lockOptions READ lockOptions NOTIFY lockChanged)
-    Q_PROPERTY(QString lock READ lock WRITE setLock NOTIFY lockChanged)
-    Q_PROPERTY(QVariantList modelOptions READ modelOptions CONSTANT) // the catalogue is fixed
-    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QVariantList lockOptions READ lockOptions NOTIFY lockChanged FINAL)
+    Q_PROPERTY(QString lock READ lock WRITE setLock NOTIFY lockChanged FINAL)
+    Q_PROPERTY(QVariantList modelOptions READ modelOptions CONSTANT FINAL) // the catalogue is fixed
+    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged FINAL)
     // Whether the chosen model has an installed folder (what "Load model" versus "Download model" reads).
-    Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged)
-    Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged)
-    Q_PROPERTY(QString formattingEndpoint READ formattingEndpoint WRITE setFormattingEndpoint NOTIFY formattingChanged)
+    Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged FINAL)
+    Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged FINAL)
+    Q_PROPERTY(
+        QString formattingEndpoint READ formattingEndpoint WRITE setFormattingEndpoint NOTIFY formattingChanged FINAL)
     // Why the last endpoint typed (or the one in the file) was not taken; empty when it was.
-    Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged)
-    Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged)
-    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged)
+    Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged FINAL)
+    Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged FINAL)
+    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged FINAL)
 
 public:
     explicit DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -13,14 +14,16 @@
 class GeneralSettingsModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window")
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged FINAL)
     // [{value, label}]: "Same as system" (value ""), then each interface language by native name.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT) // names never change while running
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT) // read once, when the tab is built
-    Q_PROPERTY(bool showRestart READ showRestart NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT FINAL) // names never change while running
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT FINAL) // read once, when the tab is built
+    Q_PROPERTY(bool showRestart READ showRestart NOTIFY languageChanged FINAL)
     // "Français was added to your dictation languages."; empty when nothing was added.
-    Q_PROPERTY(QString addedToDictationText READ addedToDictationText NOTIFY languageChanged)
+    Q_PROPERTY(QString addedToDictationText READ addedToDictationText NOTIFY languageChanged FINAL)
 
 public:
     explicit GeneralSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);

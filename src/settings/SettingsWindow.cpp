@@ -1,14 +1,18 @@
 #include "settings/SettingsWindow.h"
 
 #include "components/Appearance.h"
+#include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "updates/UpdateService.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Settings)
 
 SettingsWindow::SettingsWindow(std::shared_ptr<SettingsServices> services, UpdateService *updates,
                                QObject *transcription, QQmlEngine *engine, QObject *parent)
@@ -41,7 +45,7 @@ void SettingsWindow::setTab(const QString &tab)
     if (!tabValues.contains(tab))
         return;
     if (tab != Settings::settingsTab())
-        Settings::setValue(SettingsKey::settingsTab, tab);
+        SettingsStore::instance()->setSettingsTab(tab);
     if (tab != m_shownTab) {
         m_shownTab = tab;
         Q_EMIT tabChanged();
@@ -51,7 +55,7 @@ void SettingsWindow::setTab(const QString &tab)
 void SettingsWindow::show()
 {
     if (!tabValues.contains(Settings::settingsTab()))
-        Settings::setValue(SettingsKey::settingsTab, tabValues.first());
+        SettingsStore::instance()->setSettingsTab(tabValues.first());
     setTab(tab());
     if (!m_window) {
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

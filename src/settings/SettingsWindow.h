@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -19,16 +20,19 @@ class QQmlEngine;
 class SettingsWindow : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(GeneralSettingsModel *general READ general CONSTANT)
-    Q_PROPERTY(DictationSettingsModel *dictation READ dictation CONSTANT)
-    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT)
-    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT)
-    Q_PROPERTY(UpdateService *updates READ updates CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window")
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged FINAL)
+    Q_PROPERTY(GeneralSettingsModel *general READ general CONSTANT FINAL)
+    Q_PROPERTY(DictationSettingsModel *dictation READ dictation CONSTANT FINAL)
+    Q_PROPERTY(ShortcutRecorderModel *dictationShortcut READ dictationShortcut CONSTANT FINAL)
+    Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT FINAL)
+    Q_PROPERTY(UpdateService *updates READ updates CONSTANT FINAL)
     // The transcription service for the model status view (may be null).
-    Q_PROPERTY(QObject *transcription READ transcription CONSTANT)
+    Q_PROPERTY(QObject *transcription READ transcription CONSTANT FINAL)
     // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
-    Q_PROPERTY(QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged)
+    Q_PROPERTY(
+        QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged FINAL)
 
 public:
     static inline const QStringList tabValues = {QStringLiteral("general"), QStringLiteral("dictation")};

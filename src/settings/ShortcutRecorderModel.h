@@ -3,6 +3,7 @@
 #include "settings/SettingsServices.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -12,9 +13,11 @@
 class ShortcutRecorderModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-    Q_PROPERTY(QString displayText READ displayText NOTIFY changed)
-    Q_PROPERTY(bool recording READ recording NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window")
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed FINAL)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY changed FINAL)
+    Q_PROPERTY(bool recording READ recording NOTIFY changed FINAL)
 
 public:
     explicit ShortcutRecorderModel(QObject *parent = nullptr);

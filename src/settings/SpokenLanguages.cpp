@@ -2,26 +2,27 @@
 
 #include "core/DictationLanguages.h"
 #include "core/LanguageNames.h"
-#include "core/Settings.h"
+#include "core/SettingsStore.h"
 
-SpokenLanguages::SpokenLanguages(QObject *parent) : QObject(parent) {}
+SpokenLanguages::SpokenLanguages(QObject *parent)
+    : QObject(parent)
+{
+    connect(SettingsStore::instance(), &SettingsStore::spokenLanguagesChanged, this, &SpokenLanguages::changed);
+}
 
 QStringList SpokenLanguages::read()
 {
-    return spokenLanguages();
+    return SettingsStore::instance()->spokenLanguages();
 }
 
 void SpokenLanguages::write(const QStringList &codes)
 {
-    Settings::setValue(SettingsKey::spokenLanguages, codes.join(u','));
+    SettingsStore::instance()->setSpokenLanguages(codes);
 }
 
 void SpokenLanguages::setCodes(const QStringList &codes)
 {
-    const QStringList before = read();
-    write(codes);
-    if (read() != before)
-        Q_EMIT changed();
+    write(codes); // the store says when this changed them
 }
 
 QVariantList SpokenLanguages::chips() const
@@ -49,7 +50,8 @@ QVariantList SpokenLanguages::addable() const
     QVariantList out;
     for (const QString &code : supportedDictationLanguages)
         if (!spoken.contains(code))
-            out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
+            out.append(
+                QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
     return out;
 }
 

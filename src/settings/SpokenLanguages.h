@@ -3,20 +3,24 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The binding to the "spokenLanguages" setting that the chip grid, the settings window and the
 // guide share: reading parses the stored string (falling back to the defaults, never empty);
-// writing stores the codes joined by ",". Nothing is cached, so every view sees a change at once.
+// writing stores the supported codes joined by ",". Both go through the SettingsStore, so every
+// view sees a change at once.
 class SpokenLanguages : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QStringList codes READ codes WRITE setCodes NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window")
+    Q_PROPERTY(QStringList codes READ codes WRITE setCodes NOTIFY changed FINAL)
     // One entry per supported code, in the offered order: {code, name, selected}.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed FINAL)
     // The spoken languages, in order: {code, name}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed FINAL)
     // Supported codes not yet spoken: {code, name}.
-    Q_PROPERTY(QVariantList addable READ addable NOTIFY changed)
+    Q_PROPERTY(QVariantList addable READ addable NOTIFY changed FINAL)
 
 public:
     explicit SpokenLanguages(QObject *parent = nullptr);

@@ -74,23 +74,6 @@ TranscriptionService::~TranscriptionService()
         m_loadTask->cancel();
 }
 
-QString TranscriptionService::stateName() const
-{
-    switch (m_state.kind) {
-    case StateKind::Idle:
-        return QStringLiteral("idle");
-    case StateKind::Downloading:
-        return QStringLiteral("downloading");
-    case StateKind::Loading:
-        return QStringLiteral("loading");
-    case StateKind::Ready:
-        return QStringLiteral("ready");
-    case StateKind::Failed:
-        return QStringLiteral("failed");
-    }
-    return QStringLiteral("idle");
-}
-
 void TranscriptionService::setState(const State &s)
 {
     if (m_state == s)

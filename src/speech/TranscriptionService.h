@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModelState.h"
 #include "speech/Transcribing.h"
 #include "speech/WhisperEngine.h"
 #include "speech/WhisperModel.h"
@@ -18,14 +19,13 @@ class ModelPreparation;
 class TranscriptionService : public QObject, public Transcribing
 {
     Q_OBJECT
-    Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
+    Q_PROPERTY(ModelState::Kind stateKind READ stateKind NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString model READ modelRawValue NOTIFY modelChanged)
 
 public:
-    enum class StateKind { Idle, Downloading, Loading, Ready, Failed };
-    Q_ENUM(StateKind)
+    using StateKind = ModelState::Kind;
 
     struct State
     {
@@ -45,8 +45,6 @@ public:
 
     State state() const { return m_state; }
     StateKind stateKind() const { return m_state.kind; }
-    // "idle", "downloading", "loading", "ready" or "failed": the state as the tray window reads it.
-    QString stateName() const;
     double progress() const { return m_state.progress; }
     QString message() const { return m_state.message; }
     WhisperModel model() const { return m_model; }

@@ -1,5 +1,6 @@
 #include "tray/TrayController.h"
 
+#include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
@@ -33,6 +34,8 @@ QString oneLine(const QString &text)
 }
 
 } // namespace
+
+ORVANTA_KEEP_QML_MODULE(Orvanta_Tray)
 
 TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, QObject *parent)
     : QObject(parent)
@@ -118,28 +121,37 @@ QString TrayController::statusText() const
 {
     if (m_appState && m_appState->isRecording())
         return tr("Recording");
-    if (m_modelState == QLatin1String("downloading"))
+    switch (m_modelState) {
+    case ModelState::Kind::Downloading:
         return tr("Downloading %1").arg(percentText(m_modelProgress));
-    if (m_modelState == QLatin1String("failed"))
+    case ModelState::Kind::Failed:
         return tr("Model unavailable");
-    if (m_modelState == QLatin1String("loading"))
+    case ModelState::Kind::Loading:
         return tr("Optimizing…");
-    if (m_modelState == QLatin1String("ready"))
+    case ModelState::Kind::Ready:
         return tr("Ready · offline");
+    case ModelState::Kind::Idle:
+        break;
+    }
     return tr("Setting up");
 }
 
-QString TrayController::statusColor() const
+TrayController::StatusTint TrayController::statusTint() const
 {
     if (m_appState && m_appState->isRecording())
-        return QStringLiteral("red");
-    if (m_modelState == QLatin1String("downloading") || m_modelState == QLatin1String("loading"))
-        return QStringLiteral("blue");
-    if (m_modelState == QLatin1String("failed"))
-        return QStringLiteral("orange");
-    if (m_modelState == QLatin1String("ready"))
-        return QStringLiteral("green");
-    return QStringLiteral("secondary");
+        return StatusTint::Red;
+    switch (m_modelState) {
+    case ModelState::Kind::Downloading:
+    case ModelState::Kind::Loading:
+        return StatusTint::Blue;
+    case ModelState::Kind::Failed:
+        return StatusTint::Orange;
+    case ModelState::Kind::Ready:
+        return StatusTint::Green;
+    case ModelState::Kind::Idle:
+        break;
+    }
+    return StatusTint::Secondary;
 }
 
 QString TrayController::percentText(double fraction)
@@ -155,7 +167,7 @@ QString TrayController::percentText(double fraction)
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
-void TrayController::setModelState(const QString &state)
+void TrayController::setModelState(ModelState::Kind state)
 {
     if (state == m_modelState)
         return;
@@ -229,14 +241,6 @@ void TrayController::setOpenPanelShortcutText(const QString &text)
         return;
     m_openPanelShortcut = text;
     Q_EMIT shortcutsChanged();
-}
-
-void TrayController::setSpokenLanguages(const QStringList &codes)
-{
-    if (codes == m_spoken)
-        return;
-    m_spoken = codes;
-    Q_EMIT spokenLanguagesChanged();
 }
 
 void TrayController::copy(const QString &noteId)

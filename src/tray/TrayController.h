@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
+#include "core/ModelState.h"
 #include "retrieval/RetrievalNoteSource.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -23,29 +25,34 @@ class FloatingPanel;
 class TrayController : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList recentNotes READ recentNotes NOTIFY notesChanged)
-    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
-    // "red", "blue", "orange", "secondary", "green"
-    Q_PROPERTY(QString statusColor READ statusColor NOTIFY statusChanged)
-    // "idle", "downloading", "loading", "ready", "failed" (the transcription service's state)
-    Q_PROPERTY(QString modelState READ modelState WRITE setModelState NOTIFY statusChanged)
-    Q_PROPERTY(double modelProgress READ modelProgress WRITE setModelProgress NOTIFY statusChanged)
-    Q_PROPERTY(QString pendingVersion READ pendingVersion WRITE setPendingVersion NOTIFY pendingVersionChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the shell")
+    Q_PROPERTY(QVariantList recentNotes READ recentNotes NOTIFY notesChanged FINAL)
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged FINAL)
+    // The status chip's colour; the view picks the shade of the scheme.
+    Q_PROPERTY(StatusTint statusTint READ statusTint NOTIFY statusChanged FINAL)
+    // The speech model's state, as the transcription service reports it.
+    Q_PROPERTY(ModelState::Kind modelState READ modelState WRITE setModelState NOTIFY statusChanged FINAL)
+    Q_PROPERTY(double modelProgress READ modelProgress WRITE setModelProgress NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString pendingVersion READ pendingVersion WRITE setPendingVersion NOTIFY pendingVersionChanged FINAL)
     Q_PROPERTY(
-        QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY shortcutsChanged)
-    Q_PROPERTY(
-        QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY shortcutsChanged)
+        QString captureShortcutText READ captureShortcutText WRITE setCaptureShortcutText NOTIFY shortcutsChanged FINAL)
+    Q_PROPERTY(QString openPanelShortcutText READ openPanelShortcutText WRITE setOpenPanelShortcutText NOTIFY
+                   shortcutsChanged FINAL)
     // Why a global shortcut cannot work (taken by another program, no backend); empty when fine.
-    Q_PROPERTY(QString shortcutProblem READ shortcutProblem WRITE setShortcutProblem NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString shortcutProblem READ shortcutProblem WRITE setShortcutProblem NOTIFY shortcutsChanged FINAL)
     // Said while notes cannot be written to disk ("Fenniks are not being saved: …"); empty when fine.
-    Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY storeProblemChanged)
-    Q_PROPERTY(QStringList spokenLanguages READ spokenLanguages WRITE setSpokenLanguages NOTIFY spokenLanguagesChanged)
-    Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged)
+    Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY storeProblemChanged FINAL)
+    Q_PROPERTY(QStringList justCopied READ justCopied NOTIFY justCopiedChanged FINAL)
     // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
-    Q_PROPERTY(QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged)
+    Q_PROPERTY(
+        QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged FINAL)
 
 public:
+    enum class StatusTint { Secondary, Red, Blue, Orange, Green };
+    Q_ENUM(StatusTint)
+
     static constexpr int recentLimit = 5;
     static constexpr std::chrono::milliseconds copiedMarkDuration{1200};
     static constexpr int windowWidth = 340;
@@ -56,9 +63,9 @@ public:
     QVariantList recentNotes() const { return m_recent; }
     int pendingCount() const { return m_pendingCount; }
     QString statusText() const;
-    QString statusColor() const;
-    QString modelState() const { return m_modelState; }
-    void setModelState(const QString &state);
+    StatusTint statusTint() const;
+    ModelState::Kind modelState() const { return m_modelState; }
+    void setModelState(ModelState::Kind state);
     double modelProgress() const { return m_modelProgress; }
     void setModelProgress(double progress);
     QString pendingVersion() const { return m_pendingVersion; }
@@ -73,8 +80,6 @@ public:
     // Why the last save of the notes failed; empty once one worked again. damaged: the store
     // file itself is damaged, and the text says what the user can do.
     void setStoreFailure(const QString &reason, bool damaged = false);
-    QStringList spokenLanguages() const { return m_spoken; }
-    void setSpokenLanguages(const QStringList &codes);
     QStringList justCopied() const { return m_justCopied; }
     QObject *desktopBindings() const { return m_desktopBindings; }
     void setDesktopBindings(QObject *bindings);
@@ -112,7 +117,6 @@ Q_SIGNALS:
     void statusChanged();
     void pendingVersionChanged();
     void shortcutsChanged();
-    void spokenLanguagesChanged();
     void storeProblemChanged();
     void justCopiedChanged();
     void desktopBindingsChanged();
@@ -135,7 +139,7 @@ private:
     QVariantList m_recent;
     QList<RetrievalNote> m_recentNotes;
     int m_pendingCount = 0;
-    QString m_modelState = QStringLiteral("idle");
+    ModelState::Kind m_modelState = ModelState::Kind::Idle;
     double m_modelProgress = 0;
     QString m_pendingVersion;
     QString m_captureShortcut;
@@ -143,7 +147,6 @@ private:
     QString m_shortcutProblem;
     QString m_storeFailure;
     bool m_storeDamaged = false;
-    QStringList m_spoken;
     QStringList m_justCopied;
     QPointer<QObject> m_desktopBindings;
     std::unique_ptr<FloatingPanel> m_window;

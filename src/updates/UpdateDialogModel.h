@@ -13,12 +13,12 @@
 class UpdateDialogModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool visible READ visible NOTIFY changed)
-    Q_PROPERTY(Status status READ status NOTIFY changed)
-    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY changed)
-    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+    Q_PROPERTY(bool visible READ visible NOTIFY changed FINAL)
+    Q_PROPERTY(Status status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY changed FINAL)
+    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY changed FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed FINAL)
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged FINAL)
 
 public:
     enum class Status { Idle, Found, UpToDate, Downloading, Installed, Opened, Refused, Failed };

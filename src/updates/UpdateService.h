@@ -28,17 +28,17 @@ class UpdateInstaller;
 class UpdateService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY pendingVersionChanged)
-    Q_PROPERTY(bool hasPendingVersion READ hasPendingVersion NOTIFY pendingVersionChanged)
-    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
-    Q_PROPERTY(bool hasUpdater READ hasUpdater CONSTANT) // fixed by the configuration at construction
-    Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY automaticChecksChanged)
+    Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY pendingVersionChanged FINAL)
+    Q_PROPERTY(bool hasPendingVersion READ hasPendingVersion NOTIFY pendingVersionChanged FINAL)
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged FINAL)
+    Q_PROPERTY(bool hasUpdater READ hasUpdater CONSTANT FINAL) // fixed by the configuration at construction
+    Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY automaticChecksChanged FINAL)
     Q_PROPERTY(bool automaticDownloads READ automaticDownloads WRITE setAutomaticDownloads NOTIFY
-                   automaticDownloadsChanged)
-    Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY lastCheckChanged)
-    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+                   automaticDownloadsChanged FINAL)
+    Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY lastCheckChanged FINAL)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT FINAL)
     // The service's own dialog.
-    Q_PROPERTY(UpdateDialogModel *dialog READ dialog CONSTANT)
+    Q_PROPERTY(UpdateDialogModel *dialog READ dialog CONSTANT FINAL)
 
 public:
     using Status = UpdateDialogModel::Status;

@@ -5,6 +5,7 @@
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "onboarding/OnboardingWindowController.h"
@@ -84,8 +85,8 @@ int main(int argc, char **argv)
         keep = std::move(panel);
     } else if (surface == QLatin1String("tray")) {
         auto tray = std::make_unique<TrayController>(&notes, &appState);
-        tray->setModelState(QStringLiteral("ready"));
-        tray->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+        tray->setModelState(ModelState::Kind::Ready);
+        SettingsStore::instance()->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+S"));
         tray->setOpenPanelShortcutText(QStringLiteral("Ctrl+Alt+V"));
         tray->show(QRect(20, 0, 24, 24));

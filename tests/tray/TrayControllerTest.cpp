@@ -59,41 +59,31 @@ private Q_SLOTS:
 
     void statusChip_data()
     {
+        using State = ModelState::Kind;
+        using Tint = TrayController::StatusTint;
         QTest::addColumn<bool>("recording");
-        QTest::addColumn<QString>("state");
+        QTest::addColumn<State>("state");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("color");
-        QTest::newRow("recording wins") << true << "failed"
-                                        << "Recording"
-                                        << "red";
-        QTest::newRow("downloading") << false << "downloading"
-                                     << "Downloading 42%"
-                                     << "blue";
-        QTest::newRow("failed") << false << "failed"
-                                << "Model unavailable"
-                                << "orange";
-        QTest::newRow("idle") << false << "idle"
-                              << "Setting up"
-                              << "secondary";
-        QTest::newRow("loading") << false << "loading"
-                                 << "Optimizing…"
-                                 << "blue";
-        QTest::newRow("ready") << false << "ready"
-                               << "Ready · offline"
-                               << "green";
+        QTest::addColumn<Tint>("tint");
+        QTest::newRow("recording wins") << true << State::Failed << "Recording" << Tint::Red;
+        QTest::newRow("downloading") << false << State::Downloading << "Downloading 42%" << Tint::Blue;
+        QTest::newRow("failed") << false << State::Failed << "Model unavailable" << Tint::Orange;
+        QTest::newRow("idle") << false << State::Idle << "Setting up" << Tint::Secondary;
+        QTest::newRow("loading") << false << State::Loading << "Optimizing…" << Tint::Blue;
+        QTest::newRow("ready") << false << State::Ready << "Ready · offline" << Tint::Green;
     }
 
     void statusChip()
     {
         QFETCH(bool, recording);
-        QFETCH(QString, state);
+        QFETCH(ModelState::Kind, state);
         QFETCH(QString, text);
-        QFETCH(QString, color);
+        QFETCH(TrayController::StatusTint, tint);
         appState->setRecording(recording);
         tray->setModelProgress(0.42);
         tray->setModelState(state);
         QCOMPARE(tray->statusText(), text);
-        QCOMPARE(tray->statusColor(), color);
+        QCOMPARE(tray->statusTint(), tint);
     }
 
     void percentFollowsTheLocale()
@@ -109,8 +99,8 @@ private Q_SLOTS:
     {
         QSignalSpy status(tray.get(), &TrayController::statusChanged);
         QSignalSpy version(tray.get(), &TrayController::pendingVersionChanged);
-        tray->setModelState(QStringLiteral("ready"));
-        tray->setModelState(QStringLiteral("ready"));
+        tray->setModelState(ModelState::Kind::Ready);
+        tray->setModelState(ModelState::Kind::Ready);
         tray->setPendingVersion(QStringLiteral("1.2"));
         tray->setPendingVersion(QStringLiteral("1.2"));
         QCOMPARE(status.count(), 1);
@@ -261,7 +251,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tray->window()->height(), heightWithout);
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+<S>"));
         QVERIFY(find("captureText")->property("text").toString().contains(QLatin1String("&lt;S&gt;")));
-        tray->setModelState(QStringLiteral("failed"));
+        tray->setModelState(ModelState::Kind::Failed);
         QVERIFY(find("tryAgain")->isVisible());
         QVERIFY(!find("captureText")->isVisible());
     }

@@ -3,6 +3,7 @@
 #include "core/Translations.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"
+#include "updates/UpdatesQmlTypes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -92,8 +93,9 @@ class UpdateDialogTest : public QObject
     // The dialog as the application shows it: bound to the service, visible while it says so.
     static std::unique_ptr<QQuickWindow> dialog(QQmlEngine &engine, UpdateService &service)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/Updates/qml/UpdateDialog.qml")));
-        QObject *root = component.createWithInitialProperties({{QStringLiteral("updates"), QVariant::fromValue(&service)}});
+        QQmlComponent component(&engine, UpdateDialogView::source());
+        QObject *root =
+            component.createWithInitialProperties({{QStringLiteral("updates"), QVariant::fromValue(&service)}});
         if (!root)
             qWarning() << component.errorString();
         return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow *>(root));

@@ -93,7 +93,7 @@ int renderGuideAndSettings(const QString &lang, const QString &dir, const QStrin
     // The guide, one picture per step.
     {
         ScreenshotTranscription downloading;
-        downloading.stateKind = 1;
+        downloading.stateKind = ModelState::Kind::Downloading;
         downloading.progress = 0.42;
         const OnboardingModel::Note note{
             QStringLiteral("pending"),
@@ -127,7 +127,7 @@ int renderGuideAndSettings(const QString &lang, const QString &dir, const QStrin
         Settings::setValue(QStringLiteral("updates/lastCheck"),
                            QDateTime::currentDateTimeUtc().addSecs(-2 * 3600 - 60));
         ScreenshotTranscription ready;
-        ready.stateKind = 3;
+        ready.stateKind = ModelState::Kind::Ready;
         SettingsWindow settings(services(french), &updates, &ready, engine);
         for (const QString &tab : SettingsWindow::tabValues) {
             Settings::setValue(SettingsKey::settingsTab, tab);

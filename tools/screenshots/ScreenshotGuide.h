@@ -1,19 +1,21 @@
 #pragma once
 
+#include "core/ModelState.h"
+
 #include <QObject>
 #include <QString>
 
 // The speech service as the guide and the settings window read it, held in one state for a
-// picture (TranscriptionService::StateKind order: idle, downloading, loading, ready, failed).
+// picture.
 class ScreenshotTranscription : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int stateKind MEMBER stateKind CONSTANT)
+    Q_PROPERTY(ModelState::Kind stateKind MEMBER stateKind CONSTANT)
     Q_PROPERTY(double progress MEMBER progress CONSTANT)
     Q_PROPERTY(QString message MEMBER message CONSTANT)
 
 public:
-    int stateKind = 0;
+    ModelState::Kind stateKind = ModelState::Kind::Idle;
     double progress = 0;
     QString message;
     Q_INVOKABLE void prepare(const QString &) {}

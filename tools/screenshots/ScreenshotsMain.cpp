@@ -9,6 +9,7 @@
 #include "components/Appearance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
+#include "core/SettingsStore.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
@@ -17,12 +18,14 @@
 #include <QCursor>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 
@@ -174,8 +177,8 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
 
     // Tray window
     TrayController tray(&notes, &appState);
-    tray.setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
-    tray.setModelState(QStringLiteral("ready"));
+    SettingsStore::instance()->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+    tray.setModelState(ModelState::Kind::Ready);
     notes.changed();
     // The pointer in a corner, so that no row or button is drawn hovered; the window drops
     // down from an icon at the top left.
@@ -184,10 +187,10 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     tray.show(QRect(20, 0, 24, 24));
     wait(700);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-notes"));
-    tray.setModelState(QStringLiteral("failed"));
+    tray.setModelState(ModelState::Kind::Failed);
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-failed-model"));
-    tray.setModelState(QStringLiteral("downloading"));
+    tray.setModelState(ModelState::Kind::Downloading);
     tray.setModelProgress(0.42);
     tray.setPendingVersion(QStringLiteral("0.2.0"));
     wait(500);
@@ -195,7 +198,7 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     notes.notes.clear();
     notes.changed();
     tray.setPendingVersion(QString());
-    tray.setModelState(QStringLiteral("ready"));
+    tray.setModelState(ModelState::Kind::Ready);
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-empty"));
     tray.hide();
@@ -229,6 +232,9 @@ int main(int argc, char **argv)
     }
     if (langs.isEmpty())
         langs = {QStringLiteral("en"), QStringLiteral("fr")};
+    // A settings file of our own: the pictures must not depend on, nor change, the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     int failures = 0;
     for (const QString &lang : langs)
         for (bool dark : {false, true})

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQml.Models
-import Orvanta.Native
+import Orvanta.Components
 
 // "Dictate in [Automatic ▾]": locks dictation to one of the spoken languages. Reads and writes
 // "dictationLanguageLock"; "Add a language…" opens the Dictation tab of the settings.
 RowLayout {
     id: root
-    property var spoken: []
+    property var spoken: SettingsStore.spokenLanguages
     signal openSettingsRequested()
     spacing: 6
 

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Orvanta.Components
 
 // The speech model's state with the action that fits it. The owner binds the service's state
-// ("idle", "downloading", "loading", "ready", "failed"), progress, message and whether the
-// chosen model is installed; prepareRequested() asks it to prepare the chosen model.
+// (a ModelState), progress, message and whether the chosen model is installed;
+// prepareRequested() asks it to prepare the chosen model.
 Item {
     id: root
-    property string state: "idle"
+    property int modelState: ModelState.Idle
     property real progress: 0
     property string message: ""
     property bool installed: false
@@ -20,11 +21,11 @@ Item {
         id: content
         width: root.width
         sourceComponent: {
-            switch (root.state) {
-            case "downloading": return downloading
-            case "failed": return failed
-            case "loading": return loading
-            case "ready": return ready
+            switch (root.modelState) {
+            case ModelState.Downloading: return downloading
+            case ModelState.Failed: return failed
+            case ModelState.Loading: return loading
+            case ModelState.Ready: return ready
             default: return idle
             }
         }

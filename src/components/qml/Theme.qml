@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Orvanta.Native
+import Orvanta.Components
 
 // Colours, sizes and the symbol helper shared by every Orvanta surface. The colours follow the
 // desktop's light or dark scheme and its accent (Appearance, in C++).

@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvanta.Components
-import Orvanta.Native
+import Orvanta.Hud
 
 // The heads-up capsule: one row for the current content, drawn at the top centre of its
 // 480 × 80 panel. Poses, springs and the 30-per-second recording row follow the HUD model.
 Item {
     id: root
-    required property QtObject hud
+    required property HUDModel hud
     width: 480
     height: 80
 

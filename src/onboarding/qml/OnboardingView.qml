@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Settings
 import Orvanta.Components
+import Orvanta.Onboarding
 
 // The first-run guide: a sidebar of five steps and the step's content with its navigation row.
 Window {
     id: window
-    required property var guide
+    required property OnboardingModel guide
     property var transcription: null
     width: 700
     height: 500
@@ -313,7 +314,7 @@ Window {
                 installed: window.guide.selectedModelInstalled
             }
             Label {
-                visible: window.transcription !== null && window.transcription.stateKind === 1 // downloading
+                visible: window.transcription !== null && window.transcription.stateKind === ModelState.Downloading
                 text: qsTr("You can continue. The download keeps going in the background.")
                 font.pixelSize: Theme.fontSize(12)
                 color: palette.placeholderText

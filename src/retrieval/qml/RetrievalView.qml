@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orvanta.Components
+import Orvanta.Retrieval
 
 // The retrieval panel's content: search bar, the list beside a preview, the footer.
 // Keys (arrows, Escape, Ctrl+C, Ctrl+Backspace) are the controller's; this view only follows
 // the model, writes the search text and the clicked selection, and reports double clicks.
 Item {
     id: root
-    required property QtObject notes // RetrievalModel
-    required property QtObject panel // RetrievalPanelController
+    required property RetrievalModel notes
+    required property RetrievalPanelController panel
     width: 720
     height: 440
 

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Components
+import Orvanta.Settings
 
 ColumnLayout {
     id: page
-    required property var settings
+    required property SettingsWindow settings
     readonly property var model: settings.general
     readonly property var updates: settings.updates
     spacing: 18

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Components
+import Orvanta.Settings
 
 // One chip per supported dictation language; tapping toggles it (the last one stays).
 GridLayout {
     id: grid
-    required property var spoken // SpokenLanguages
+    required property SpokenLanguages spoken
     columns: Math.max(1, Math.floor((width + columnSpacing) / (128 + columnSpacing)))
     columnSpacing: 8
     rowSpacing: 8

@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Orvanta.Components
+import Orvanta.Settings
 
 // The settings window: General and Dictation tabs, each a grouped form.
 ApplicationWindow {
     id: window
-    required property var settings
+    required property SettingsWindow settings
     title: qsTr("Orvanta Settings")
     width: 480
     minimumWidth: 480

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Orvanta.Settings
 
 // Records a key combination for a named global shortcut (the model stores it through the
 // shortcut service). Click, then press the combination; Esc cancels, Backspace clears.
 Button {
     id: recorder
-    required property var model
+    required property ShortcutRecorderModel model
     // What the shortcut is for, as a screen reader names the control; the keys are its description.
     property string label: ""
     Accessible.name: label

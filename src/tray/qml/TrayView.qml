@@ -2,24 +2,25 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orvanta.Components
+import Orvanta.Tray
 
 // The tray window: header with status, update banner, capture hint, language lock, the five
 // newest waiting notes and the footer. Everything it shows comes from the tray controller.
 Item {
     id: root
-    required property QtObject tray
+    required property TrayController tray
     width: 340
     implicitWidth: 340
     implicitHeight: layout.implicitHeight + 28
     focus: true
     Keys.onEscapePressed: root.tray.hide()
 
-    function colorFor(role) {
-        switch (role) {
-        case "red": return Theme.red
-        case "blue": return Theme.blue
-        case "orange": return Theme.orange
-        case "green": return Theme.green
+    function colorFor(tint) {
+        switch (tint) {
+        case TrayController.Red: return Theme.red
+        case TrayController.Blue: return Theme.blue
+        case TrayController.Orange: return Theme.orange
+        case TrayController.Green: return Theme.green
         default: return Theme.secondaryText
         }
     }
@@ -50,7 +51,7 @@ Item {
                 objectName: "statusChip"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.tray.statusText
-                readonly property color tint: root.colorFor(root.tray.statusColor)
+                readonly property color tint: root.colorFor(root.tray.statusTint)
                 radius: height / 2
                 color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
                 implicitWidth: chipRow.implicitWidth + 16
@@ -149,7 +150,7 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 24
                 spacing: 6
-                readonly property bool failed: root.tray.modelState === "failed"
+                readonly property bool failed: root.tray.modelState === ModelState.Failed
 
                 Row {
                     visible: hintColumn.failed
@@ -175,7 +176,7 @@ Item {
                     color: Theme.accent
                     size: 18
                     SequentialAnimation on opacity {
-                        running: root.tray.modelState === "loading"
+                        running: root.tray.modelState === ModelState.Loading
                         loops: Animation.Infinite
                         onRunningChanged: if (!running) micIcon.opacity = 1
                         NumberAnimation { to: 0.4; duration: 700 }
@@ -218,7 +219,6 @@ Item {
         LanguageLockPicker {
             Layout.leftMargin: 4
             Layout.rightMargin: 4
-            spoken: root.tray.spokenLanguages
             onOpenSettingsRequested: root.tray.openSettings()
         }
 

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvanta.Updates
 
 // The update service's own dialog: a found release with Install, Later and Skip this version,
 // then the download and its outcome.
 Window {
     id: dialog
-    required property var updates
+    required property UpdateService updates
 
     title: qsTr("Software Update")
     width: 440
@@ -18,9 +19,9 @@ Window {
 
     readonly property int status: updates.dialog.status
     // UpdateDialogModel::Status in declaration order: Idle, Found, UpToDate, Downloading, Installed, …
-    readonly property bool found: status === 1
-    readonly property bool downloading: status === 3
-    readonly property bool installed: status === 4
+    readonly property bool found: status === UpdateDialogModel.Found
+    readonly property bool downloading: status === UpdateDialogModel.Downloading
+    readonly property bool installed: status === UpdateDialogModel.Installed
 
     ColumnLayout {
         id: column
