@@ -71,9 +71,9 @@ else()
         set(GGML_NATIVE OFF CACHE BOOL "" FORCE)
     endif()
     # llamafile's tiled matrix kernels: the encoder runs about 40 % faster, same text at T = 0.
-    # Off: their sgemm asserts ldb >= k on the voice-activity model's convolutions (seen in a build
-    # with assertions), so with assertions off it would read that matrix with a wrong stride.
-    option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" OFF)
+    # The patches give them a valid stride for a single-row operand (the voice-activity model's
+    # LSTM input), which their assertions otherwise reject.
+    option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" ON)
     set(GGML_LLAMAFILE ${ORVANTA_LLAMAFILE})
     orvanta_patch_whisper("${ORVANTA_WHISPER_SOURCE}")
     add_subdirectory("${ORVANTA_WHISPER_SOURCE}" "${CMAKE_BINARY_DIR}/whisper.cpp" EXCLUDE_FROM_ALL SYSTEM)
