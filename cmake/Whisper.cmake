@@ -65,18 +65,41 @@ else()
     set(WHISPER_SDL2 OFF CACHE BOOL "" FORCE)
     set(WHISPER_CURL OFF CACHE BOOL "" FORCE)
     # Built for the machine that builds it (a source build is a local build); packages set
-    # ORVANTA_PORTABLE to get a baseline that runs on any x86-64 desktop.
-    option(ORVANTA_PORTABLE "Build whisper.cpp for a portable CPU baseline" OFF)
+    # ORVANTA_PORTABLE to get every x86-64 CPU variant of ggml's kernels, built as modules beside
+    # the engine's shared libraries; the program loads the best one for the CPU it runs on.
+    option(ORVANTA_PORTABLE "Build whisper.cpp for any x86-64 CPU (kernel variants chosen at run time)" OFF)
     if(ORVANTA_PORTABLE)
         set(GGML_NATIVE OFF CACHE BOOL "" FORCE)
+        set(BUILD_SHARED_LIBS ON)
+        set(GGML_BACKEND_DL ON)
+        set(GGML_CPU_ALL_VARIANTS ON)
     endif()
     # llamafile's tiled matrix kernels: the encoder runs about 40 % faster, same text at T = 0.
-    # Off: their sgemm asserts ldb >= k on the voice-activity model's convolutions (seen in a build
-    # with assertions), so with assertions off it would read that matrix with a wrong stride.
-    option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" OFF)
+    # The patches give them a valid stride for a single-row operand (the voice-activity model's
+    # LSTM input), which their assertions otherwise reject.
+    option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" ON)
     set(GGML_LLAMAFILE ${ORVANTA_LLAMAFILE})
     orvanta_patch_whisper("${ORVANTA_WHISPER_SOURCE}")
     add_subdirectory("${ORVANTA_WHISPER_SOURCE}" "${CMAKE_BINARY_DIR}/whisper.cpp" EXCLUDE_FROM_ALL SYSTEM)
+    set(BUILD_SHARED_LIBS OFF)
+    if(ORVANTA_PORTABLE)
+        # The engine's libraries and the kernel variants share one private folder (build: bin/,
+        # installed: lib/orvanta), where the program looks for the variants.
+        set(ORVANTA_ENGINE_LIBDIR lib/orvanta)
+        get_property(ggml_targets DIRECTORY "${ORVANTA_WHISPER_SOURCE}/ggml/src" PROPERTY BUILDSYSTEM_TARGETS)
+        list(FILTER ggml_targets INCLUDE REGEX "^ggml-cpu-")
+        list(FILTER ggml_targets EXCLUDE REGEX "-feats$") # each variant's feature probe, linked into it
+        if(NOT ggml_targets)
+            message(FATAL_ERROR "whisper.cpp: no CPU variant of ggml was defined")
+        endif()
+        set_target_properties(whisper ggml ggml-base ${ggml_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
+        set_target_properties(whisper ggml ggml-base PROPERTIES PUBLIC_HEADER "") # no headers in the package
+        install(TARGETS whisper ggml ggml-base LIBRARY DESTINATION ${ORVANTA_ENGINE_LIBDIR} NAMELINK_SKIP)
+        install(TARGETS ${ggml_targets} LIBRARY DESTINATION ${ORVANTA_ENGINE_LIBDIR})
+        list(TRANSFORM ggml_targets REPLACE "^ggml-cpu-" "" OUTPUT_VARIABLE variant_names)
+        string(REPLACE ";" " " variant_names "${variant_names}")
+        message(STATUS "whisper.cpp: CPU variants ${variant_names}")
+    endif()
     # The patched source decodes several sequences over one state (the fallback's candidates).
     target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_SEQUENCES)
     # A Debug build (the sanitizer preset) debugs our code; unoptimised, the engine would make every

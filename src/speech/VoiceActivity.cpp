@@ -1,5 +1,7 @@
 #include "speech/VoiceActivity.h"
 
+#include "speech/EngineKernels.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ QString VoiceActivity::modelPath()
 
 std::unique_ptr<VoiceActivity> VoiceActivity::load(const QString &path, int threads)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !loadEngineKernels())
         return nullptr;
     whisper_vad_context_params params = whisper_vad_default_context_params();
     params.n_threads = std::max(1, threads);

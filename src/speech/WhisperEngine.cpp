@@ -2,6 +2,7 @@
 
 #include "core/AudioFormat.h"
 #include "core/Logging.h"
+#include "speech/EngineKernels.h"
 #include "speech/ModelFileCheck.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/PhysicalCores.h"
@@ -61,7 +62,9 @@ public:
             return TranscriptionError::engine(checked.error());
         whisper_context_params cparams = whisper_context_default_params();
         cparams.use_gpu = false;
-        whisper_context *ctx = whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams);
+        whisper_context *ctx =
+            loadEngineKernels() ? whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams)
+                                : nullptr;
         if (!ctx)
             return TranscriptionError::engine(
                 QCoreApplication::translate("WhisperEngine", "The speech model could not be loaded"));
