@@ -305,7 +305,8 @@ private Q_SLOTS:
         hot.temperature = 1.0f;
         hot.temperatureIncrement = 0.0f;
         hot.bestOf = 8;
-        QVERIFY(d.encode(s.data(), int(s.size()), 0));
+        QVERIFY(d.encode(s.data(), int(s.size()),
+                         OnePassDecoder::fittedAudioCtx(int(s.size()), OnePassDecoder::windowFor(m_ctx))));
         const auto out = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id("fr")), hot);
         QVERIFY(out);
         int stopped = 0;
