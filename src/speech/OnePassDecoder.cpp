@@ -37,6 +37,7 @@ struct OnePassDecoder::Decoder
         float plog;
     };
     std::vector<Token> tokens;
+    std::vector<int32_t> ids; // of tokens
     int resultLength = 0;
     bool completed = false;
     bool failed = false;
@@ -48,6 +49,7 @@ struct OnePassDecoder::Decoder
     void reset()
     {
         tokens.clear();
+        ids.clear();
         resultLength = 0;
         completed = failed = false;
         avgLogProb = score = -INFINITY;
@@ -58,6 +60,7 @@ struct OnePassDecoder::Decoder
 // One decoding step of one candidate, the same however the candidates are scheduled.
 struct OnePassDecoder::Sampler
 {
+
     std::vector<whisper_token> prompt;
     std::vector<float> suppressed;
     int nVocab = 0;
@@ -94,13 +97,16 @@ struct OnePassDecoder::Sampler
             id = dist(d.rng);
         }
         d.tokens.push_back({id, logprobs[size_t(id)]});
+        d.ids.push_back(id);
 
         if (id == eot) {
             d.resultLength = i + 1;
             d.completed = true;
             return true;
         }
-        if (i == nMax - 1) {
+        // A loop is stopped as soon as it shows rather than at the length limit: the other
+        // candidates of its round wait for the longest one.
+        if (i == nMax - 1 || endsInLoop(d.ids)) {
             d.failed = true;
             return true;
         }
@@ -178,6 +184,7 @@ bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
     m_sotLogits.clear();
     if (sampleCount <= 0 || sampleCount > maximumSamples)
         return false;
+    m_samples = sampleCount;
     // whisper_full ignores less than 100 ms; pad so the window trick and the encoder see 100 ms.
     std::vector<float> padded;
     if (sampleCount < sampleRate / 5) {
@@ -226,6 +233,28 @@ std::optional<std::span<const float>> OnePassDecoder::languageLogits()
         m_sotLogits.assign(logits, logits + whisper_n_vocab(m_ctx));
     }
     return std::span<const float>(m_sotLogits);
+}
+
+bool OnePassDecoder::endsInLoop(std::span<const int32_t> tokens)
+{
+    const size_t n = tokens.size();
+    for (size_t period = 1; period <= n / 3; ++period) {
+        const auto last = tokens.subspan(n - period);
+        size_t repeats = 1;
+        while ((repeats + 1) * period <= n &&
+               std::ranges::equal(tokens.subspan(n - (repeats + 1) * period, period), last))
+            ++repeats;
+        if (repeats >= 3 && repeats * period >= 24)
+            return true;
+    }
+    return false;
+}
+
+int OnePassDecoder::tokenLimit(int sampleCount, int modelLimit)
+{
+    // Ten tokens a second and a few more: fast speech in a language that takes many tokens a
+    // word stays under six.
+    return std::clamp(16 + int(10LL * sampleCount / sampleRate), 1, modelLimit);
 }
 
 size_t OnePassDecoder::collapseRepeatedTail(const std::vector<int32_t> &tokens)
@@ -280,7 +309,7 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
 
     sampler.prompt = {whisper_token_sot(m_ctx), languageToken, whisper_token_transcribe(m_ctx),
                       whisper_token_not(m_ctx)};
-    sampler.nMax = whisper_n_text_ctx(m_ctx) / 2 - 4;
+    sampler.nMax = tokenLimit(m_samples, whisper_n_text_ctx(m_ctx) / 2 - 4);
 
     std::vector<float> temperatures;
     if (o.temperatureIncrement > 0.0f)
@@ -371,7 +400,7 @@ std::optional<OnePassDecoder::Text> OnePassDecoder::transcribe(int languageToken
     Text out;
     for (int j = 0; j < keptCount; ++j) {
         const Decoder &c = decoders[size_t(j)];
-        out.candidates.push_back({textOf(c), c.avgLogProb, c.failed});
+        out.candidates.push_back({textOf(c), int(c.tokens.size()), c.avgLogProb, c.failed});
     }
     out.chosen = best;
     out.temperature = keptTemperature;

@@ -57,6 +57,7 @@ public:
     struct Candidate
     {
         std::string text;
+        int tokens = 0; // the decoded tokens, end of text included
         double avgLogProb = 0;
         bool failed = false; // never ended, or too repetitive
     };
@@ -101,6 +102,16 @@ public:
     // optional: decoder failure or abort.
     std::optional<Text> transcribe(int languageToken, const Options &options);
 
+    // The most tokens a decoding of sampleCount samples may take before it counts as a loop:
+    // far more than anyone says in that time, and never more than the model's own limit (224
+    // for 30 s), so that a runaway on a short window costs little.
+    static int tokenLimit(int sampleCount, int modelLimit);
+
+    // Whether the tokens end with one phrase three times or more back to back, over 24 tokens
+    // or more: "no, no, no" is speech, a sentence said three times over is a decoding loop,
+    // stopped as soon as it shows (the other candidates of its round wait for the longest).
+    static bool endsInLoop(std::span<const int32_t> tokens);
+
     // Cuts a tail that repeats one phrase three or more times down to its first occurrence.
     // Returns the new length.
     static size_t collapseRepeatedTail(const std::vector<int32_t> &tokens);
@@ -122,6 +133,7 @@ private:
     bool m_encoded = false;
     int m_audioCtx = 0;
     std::vector<float> m_sotLogits;
+    int m_samples = 0; // of the encoded recording
     size_t m_encodedSize = 0;
     size_t m_encodedHash = 0;
 };

@@ -40,7 +40,16 @@ std::optional<SampleSpan> SpeechCutter::finish(size_t total)
     return last;
 }
 
-std::optional<SampleSpan> SpeechCutter::close(size_t endFrame, size_t endSample)
+std::optional<SampleSpan> SpeechCutter::settled(size_t total) const
+{
+    const auto w = close(m_probabilities.size(), total);
+    // Its end is the pad after its last speech, not the recording's end.
+    if (!w || w->end + SpeechCutRules::frame > total || m_silentRun == 0)
+        return std::nullopt;
+    return w;
+}
+
+std::optional<SampleSpan> SpeechCutter::close(size_t endFrame, size_t endSample) const
 {
     const size_t frame = SpeechCutRules::frame;
     int speech = 0;

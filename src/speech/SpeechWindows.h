@@ -23,10 +23,13 @@ struct SpeechCutRules
     int pauseFrames = 10;                // a pause: 320 ms of silence
     int cutIntoPause = 10;               // a window ends 320 ms into its pause (after its pad)
     int minimumSpeechFrames = 8;         // 256 ms of speech make a window worth decoding
-    int minimumFrames = 312;             // a window ends at the first pause after 10 s
-    int maximumFrames = 937;             // and never outgrows the model's 30 s
-    int hardCutSearchFrames = 156;       // without a pause: the quietest frame of its last 5 s
-    size_t pad = 4000;                   // samples kept around the speech of a window (0.25 s)
+    // A window ends at the first pause after 25 s: shorter windows cost whisper words at their
+    // edges and the language detected on the first one, and a recording of up to 30 s often
+    // stays one window.
+    int minimumFrames = 781;
+    int maximumFrames = 937;       // a window never outgrows the model's 30 s
+    int hardCutSearchFrames = 156; // without a pause: the quietest frame of its last 5 s
+    size_t pad = 4000;             // samples kept around the speech of a window (0.25 s)
 };
 
 // Cuts a recording into windows as its probabilities arrive. A window closes at the first pause
@@ -46,13 +49,16 @@ public:
     std::vector<SampleSpan> add(std::span<const float> probabilities);
     // The recording ended after `total` samples: its last window, when it holds speech.
     std::optional<SampleSpan> finish(size_t total);
+    // The window finish() would give now, when the open window's speech ended long enough ago
+    // that more silence cannot change it (its pad is heard): what a pause may leave as the last.
+    std::optional<SampleSpan> settled(size_t total) const;
 
     // Every window of a whole recording.
     static std::vector<SampleSpan> windows(std::span<const float> probabilities, size_t total,
                                            SpeechCutRules rules = {});
 
 private:
-    std::optional<SampleSpan> close(size_t endFrame, size_t endSample);
+    std::optional<SampleSpan> close(size_t endFrame, size_t endSample) const;
 
     SpeechCutRules m_rules;
     std::vector<float> m_probabilities;

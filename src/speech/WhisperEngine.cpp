@@ -45,9 +45,10 @@ std::vector<float> slice(const std::vector<float> &samples, SampleSpan span)
 class EngineWorker : public QObject
 {
 public:
-    EngineWorker(int threads, std::atomic<bool> &abort)
+    EngineWorker(int threads, std::atomic<bool> &abort, std::atomic<int> &feedsQueued)
         : m_threads(threads)
         , m_abort(abort)
+        , m_feedsQueued(feedsQueued)
     {}
     ~EngineWorker() override
     {
@@ -269,9 +270,12 @@ private:
         if (!m_vadTried) {
             m_vadTried = true;
             const QString path = VoiceActivity::modelPath();
-            m_vad = VoiceActivity::load(path, m_threads);
+            // One thread: a frame is a graph of tiny steps, and with more threads each step
+            // waits at a barrier for a thread the recorder or the desktop may have taken off
+            // the CPU (a half-second piece took seconds on two busy cores).
+            m_vad = VoiceActivity::load(path, 1);
             if (m_vad)
-                m_liveVad = VoiceActivity::load(path, m_threads);
+                m_liveVad = VoiceActivity::load(path, 1);
             if (m_vad && m_liveVad)
                 qCDebug(lcTranscription).noquote() << "Détection de la voix :" << path;
             else
@@ -343,6 +347,7 @@ public:
 
     void liveFeed(int id, const std::vector<float> &more)
     {
+        --m_feedsQueued;
         LiveSession *s = feeding(id);
         if (!s)
             return;
@@ -350,6 +355,9 @@ public:
         const size_t frames = s->samples.size() / SpeechCutRules::frame - s->frames;
         if (frames > 0)
             hear(*s, frames * SpeechCutRules::frame);
+        // Only when caught up: a guess never holds back samples already waiting.
+        if (m_feedsQueued.load() == 0)
+            guessLastWindow(*s);
     }
 
     void liveEnd(int id)
@@ -370,6 +378,14 @@ public:
     }
 
 private:
+    // A window's text, and the language its session settled on.
+    struct WindowText
+    {
+        QString language;
+        std::optional<LanguageDetection> detection;
+        QString text;
+    };
+
     struct LiveSession
     {
         int id = 0;
@@ -379,9 +395,10 @@ private:
         SpeechCutter cutter;
         std::vector<SampleSpan> windows;
         QStringList texts;
-        QString language;                           // once the first window was decoded
-        std::optional<LanguageDetection> detection; // when it was detected
-        int decodedLive = 0;                        // windows decoded before the recording ended
+        QString language;                                       // once the first window was decoded
+        std::optional<LanguageDetection> detection;             // when it was detected
+        std::optional<std::pair<SampleSpan, WindowText>> guess; // the open window, decoded at a pause
+        int decodedLive = 0;                                    // windows decoded before the recording ended
         bool ended = false;
         bool failed = false; // the recording is transcribed again after its end
     };
@@ -405,30 +422,60 @@ private:
             decodeLive(s, w);
     }
 
+    // Window w of a live session decoded after the windows before it; the session is left as
+    // it is. Empty optional: the decoder failed or was stopped.
+    std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w)
+    {
+        WindowText out{s.language, s.detection, {}};
+        if (out.language.isEmpty()) {
+            if (s.choice.kind == LanguageChoice::Kind::Fixed) {
+                out.language = s.choice.code;
+            } else {
+                auto detected = detect(slice(s.samples, w), s.choice.among, true);
+                if (!detected)
+                    return std::nullopt;
+                out.language = detected.value().code;
+                out.detection = detected.value();
+            }
+            if (whisper_lang_id(out.language.toUtf8().constData()) < 0)
+                return std::nullopt;
+        }
+        auto text = decodeWindow(s.samples, w, out.language);
+        if (!text)
+            return std::nullopt;
+        out.text = std::move(*text);
+        return out;
+    }
+
     void decodeLive(LiveSession &s, SampleSpan w)
     {
         s.windows.push_back(w);
         if (s.failed || !m_ctx)
             return void(s.failed = true);
-        if (s.language.isEmpty()) {
-            if (s.choice.kind == LanguageChoice::Kind::Fixed) {
-                s.language = s.choice.code;
-            } else {
-                auto detected = detect(slice(s.samples, w), s.choice.among, true);
-                if (!detected)
-                    return void(s.failed = true);
-                s.language = detected.value().code;
-                s.detection = detected.value();
-            }
-            if (whisper_lang_id(s.language.toUtf8().constData()) < 0)
-                return void(s.failed = true);
-        }
-        const auto text = decodeWindow(s.samples, w, s.language);
-        if (!text)
+        const bool guessed = s.guess && s.guess->first == w;
+        auto t = guessed ? std::move(s.guess->second) : decodeFor(s, w);
+        s.guess.reset();
+        if (!t)
             return void(s.failed = true);
-        s.texts << *text;
-        if (!s.ended)
+        s.language = t->language;
+        s.detection = std::move(t->detection);
+        s.texts << t->text;
+        if (!s.ended || guessed)
             ++s.decodedLive;
+    }
+
+    // At a pause, the open window is decoded as if the recording ended there: when the user
+    // releases the key without saying more, its text is ready.
+    void guessLastWindow(LiveSession &s)
+    {
+        if (s.failed || s.ended || !m_ctx)
+            return;
+        const auto w = s.cutter.settled(s.samples.size());
+        if (!w || (s.guess && s.guess->first == *w))
+            return;
+        s.guess.reset();
+        if (auto t = decodeFor(s, *w))
+            s.guess.emplace(*w, std::move(*t));
     }
 
     const LiveSession *endedLiveSession(const std::vector<float> &samples) const
@@ -470,6 +517,7 @@ private:
 
     int m_threads;
     std::atomic<bool> &m_abort;
+    std::atomic<int> &m_feedsQueued;
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
@@ -487,7 +535,7 @@ WhisperEngine::WhisperEngine(int threads, QObject *parent)
 {
     static std::once_flag logOnce;
     std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
-    m_worker = new EngineWorker(std::max(1, threads), m_abort);
+    m_worker = new EngineWorker(std::max(1, threads), m_abort, m_feedsQueued);
     m_worker->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("WhisperEngine"));
     m_thread.start();
@@ -587,6 +635,7 @@ void WhisperEngine::liveStart(int session, LanguageChoice choice)
 
 void WhisperEngine::liveFeed(int session, std::vector<float> samples)
 {
+    ++m_feedsQueued;
     post([w = m_worker, session, samples = std::move(samples)] { w->liveFeed(session, samples); });
 }
 

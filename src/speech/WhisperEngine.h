@@ -76,4 +76,5 @@ private:
     QThread m_thread;
     EngineWorker *m_worker = nullptr;
     std::atomic<bool> m_abort{false};
+    std::atomic<int> m_feedsQueued{0}; // live samples posted and not yet taken by the worker
 };

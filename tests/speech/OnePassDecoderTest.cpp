@@ -292,6 +292,31 @@ private Q_SLOTS:
         }
     }
 
+    // A decoding that does not end stops at its window's limit, not at the model's 220 tokens:
+    // a loop on a short window costs little, and counts as failed.
+    void loopStopsAtTheWindowLimit()
+    {
+        requireModel();
+        const std::vector<float> s = speak(QStringLiteral("fr"), QStringLiteral("Acheter du pain frais."));
+        const int limit = OnePassDecoder::tokenLimit(int(s.size()), whisper_n_text_ctx(m_ctx) / 2 - 4);
+        QVERIFY2(limit < 60, qPrintable(QString::number(limit)));
+        OnePassDecoder d(m_ctx, m_state, 4);
+        OnePassDecoder::Options hot; // sampled far from the greedy text, where endless texts are common
+        hot.temperature = 1.0f;
+        hot.temperatureIncrement = 0.0f;
+        hot.bestOf = 8;
+        QVERIFY(d.encode(s.data(), int(s.size()),
+                         OnePassDecoder::fittedAudioCtx(int(s.size()), OnePassDecoder::windowFor(m_ctx))));
+        const auto out = d.transcribe(whisper_token_lang(m_ctx, whisper_lang_id("fr")), hot);
+        QVERIFY(out);
+        int stopped = 0;
+        for (const auto &c : out->candidates) {
+            QVERIFY(c.tokens <= limit);
+            stopped += c.failed && c.tokens == limit;
+        }
+        QVERIFY(stopped > 0);
+    }
+
     // A side-by-side round leaves nothing behind in the state: the next recording's greedy
     // decoding is still whisper_full's, token for token.
     void greedyUnchangedAfterSideBySideRound()
@@ -430,6 +455,27 @@ private Q_SLOTS:
         QFETCH(int, kept);
         const std::vector<int32_t> t(tokens.begin(), tokens.end());
         QCOMPARE(int(OnePassDecoder::collapseRepeatedTail(t)), kept);
+    }
+
+    void loopShowsEarly_data()
+    {
+        QTest::addColumn<QList<int>>("tokens");
+        QTest::addColumn<bool>("loop");
+        const QList<int> sentence{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("a sentence thrice") << QList<int>{42} + sentence + sentence + sentence << true;
+        QTest::newRow("a sentence twice") << sentence + sentence << false;
+        QTest::newRow("no, no, no") << QList<int>{7, 8, 7, 8, 7, 8} << false;
+        QTest::newRow("one token 24 times") << QList<int>(24, 5) << true;
+        QTest::newRow("one token 23 times") << QList<int>(23, 5) << false;
+        QTest::newRow("loop not at the end") << sentence + sentence + sentence + QList<int>{11, 12} << false;
+        QTest::newRow("empty") << QList<int>{} << false;
+    }
+    void loopShowsEarly()
+    {
+        QFETCH(QList<int>, tokens);
+        QFETCH(bool, loop);
+        const std::vector<int32_t> t(tokens.begin(), tokens.end());
+        QCOMPARE(OnePassDecoder::endsInLoop(t), loop);
     }
 };
 

@@ -226,11 +226,12 @@ private Q_SLOTS:
         const double wer = wordErrorRate(m_longReference, r->text);
         qInfo().noquote() << "WER" << wer << ":" << r->text;
         QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
-        QVERIFY2(windowsOfLastTranscription().first >= 3, qPrintable(g_log.join('\n')));
+        QVERIFY2(windowsOfLastTranscription().first >= 2, qPrintable(g_log.join('\n')));
     }
 
     // Transcribed while it is made, a recording gives the text it gives when transcribed after
-    // its end, cut at the same places; only its last window is left to decode at the end.
+    // its end, cut at the same places. It ends in a pause: its last window was decoded during
+    // that pause, and nothing is left to decode at the end.
     void liveTranscriptionEqualsTheRecordingAfterwards_data()
     {
         QTest::addColumn<LanguageChoice>("choice");
@@ -248,7 +249,7 @@ private Q_SLOTS:
         const auto live = awaitTask(m_service->transcribe(dictation, choice));
         QVERIFY2(live, qPrintable(live ? QString() : live.error().description()));
         const auto [windows, decodedLive] = windowsOfLastTranscription();
-        QVERIFY2(windows >= 3 && decodedLive >= windows - 1, qPrintable(g_log.join('\n')));
+        QVERIFY2(windows >= 2 && decodedLive == windows, qPrintable(g_log.join('\n')));
 
         g_log.clear();
         const auto after = awaitTask(m_service->transcribe(dictation, choice));

@@ -5,6 +5,7 @@
 
 Q_DECLARE_METATYPE(std::vector<float>)
 Q_DECLARE_METATYPE(std::vector<SampleSpan>)
+Q_DECLARE_METATYPE(std::optional<SampleSpan>)
 
 namespace {
 constexpr size_t frame = SpeechCutRules::frame;
@@ -38,12 +39,12 @@ private Q_SLOTS:
             << std::vector{SampleSpan{100 * frame - pad, 200 * frame + pad}};
         QTest::newRow("the pad stops at the recording's ends")
             << runs({{2, 0.0f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 102 * frame}};
-        // Pauses before 10 s never cut; the first one after does, 320 ms into it.
-        QTest::newRow("cut at the first pause after 10 s")
-            << runs({{150, 0.9f}, {20, 0.1f}, {200, 0.9f}, {30, 0.1f}, {100, 0.9f}})
-            << std::vector{SampleSpan{0, 370 * frame + pad}, SampleSpan{400 * frame - pad, 500 * frame}};
+        // Pauses before 25 s never cut; the first one after does, 320 ms into it.
+        QTest::newRow("cut at the first pause after 25 s")
+            << runs({{700, 0.9f}, {20, 0.1f}, {200, 0.9f}, {30, 0.1f}, {100, 0.9f}})
+            << std::vector{SampleSpan{0, 920 * frame + pad}, SampleSpan{950 * frame - pad, 1050 * frame}};
         QTest::newRow("a pause too short to cut")
-            << runs({{320, 0.9f}, {9, 0.1f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 429 * frame}};
+            << runs({{800, 0.9f}, {9, 0.1f}, {100, 0.9f}}) << std::vector{SampleSpan{0, 909 * frame}};
         // 35 s without a pause: cut at the quietest frame of the last 5 s of the first 30 s.
         QTest::newRow("no pause: cut where it is quietest")
             << runs({{850, 0.9f}, {1, 0.55f}, {243, 0.9f}})
@@ -63,6 +64,35 @@ private Q_SLOTS:
             if (i > 0)
                 QVERIFY(got[i].begin >= got[i - 1].end);
         }
+    }
+
+    // At a pause, the window the recording would end with if nothing more were said: only once
+    // its pad is heard, and then the very window finish() gives after more silence.
+    void settledWindow_data()
+    {
+        QTest::addColumn<std::vector<float>>("probabilities");
+        QTest::addColumn<std::optional<SampleSpan>>("expected");
+        QTest::newRow("still speaking") << runs({{100, 0.9f}}) << std::optional<SampleSpan>();
+        QTest::newRow("pause shorter than the pad") << runs({{100, 0.9f}, {5, 0.1f}}) << std::optional<SampleSpan>();
+        QTest::newRow("pause past the pad") << runs({{20, 0.0f}, {100, 0.9f}, {9, 0.1f}})
+                                            << std::optional(SampleSpan{20 * frame - pad, 120 * frame + pad});
+        QTest::newRow("nothing said") << runs({{50, 0.0f}, {5, 0.9f}, {50, 0.0f}}) << std::optional<SampleSpan>();
+        // Between the thresholds a frame is neither speech nor silence: not yet a pause.
+        QTest::newRow("unsure frames") << runs({{100, 0.9f}, {20, 0.4f}}) << std::optional<SampleSpan>();
+    }
+    void settledWindow()
+    {
+        QFETCH(std::vector<float>, probabilities);
+        QFETCH(std::optional<SampleSpan>, expected);
+        SpeechCutter cutter;
+        QVERIFY(cutter.add(probabilities).empty());
+        const auto settled = cutter.settled(probabilities.size() * frame);
+        QCOMPARE(settled, expected);
+        if (!settled)
+            return;
+        const std::vector<float> silence(30, 0.05f);
+        QVERIFY(cutter.add(silence).empty());
+        QCOMPARE(cutter.finish((probabilities.size() + silence.size()) * frame - 100), settled);
     }
 
     // What the live transcription relies on: probabilities given in pieces, as a recording

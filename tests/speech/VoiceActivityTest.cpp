@@ -185,7 +185,7 @@ private Q_SLOTS:
             audio.resize(audio.size() + size_t(pauses[i] * 16000), 0.0f);
         }
         const auto windows = windowsOf(audio);
-        QVERIFY2(windows.size() >= 3, qPrintable(QString::number(windows.size())));
+        QVERIFY2(windows.size() >= 2, qPrintable(QString::number(windows.size())));
         for (const SampleSpan &w : windows) {
             QVERIFY(w.size() <= 30 * 16000);
             // Every cut falls where nothing is heard: 40 ms on each side of it are silent.
