@@ -11,6 +11,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvanta.invalid")
 # Shared libraries are found by dpkg-shlibdeps; what is loaded at run time (QML modules, the
 # SQLite driver of Qt, the SVG image plugin) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debug information stays in the build tree: it is most of the size of the CPU-variant libraries.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, \
 qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, \
