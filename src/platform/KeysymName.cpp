@@ -18,3 +18,15 @@ QString xkbKeysymName(Qt::Key key, bool upperLetters)
         return it->second;
     return QKeySequence(key).toString(QKeySequence::PortableText);
 }
+
+QStringList modifierNames(Qt::KeyboardModifiers modifiers, const std::array<const char *, 4> &spelling)
+{
+    static constexpr std::array<Qt::KeyboardModifier, 4> order{Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier,
+                                                               Qt::MetaModifier};
+    QStringList names;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (modifiers & order[i])
+            names << QString::fromLatin1(spelling[i]);
+    }
+    return names;
+}

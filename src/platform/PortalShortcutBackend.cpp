@@ -127,16 +127,7 @@ bool PortalShortcutBackend::isAvailable(const QDBusConnection &bus)
 
 QString PortalShortcutBackend::portalTrigger(QKeyCombination combination)
 {
-    QStringList parts;
-    const auto mods = combination.keyboardModifiers();
-    if (mods & Qt::ControlModifier)
-        parts << QStringLiteral("CTRL");
-    if (mods & Qt::AltModifier)
-        parts << QStringLiteral("ALT");
-    if (mods & Qt::ShiftModifier)
-        parts << QStringLiteral("SHIFT");
-    if (mods & Qt::MetaModifier)
-        parts << QStringLiteral("LOGO");
+    QStringList parts = modifierNames(combination.keyboardModifiers(), {"CTRL", "ALT", "SHIFT", "LOGO"});
     parts << xkbKeysymName(combination.key());
     return parts.join(u'+');
 }

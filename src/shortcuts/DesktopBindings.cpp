@@ -19,33 +19,14 @@ QString quoted(const QString &program)
 
 QString swayKeys(QKeyCombination c)
 {
-    QStringList parts;
-    const auto mods = c.keyboardModifiers();
-    if (mods & Qt::ControlModifier)
-        parts << QStringLiteral("Ctrl");
-    if (mods & Qt::AltModifier)
-        parts << QStringLiteral("Mod1");
-    if (mods & Qt::ShiftModifier)
-        parts << QStringLiteral("Shift");
-    if (mods & Qt::MetaModifier)
-        parts << QStringLiteral("Mod4");
+    QStringList parts = modifierNames(c.keyboardModifiers(), {"Ctrl", "Mod1", "Shift", "Mod4"});
     parts << xkbKeysymName(c.key(), false);
     return parts.join(u'+');
 }
 
 QString hyprlandMods(QKeyCombination c)
 {
-    QStringList parts;
-    const auto mods = c.keyboardModifiers();
-    if (mods & Qt::ControlModifier)
-        parts << QStringLiteral("CTRL");
-    if (mods & Qt::AltModifier)
-        parts << QStringLiteral("ALT");
-    if (mods & Qt::ShiftModifier)
-        parts << QStringLiteral("SHIFT");
-    if (mods & Qt::MetaModifier)
-        parts << QStringLiteral("SUPER");
-    return parts.join(u' ');
+    return modifierNames(c.keyboardModifiers(), {"CTRL", "ALT", "SHIFT", "SUPER"}).join(u' ');
 }
 } // namespace
 
