@@ -114,12 +114,12 @@ struct OnePassDecoder::Sampler
     }
 };
 
-OnePassDecoder::OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort)
+OnePassDecoder::OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, std::function<bool()> aborted)
     : m_ctx(ctx)
     , m_state(state)
     , m_active(state)
     , m_threads(std::max(1, threads))
-    , m_abort(abort)
+    , m_aborted(std::move(aborted))
 {}
 
 OnePassDecoder::~OnePassDecoder()

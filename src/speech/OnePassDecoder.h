@@ -2,8 +2,8 @@
 
 #include "core/AudioFormat.h"
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,7 +78,8 @@ public:
     // Whether this build can decode candidates side by side.
     static bool canBatchCandidates();
 
-    OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, const std::atomic<bool> *abort = nullptr);
+    // aborted: asked between the steps of a pass; true stops it (the pass then fails).
+    OnePassDecoder(whisper_context *ctx, whisper_state *state, int threads, std::function<bool()> aborted = {});
     ~OnePassDecoder();
     OnePassDecoder(const OnePassDecoder &) = delete;
     OnePassDecoder &operator=(const OnePassDecoder &) = delete;
@@ -122,14 +123,14 @@ private:
     bool decodeInTurn(std::vector<Decoder> &decoders, int count, Sampler &sampler);
     bool decodeTogether(std::vector<Decoder> &decoders, int count, Sampler &sampler);
     bool setAudioCtx(whisper_state *state, int audioCtx);
-    bool aborted() const { return m_abort && m_abort->load(); }
+    bool aborted() const { return m_aborted && m_aborted(); }
 
     whisper_context *m_ctx;
     whisper_state *m_state;            // the engine's: full window only
     whisper_state *m_fitted = nullptr; // ours: fitted windows only
     whisper_state *m_active = nullptr;
     int m_threads;
-    const std::atomic<bool> *m_abort;
+    std::function<bool()> m_aborted;
     bool m_encoded = false;
     int m_audioCtx = 0;
     std::vector<float> m_sotLogits;

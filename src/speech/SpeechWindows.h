@@ -30,6 +30,9 @@ struct SpeechCutRules
     int maximumFrames = 937;       // a window never outgrows the model's 30 s
     int hardCutSearchFrames = 156; // without a pause: the quietest frame of its last 5 s
     size_t pad = 4000;             // samples kept around the speech of a window (0.25 s)
+    // At the end, a last window longer than 10 s whose start up to a pause was already decoded
+    // ends at that pause: the user waits only for what was said after it.
+    int splitAtEndFrames = 313;
 };
 
 // Cuts a recording into windows as its probabilities arrive. A window closes at the first pause
@@ -49,6 +52,9 @@ public:
     std::vector<SampleSpan> add(std::span<const float> probabilities);
     // The recording ended after `total` samples: its last window, when it holds speech.
     std::optional<SampleSpan> finish(size_t total);
+    // The same, knowing that `decoded`, a window settled() gave earlier, has its text: the last
+    // window, or that one and the window of the speech after it (see splitAtEndFrames).
+    std::vector<SampleSpan> finish(size_t total, std::optional<SampleSpan> decoded);
     // The window finish() would give now, when the open window's speech ended long enough ago
     // that more silence cannot change it (its pad is heard): what a pause may leave as the last.
     std::optional<SampleSpan> settled(size_t total) const;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QPromise>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +46,12 @@ std::vector<float> slice(const std::vector<float> &samples, SampleSpan span)
 class EngineWorker : public QObject
 {
 public:
-    EngineWorker(int threads, std::atomic<bool> &abort, std::atomic<int> &feedsQueued)
+    EngineWorker(int threads, std::atomic<bool> &abort, std::atomic<int> &feedsQueued,
+                 std::atomic<int> &cancelledSession)
         : m_threads(threads)
         , m_abort(abort)
         , m_feedsQueued(feedsQueued)
+        , m_cancelledSession(cancelledSession)
     {}
     ~EngineWorker() override
     {
@@ -86,7 +89,7 @@ public:
             s.failed = true; // its windows came from the other model: transcribed again after its end
         m_ctx = ctx;
         m_state = state;
-        m_onePass.emplace(m_ctx, m_state, m_threads, &m_abort);
+        m_onePass.emplace(m_ctx, m_state, m_threads, [this] { return aborted(); });
         m_installedGeneration = generation;
         return true;
     }
@@ -291,8 +294,7 @@ private:
     {
         const int token = whisper_token_lang(m_ctx, whisper_lang_id(language.toUtf8().constData()));
         const std::vector<float> piece = slice(samples, w);
-        const auto text =
-            m_abort.load() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
+        const auto text = aborted() || !m_onePass->encodeOnce(piece) ? std::nullopt : m_onePass->transcribe(token, {});
         if (!text)
             return std::nullopt;
         return QString::fromUtf8(text->text).trimmed();
@@ -368,8 +370,9 @@ public:
         s->ended = true; // what is decoded from here on is left for after the release
         if (s->samples.size() > s->frames * SpeechCutRules::frame)
             hear(*s, s->samples.size() - s->frames * SpeechCutRules::frame);
-        if (const auto last = s->cutter.finish(s->samples.size()))
-            decodeLive(*s, *last);
+        const auto decoded = s->guess ? std::optional(s->guess->first) : std::nullopt;
+        for (const SampleSpan &w : s->cutter.finish(s->samples.size(), decoded))
+            decodeLive(*s, w);
     }
 
     void liveCancel(int id)
@@ -425,6 +428,16 @@ private:
     // Window w of a live session decoded after the windows before it; the session is left as
     // it is. Empty optional: the decoder failed or was stopped.
     std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w)
+    {
+        m_decodingFor = s.id;
+        const auto done = qScopeGuard([this] { m_decodingFor = 0; });
+        auto out = decodeForSession(s, w);
+        if (!out && m_cancelledSession.load() == s.id)
+            qCInfo(lcTranscription) << "Dictée annulée : décodage en cours interrompu";
+        return out;
+    }
+
+    std::optional<WindowText> decodeForSession(const LiveSession &s, SampleSpan w)
     {
         WindowText out{s.language, s.detection, {}};
         if (out.language.isEmpty()) {
@@ -505,6 +518,13 @@ private:
         return result;
     }
 
+    // Engine shutting down, or the live session being decoded was cancelled (Escape): the
+    // decoder stops at its next step instead of finishing work nobody will read.
+    bool aborted() const
+    {
+        return m_abort.load() || (m_decodingFor != 0 && m_cancelledSession.load() == m_decodingFor);
+    }
+
     static void release(whisper_context *&ctx, whisper_state *&state)
     {
         if (state)
@@ -518,6 +538,8 @@ private:
     int m_threads;
     std::atomic<bool> &m_abort;
     std::atomic<int> &m_feedsQueued;
+    std::atomic<int> &m_cancelledSession;
+    int m_decodingFor = 0; // the live session whose window is being decoded
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
@@ -535,7 +557,7 @@ WhisperEngine::WhisperEngine(int threads, QObject *parent)
 {
     static std::once_flag logOnce;
     std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
-    m_worker = new EngineWorker(std::max(1, threads), m_abort, m_feedsQueued);
+    m_worker = new EngineWorker(std::max(1, threads), m_abort, m_feedsQueued, m_cancelledSession);
     m_worker->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("WhisperEngine"));
     m_thread.start();
@@ -646,5 +668,6 @@ void WhisperEngine::liveEnd(int session)
 
 void WhisperEngine::liveCancel(int session)
 {
+    m_cancelledSession = session; // before it is queued: a decoding of it under way stops now
     post([w = m_worker, session] { w->liveCancel(session); });
 }

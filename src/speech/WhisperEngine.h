@@ -76,5 +76,6 @@ private:
     QThread m_thread;
     EngineWorker *m_worker = nullptr;
     std::atomic<bool> m_abort{false};
-    std::atomic<int> m_feedsQueued{0}; // live samples posted and not yet taken by the worker
+    std::atomic<int> m_feedsQueued{0};      // live samples posted and not yet taken by the worker
+    std::atomic<int> m_cancelledSession{0}; // the last live session cancelled: its decoding stops
 };

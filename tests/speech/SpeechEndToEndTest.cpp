@@ -265,17 +265,43 @@ private Q_SLOTS:
         if (!hasVoiceActivityModel())
             QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
         const std::vector<float> dictation = longDictation();
-        feedLive(dictation, LanguageChoice::fixed("en"), dictation.size() / 2);
+        // Up to a pause: the engine decodes the open window there, and Escape stops it midway.
+        feedLive(dictation, LanguageChoice::fixed("en"), m_longEnds[2]);
         m_service->endLiveRecording(false); // Escape
         const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(windowsOfLastTranscription().second, 0);
+        QVERIFY2(g_log.contains("Dictée annulée : décodage en cours interrompu"), qPrintable(g_log.join('\n')));
+    }
+
+    // Released right after its last sentence, a long recording leaves only that sentence to
+    // decode: what came before it was decoded at the pause before it.
+    void releaseLeavesOnlyTheSpeechAfterTheLastPause()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const std::vector<float> whole = longDictation();
+        const size_t pause = m_longEnds[2];     // after three sentences and a pause
+        const size_t end = m_longSpeechEnds[3]; // the fourth, released at once
+        const std::vector<float> dictation(whole.begin(), whole.begin() + std::ptrdiff_t(end));
+        feedLive(dictation, LanguageChoice::fixed("en"), pause);
+        QFuture<int> caughtUp = m_service->engine().installedGeneration(); // queued behind that pause's work
+        QTRY_VERIFY_WITH_TIMEOUT(caughtUp.isFinished(), 300000);
+        for (size_t at = pause; at < end; at += 8000)
+            m_service->feedLiveRecording(std::vector<float>(
+                dictation.begin() + std::ptrdiff_t(at), dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
+        m_service->endLiveRecording(true);
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        QCOMPARE(windowsOfLastTranscription(), std::pair(2, 1));
+        const double wer = wordErrorRate(m_longReference.section(QLatin1Char('.'), 0, 3), r->text);
+        QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
     }
 
 private:
     static bool hasVoiceActivityModel() { return QFile::exists(VoiceActivity::modelPath()); }
 
-    // About 45 s: eight sentences, pauses of 0.4 to 1.5 s.
+    // About 45 s: eight sentences, each followed by a pause of 0.4 to 1.5 s.
     std::vector<float> longDictation()
     {
         if (!m_long.empty())
@@ -296,7 +322,9 @@ private:
             if (!said)
                 return {};
             m_long.insert(m_long.end(), said->begin(), said->end());
+            m_longSpeechEnds.push_back(m_long.size());
             m_long.resize(m_long.size() + size_t(pauses[i] * 16000), 0.0f);
+            m_longEnds.push_back(m_long.size());
             m_longReference += QString::fromLatin1(texts[i]) + ' ';
         }
         return m_long;
@@ -324,6 +352,8 @@ private:
     }
 
     std::vector<float> m_long;
+    std::vector<size_t> m_longSpeechEnds; // where each sentence ends
+    std::vector<size_t> m_longEnds;       // where the pause after it ends
     QString m_longReference;
 };
 

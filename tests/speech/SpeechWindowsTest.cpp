@@ -95,6 +95,46 @@ private Q_SLOTS:
         QCOMPARE(cutter.finish((probabilities.size() + silence.size()) * frame - 100), settled);
     }
 
+    // At the end, a long last window whose start was decoded at a pause ends at that pause, and
+    // the speech after it is a window of its own; never when that would drop speech.
+    void endCutAtTheDecodedPause_data()
+    {
+        QTest::addColumn<std::vector<float>>("before"); // up to the pause that was decoded
+        QTest::addColumn<std::vector<float>>("after");
+        QTest::addColumn<std::vector<SampleSpan>>("expected");
+        const SampleSpan decoded{20 * frame - pad, 420 * frame + pad};
+        QTest::newRow("a long last window ends at the pause")
+            << runs({{20, 0.0f}, {400, 0.9f}, {9, 0.1f}}) << runs({{20, 0.1f}, {150, 0.9f}})
+            << std::vector{decoded, SampleSpan{449 * frame - pad, 599 * frame}};
+        QTest::newRow("nothing said after the pause")
+            << runs({{20, 0.0f}, {400, 0.9f}, {9, 0.1f}}) << runs({{100, 0.1f}}) << std::vector{decoded};
+        QTest::newRow("a short last window stays whole")
+            << runs({{20, 0.0f}, {200, 0.9f}, {9, 0.1f}}) << runs({{20, 0.1f}, {50, 0.9f}})
+            << std::vector{SampleSpan{20 * frame - pad, 299 * frame}};
+        QTest::newRow("speech too short for a window of its own stays in")
+            << runs({{20, 0.0f}, {400, 0.9f}, {9, 0.1f}}) << runs({{20, 0.1f}, {5, 0.9f}, {10, 0.1f}})
+            << std::vector{SampleSpan{20 * frame - pad, 454 * frame + pad}};
+        // The decoded pause became a cut of its own: the last window is the one after it.
+        QTest::newRow("the decoded window already closed")
+            << runs({{800, 0.9f}, {9, 0.1f}}) << runs({{1, 0.1f}, {100, 0.9f}, {20, 0.1f}, {100, 0.9f}})
+            << std::vector{SampleSpan{0, 800 * frame + pad}, SampleSpan{810 * frame, 1030 * frame}};
+    }
+    void endCutAtTheDecodedPause()
+    {
+        QFETCH(std::vector<float>, before);
+        QFETCH(std::vector<float>, after);
+        QFETCH(std::vector<SampleSpan>, expected);
+        SpeechCutter cutter;
+        std::vector<SampleSpan> got = cutter.add(before);
+        const auto decoded = cutter.settled(before.size() * frame);
+        QVERIFY(decoded);
+        for (const SampleSpan &w : cutter.add(after))
+            got.push_back(w);
+        for (const SampleSpan &w : cutter.finish((before.size() + after.size()) * frame, decoded))
+            got.push_back(w);
+        QCOMPARE(got, expected);
+    }
+
     // What the live transcription relies on: probabilities given in pieces, as a recording
     // arrives, close the same windows as the whole recording at once.
     void piecesGiveTheSameWindows()
