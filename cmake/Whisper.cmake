@@ -102,6 +102,8 @@ else()
     endif()
     # The patched source decodes several sequences over one state (the fallback's candidates).
     target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_SEQUENCES)
+    # And its encoder pass can be stopped midway (Escape, or a guess nobody will read).
+    target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_ABORTABLE_ENCODER)
     # A Debug build (the sanitizer preset) debugs our code; unoptimised, the engine would make every
     # transcription many times slower.
     if(CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -201,8 +201,16 @@ bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
         return false;
     if (!full && !setAudioCtx(m_active, audioCtx))
         return false;
-    if (aborted() || whisper_encode_with_state(m_ctx, m_active, 0, m_threads) != 0)
+    if (aborted())
         return false;
+#ifdef ORVANTA_WHISPER_ABORTABLE_ENCODER
+    const auto stop = [](void *self) { return static_cast<const OnePassDecoder *>(self)->aborted(); };
+    if (whisper_encode_with_state_abortable(m_ctx, m_active, 0, m_threads, stop, this) != 0)
+        return false;
+#else
+    if (whisper_encode_with_state(m_ctx, m_active, 0, m_threads) != 0)
+        return false;
+#endif
     m_audioCtx = full ? 0 : audioCtx;
     m_encoded = true;
     return true;

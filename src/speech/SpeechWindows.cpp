@@ -43,22 +43,32 @@ std::optional<SampleSpan> SpeechCutter::finish(size_t total)
 std::vector<SampleSpan> SpeechCutter::finish(size_t total, std::optional<SampleSpan> decoded)
 {
     std::vector<SampleSpan> last;
-    const size_t frame = SpeechCutRules::frame;
-    // The frame where decoded's pad ends: the same window comes back when the open one is cut
-    // there, since the probabilities of frames already heard never change.
-    const size_t cut = decoded ? (decoded->end + frame - 1) / frame : 0;
-    // Speech too short for a window of its own stays in the last one rather than being dropped.
-    const auto after = std::count_if(m_probabilities.begin() + std::ptrdiff_t(std::min(cut, m_probabilities.size())),
-                                     m_probabilities.end(), [this](float p) { return p >= m_rules.speech; });
-    if (decoded && cut > m_start && cut < m_probabilities.size() &&
-        total > (m_start + size_t(m_rules.splitAtEndFrames)) * frame &&
-        (after == 0 || after >= m_rules.minimumSpeechFrames) && close(cut, cut * frame) == decoded) {
+    if (decoded && cutsAt(*decoded, total)) {
         last.push_back(*decoded);
-        m_start = cut;
+        m_start = cutFrameAfter(*decoded);
     }
     if (auto w = finish(total))
         last.push_back(*w);
     return last;
+}
+
+size_t SpeechCutter::cutFrameAfter(SampleSpan decoded)
+{
+    // The frame where decoded's pad ends: the same window comes back when the open one is cut
+    // there, since the probabilities of frames already heard never change.
+    return (decoded.end + SpeechCutRules::frame - 1) / SpeechCutRules::frame;
+}
+
+bool SpeechCutter::cutsAt(SampleSpan decoded, size_t total) const
+{
+    const size_t cut = cutFrameAfter(decoded);
+    if (cut <= m_start || cut >= m_probabilities.size() ||
+        total <= (m_start + size_t(m_rules.splitAtEndFrames)) * SpeechCutRules::frame)
+        return false;
+    // Speech too short for a window of its own stays in the last one rather than being dropped.
+    const auto after = std::count_if(m_probabilities.begin() + std::ptrdiff_t(cut), m_probabilities.end(),
+                                     [this](float p) { return p >= m_rules.speech; });
+    return (after == 0 || after >= m_rules.minimumSpeechFrames) && close(cut, cut * SpeechCutRules::frame) == decoded;
 }
 
 std::optional<SampleSpan> SpeechCutter::settled(size_t total) const

@@ -55,6 +55,8 @@ public:
     // The same, knowing that `decoded`, a window settled() gave earlier, has its text: the last
     // window, or that one and the window of the speech after it (see splitAtEndFrames).
     std::vector<SampleSpan> finish(size_t total, std::optional<SampleSpan> decoded);
+    // Whether finish(total, decoded) would end the last window at decoded's pause.
+    bool cutsAt(SampleSpan decoded, size_t total) const;
     // The window finish() would give now, when the open window's speech ended long enough ago
     // that more silence cannot change it (its pad is heard): what a pause may leave as the last.
     std::optional<SampleSpan> settled(size_t total) const;
@@ -65,6 +67,7 @@ public:
 
 private:
     std::optional<SampleSpan> close(size_t endFrame, size_t endSample) const;
+    static size_t cutFrameAfter(SampleSpan decoded);
 
     SpeechCutRules m_rules;
     std::vector<float> m_probabilities;

@@ -46,12 +46,11 @@ std::vector<float> slice(const std::vector<float> &samples, SampleSpan span)
 class EngineWorker : public QObject
 {
 public:
-    EngineWorker(int threads, std::atomic<bool> &abort, std::atomic<int> &feedsQueued,
-                 std::atomic<int> &cancelledSession)
+    EngineWorker(int threads, std::atomic<bool> &abort, std::atomic<int> &feedsQueued, const LiveInterrupts &interrupts)
         : m_threads(threads)
         , m_abort(abort)
         , m_feedsQueued(feedsQueued)
-        , m_cancelledSession(cancelledSession)
+        , m_interrupts(interrupts)
     {}
     ~EngineWorker() override
     {
@@ -432,7 +431,7 @@ private:
         m_decodingFor = s.id;
         const auto done = qScopeGuard([this] { m_decodingFor = 0; });
         auto out = decodeForSession(s, w);
-        if (!out && m_cancelledSession.load() == s.id)
+        if (!out && m_interrupts.cancelled.load() == s.id)
             qCInfo(lcTranscription) << "Dictée annulée : décodage en cours interrompu";
         return out;
     }
@@ -486,7 +485,10 @@ private:
         const auto w = s.cutter.settled(s.samples.size());
         if (!w || (s.guess && s.guess->first == *w))
             return;
-        s.guess.reset();
+        // The last guess is kept until this one is done: when the recording ends meanwhile, its
+        // end may be cut at that guess's pause, and then this one is not waited for.
+        m_spareGuess = s.guess && s.cutter.cutsAt(s.guess->first, w->end);
+        const auto done = qScopeGuard([this] { m_spareGuess = false; });
         if (auto t = decodeFor(s, *w))
             s.guess.emplace(*w, std::move(*t));
     }
@@ -522,7 +524,12 @@ private:
     // decoder stops at its next step instead of finishing work nobody will read.
     bool aborted() const
     {
-        return m_abort.load() || (m_decodingFor != 0 && m_cancelledSession.load() == m_decodingFor);
+        if (m_abort.load())
+            return true;
+        if (m_decodingFor == 0)
+            return false;
+        return m_interrupts.cancelled.load() == m_decodingFor ||
+               (m_spareGuess && m_interrupts.ended.load() == m_decodingFor);
     }
 
     static void release(whisper_context *&ctx, whisper_state *&state)
@@ -538,8 +545,9 @@ private:
     int m_threads;
     std::atomic<bool> &m_abort;
     std::atomic<int> &m_feedsQueued;
-    std::atomic<int> &m_cancelledSession;
-    int m_decodingFor = 0; // the live session whose window is being decoded
+    const LiveInterrupts &m_interrupts;
+    int m_decodingFor = 0;     // the live session whose window is being decoded
+    bool m_spareGuess = false; // that decoding is a guess the session's end can do without
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state
@@ -557,7 +565,7 @@ WhisperEngine::WhisperEngine(int threads, QObject *parent)
 {
     static std::once_flag logOnce;
     std::call_once(logOnce, [] { whisper_log_set(routeWhisperLog, nullptr); });
-    m_worker = new EngineWorker(std::max(1, threads), m_abort, m_feedsQueued, m_cancelledSession);
+    m_worker = new EngineWorker(std::max(1, threads), m_abort, m_feedsQueued, m_interrupts);
     m_worker->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("WhisperEngine"));
     m_thread.start();
@@ -663,11 +671,12 @@ void WhisperEngine::liveFeed(int session, std::vector<float> samples)
 
 void WhisperEngine::liveEnd(int session)
 {
+    m_interrupts.ended = session;
     post([w = m_worker, session] { w->liveEnd(session); });
 }
 
 void WhisperEngine::liveCancel(int session)
 {
-    m_cancelledSession = session; // before it is queued: a decoding of it under way stops now
+    m_interrupts.cancelled = session; // before it is queued: a decoding of it under way stops now
     post([w = m_worker, session] { w->liveCancel(session); });
 }

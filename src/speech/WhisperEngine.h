@@ -28,6 +28,14 @@ struct RawTranscript
 
 class EngineWorker;
 
+// Set on the caller's thread, read by the engine's between the steps of a decoding: what the
+// queue has not reached yet but should stop the work under way.
+struct LiveInterrupts
+{
+    std::atomic<int> cancelled{0}; // the last live session cancelled (Escape): all its work stops
+    std::atomic<int> ended{0};     // the last live session ended: a guess that its end can do without stops
+};
+
 // Owns the whisper.cpp context on one worker thread. Every call is queued onto that thread and
 // runs there one at a time; results come back as futures that resume the caller on its thread.
 class WhisperEngine : public QObject
@@ -76,6 +84,6 @@ private:
     QThread m_thread;
     EngineWorker *m_worker = nullptr;
     std::atomic<bool> m_abort{false};
-    std::atomic<int> m_feedsQueued{0};      // live samples posted and not yet taken by the worker
-    std::atomic<int> m_cancelledSession{0}; // the last live session cancelled: its decoding stops
+    std::atomic<int> m_feedsQueued{0}; // live samples posted and not yet taken by the worker
+    LiveInterrupts m_interrupts;
 };

@@ -220,6 +220,33 @@ private Q_SLOTS:
         QVERIFY(!out->runaway);
     }
 
+    // An abort asked for during the encoder pass stops it there, and the next pass on the same
+    // state gives the text of a pass never aborted.
+    void abortStopsTheEncoderPassMidway()
+    {
+        requireModel();
+#ifndef ORVANTA_WHISPER_ABORTABLE_ENCODER
+        QSKIP("this whisper.cpp cannot stop an encoder pass midway");
+#endif
+        const std::vector<float> s = speak(QStringLiteral("en"), QStringLiteral("Write down the name of that song."));
+        const int language = whisper_token_lang(m_ctx, whisper_lang_id("en"));
+        OnePassDecoder plain(m_ctx, m_state, 4);
+        QVERIFY(plain.encode(s.data(), int(s.size()), 0));
+        const auto expected = plain.transcribe(language, {});
+        QVERIFY(expected);
+
+        int calls = 0; // asked once before the pass, then between its steps
+        OnePassDecoder midway(m_ctx, m_state, 4, [&] { return ++calls > 1; });
+        QVERIFY(!midway.encode(s.data(), int(s.size()), 0));
+        QCOMPARE(calls, 2);
+
+        OnePassDecoder after(m_ctx, m_state, 4);
+        QVERIFY(after.encode(s.data(), int(s.size()), 0));
+        const auto again = after.transcribe(language, {});
+        QVERIFY(again);
+        QCOMPARE(again->text, expected->text);
+    }
+
     void fallbackCandidates_data()
     {
         QTest::addColumn<QString>("voice");
