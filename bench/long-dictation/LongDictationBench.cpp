@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,9 +93,10 @@ QStringList g_log;
 QtMessageHandler g_previous = nullptr;
 void collect(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
+    static const bool trace = qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"); // each window's decoding time
     if (QByteArray(ctx.category) == "com.orvanta.app.Transcription" && msg.startsWith(QLatin1String("Voix")))
         g_log << msg;
-    else if (type >= QtWarningMsg && g_previous)
+    else if ((type >= QtWarningMsg || (trace && msg.startsWith(u"Fenêtre"))) && g_previous)
         g_previous(type, ctx, msg);
 }
 
@@ -108,6 +110,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     g_previous = qInstallMessageHandler(collect);
+    if (qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"))
+        QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.Transcription.debug=true"));
 
     QString model;
     int threads = 2;
@@ -180,6 +184,8 @@ int main(int argc, char **argv)
         spin(300); // what is still in the sound server's buffers
         QFile::remove(done);
         releasedAt = Clock::now();
+        if (qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"))
+            qWarning("%s released", qPrintable(name));
         controller.handleShortcutUp();
         if (!recorded) {
             std::fprintf(stderr, "orvanta-bench-long: %s: no recording\n", qPrintable(name));

@@ -11,6 +11,7 @@
 #include "speech/VoiceActivity.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QScopeGuard>
 
@@ -426,13 +427,22 @@ private:
 
     // Window w of a live session decoded after the windows before it; the session is left as
     // it is. Empty optional: the decoder failed or was stopped.
-    std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w)
+    std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w, bool guess = false)
     {
         m_decodingFor = s.id;
         const auto done = qScopeGuard([this] { m_decodingFor = 0; });
+        QElapsedTimer timer;
+        timer.start();
         auto out = decodeForSession(s, w);
         if (!out && m_interrupts.cancelled.load() == s.id)
             qCInfo(lcTranscription) << "Dictée annulée : décodage en cours interrompu";
+        qCDebug(lcTranscription).noquote() << QStringLiteral("Fenêtre %1–%2 s sur %3 s : %4 ms%5%6")
+                                                  .arg(double(w.begin) / sampleRate, 0, 'f', 1)
+                                                  .arg(double(w.end) / sampleRate, 0, 'f', 1)
+                                                  .arg(double(s.samples.size()) / sampleRate, 0, 'f', 1)
+                                                  .arg(timer.elapsed())
+                                                  .arg(guess ? QStringLiteral(", supposée la dernière") : QString())
+                                                  .arg(out ? QString() : QStringLiteral(", interrompue"));
         return out;
     }
 
@@ -489,7 +499,7 @@ private:
         // end may be cut at that guess's pause, and then this one is not waited for.
         m_spareGuess = s.guess && s.cutter.cutsAt(s.guess->first, w->end);
         const auto done = qScopeGuard([this] { m_spareGuess = false; });
-        if (auto t = decodeFor(s, *w))
+        if (auto t = decodeFor(s, *w, true))
             s.guess.emplace(*w, std::move(*t));
     }
 
