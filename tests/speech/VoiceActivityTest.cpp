@@ -52,8 +52,19 @@ private Q_SLOTS:
         QVERIFY(m_vad);
     }
 
+    // The shipped file keeps the model's f32 kernels, and whisper.cpp then convolves in f32: it
+    // matches the ONNX model as it is. A file converted with f16 kernels is convolved in f16: it
+    // matches the ONNX model with its convolutions rounded through f16 (which proves that file's
+    // conversion and framing), and the model as it is only loosely.
+    void probabilitiesEqualOnnxRuntime_data()
+    {
+        QTest::addColumn<bool>("f16Kernels");
+        QTest::newRow("f32 kernels, shipped") << false;
+        QTest::newRow("f16 kernels") << true;
+    }
     void probabilitiesEqualOnnxRuntime()
     {
+        QFETCH(bool, f16Kernels);
         const QString python = cache() + QStringLiteral("/venv/bin/python");
         const QString onnx = cache() + QStringLiteral("/models/silero_vad_v6.onnx");
         if (!QFile::exists(python) || !QFile::exists(onnx))
@@ -66,21 +77,37 @@ private Q_SLOTS:
         audio.resize(audio.size() + 123, 0.0f);
 
         QTemporaryDir dir;
+        const QString source = qEnvironmentVariable("ORVANTA_SOURCE_DIR");
+        const auto run = [&](const QStringList &args) {
+            QProcess py;
+            py.start(python, args);
+            if (!py.waitForFinished(120000) || py.exitStatus() != QProcess::NormalExit || py.exitCode() != 0) {
+                qWarning() << py.readAllStandardError();
+                return false;
+            }
+            return true;
+        };
+        VoiceActivity *vad = m_vad.get();
+        std::unique_ptr<VoiceActivity> converted;
+        if (f16Kernels) {
+            const QString path = dir.filePath("f16-kernels.bin");
+            QVERIFY(run({source + "/tools/whisper-to-ggml/silero_vad.py", "--f16-kernels", onnx, path}));
+            converted = VoiceActivity::load(path, 2);
+            QVERIFY(converted);
+            vad = converted.get();
+        }
+
         QFile in(dir.filePath("audio.f32"));
         QVERIFY(in.open(QIODevice::WriteOnly));
         in.write(reinterpret_cast<const char *>(audio.data()), qint64(audio.size() * sizeof(float)));
         in.close();
         const auto reference = [&](bool half) -> std::vector<float> {
-            QProcess py;
-            QStringList args{qEnvironmentVariable("ORVANTA_SOURCE_DIR") + "/tests/speech/silero_onnx_probs.py", onnx,
-                             in.fileName(), dir.filePath("onnx.f32")};
+            QStringList args{source + "/tests/speech/silero_onnx_probs.py", onnx, in.fileName(),
+                             dir.filePath("onnx.f32")};
             if (half)
                 args.insert(1, "--half");
-            py.start(python, args);
-            if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-                qWarning() << py.readAllStandardError();
+            if (!run(args))
                 return {};
-            }
             QFile out(dir.filePath("onnx.f32"));
             if (!out.open(QIODevice::ReadOnly))
                 return {};
@@ -90,7 +117,7 @@ private Q_SLOTS:
             return p;
         };
 
-        const auto probs = m_vad->probabilities(audio.data(), audio.size());
+        const auto probs = vad->probabilities(audio.data(), audio.size());
         QVERIFY(probs);
         QCOMPARE(probs->size(), (audio.size() + 511) / 512);
         const auto compare = [&](const std::vector<float> &ref, const char *what) {
@@ -109,18 +136,20 @@ private Q_SLOTS:
             return std::pair(worst, decisions);
         };
 
-        // The same arithmetic: whisper.cpp's graph runs its convolutions in f16, and so does the
-        // reference here. This is what proves the conversion (gate order, layout, framing).
-        const auto same = reference(true);
-        QCOMPARE(same.size(), probs->size());
-        QVERIFY(compare(same, "onnxruntime, f16 convolutions").first <= 1e-3);
-        // The original model in f32: whisper.cpp's f16 convolutions alone move a probability by
-        // up to a few hundredths, but hardly ever across the threshold.
         const auto exact = reference(false);
         QCOMPARE(exact.size(), probs->size());
         const auto [worst, decisions] = compare(exact, "onnxruntime, f32");
-        QVERIFY(worst <= 0.05);
-        QVERIFY(decisions <= int(probs->size() / 100));
+        if (!f16Kernels) {
+            QVERIFY(worst <= 1e-3);
+        } else {
+            const auto same = reference(true);
+            QCOMPARE(same.size(), probs->size());
+            QVERIFY(compare(same, "onnxruntime, f16 convolutions").first <= 1e-3);
+            // f16 kernels alone move a probability by up to a few hundredths, but hardly ever
+            // across the threshold.
+            QVERIFY(worst <= 0.05);
+            QVERIFY(decisions <= int(probs->size() / 100));
+        }
         // And it hears the speech.
         QVERIFY(*std::max_element(probs->begin(), probs->begin() + 60) > 0.9f);
     }
