@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFloat16>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 // whisper.cpp's voice-activity detection with the converted Silero model that the build ships,
 // against the ONNX model it was converted from, run by onnxruntime (the provisioning venv has it).
@@ -26,6 +29,89 @@ void append(std::vector<float> &to, const std::vector<float> &more)
 {
     to.insert(to.end(), more.begin(), more.end());
 }
+
+// A ggml voice-activity file taken apart: the header, then each tensor's record as the loader
+// reads them (dimensions, name length, type, shape, name, data).
+struct VadFile
+{
+    struct Tensor
+    {
+        qint32 type;
+        std::vector<qint32> shape;
+        QByteArray name;
+        QByteArray data;
+    };
+    QByteArray header;
+    std::vector<Tensor> tensors;
+
+    static std::optional<VadFile> read(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray raw = f.readAll();
+        qsizetype at = 0;
+        bool ok = true;
+        const auto i32 = [&]() {
+            qint32 v = 0;
+            if (at + 4 > raw.size())
+                ok = false;
+            else
+                std::memcpy(&v, raw.constData() + at, 4);
+            at += 4;
+            return v;
+        };
+        i32();       // magic
+        at += i32(); // model type
+        at += 5 * 4; // version, window, context
+        const qint32 layers = i32();
+        at += (3 * layers + 4) * 4;
+        VadFile file;
+        file.header = raw.left(at);
+        while (ok && at < raw.size()) {
+            Tensor t;
+            const qint32 dims = i32(), length = i32();
+            t.type = i32();
+            for (qint32 d = 0; d < dims; ++d)
+                t.shape.push_back(i32());
+            t.name = raw.mid(at, length);
+            at += length;
+            qsizetype count = 1;
+            for (const qint32 n : t.shape)
+                count *= n;
+            t.data = raw.mid(at, count * (t.type == 1 ? 2 : 4));
+            at += t.data.size();
+            file.tensors.push_back(t);
+        }
+        if (!ok || file.tensors.empty())
+            return std::nullopt;
+        return file;
+    }
+
+    Tensor *find(const char *name)
+    {
+        for (Tensor &t : tensors)
+            if (t.name == name)
+                return &t;
+        return nullptr;
+    }
+
+    bool write(const QString &path) const
+    {
+        QByteArray raw = header;
+        const auto i32 = [&](qint32 v) { raw.append(reinterpret_cast<const char *>(&v), 4); };
+        for (const Tensor &t : tensors) {
+            i32(qint32(t.shape.size()));
+            i32(qint32(t.name.size()));
+            i32(t.type);
+            for (const qint32 n : t.shape)
+                i32(n);
+            raw += t.name + t.data;
+        }
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(raw) == raw.size();
+    }
+};
 } // namespace
 
 class VoiceActivityTest : public QObject
@@ -152,6 +238,56 @@ private Q_SLOTS:
         }
         // And it hears the speech.
         QVERIFY(*std::max_element(probs->begin(), probs->begin() + 60) > 0.9f);
+    }
+
+    // The loader reads the whole file before it makes the model's tensors: a record it cannot
+    // use is refused, and a damaged one never makes it allocate what the header claims.
+    void damagedFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("f16 bias") << "f16 bias";
+        QTest::newRow("quantized kernel") << "quantized kernel";
+        QTest::newRow("shape of 2^30 elements") << "huge shape";
+        QTest::newRow("a tensor missing") << "missing tensor";
+        QTest::newRow("a tensor twice") << "duplicate tensor";
+    }
+    void damagedFilesAreRefused()
+    {
+        QFETCH(QString, damage);
+        auto file = VadFile::read(VoiceActivity::modelPath());
+        QVERIFY(file);
+        QVERIFY(file->find("_model.encoder.0.reparam_conv.bias"));
+        QTemporaryDir dir;
+        // Unchanged, it is the same file, and it loads.
+        QVERIFY(file->write(dir.filePath("same.bin")));
+        QFile original(VoiceActivity::modelPath()), same(dir.filePath("same.bin"));
+        QVERIFY(original.open(QIODevice::ReadOnly) && same.open(QIODevice::ReadOnly));
+        QVERIFY(original.readAll() == same.readAll());
+        QVERIFY(VoiceActivity::load(dir.filePath("same.bin"), 1));
+
+        VadFile::Tensor &bias = *file->find("_model.encoder.0.reparam_conv.bias");
+        VadFile::Tensor &kernel = *file->find("_model.encoder.1.reparam_conv.weight");
+        if (damage == "f16 bias") {
+            QByteArray half(bias.data.size() / 2, Qt::Uninitialized);
+            for (qsizetype i = 0; i < half.size() / 2; ++i) {
+                float v;
+                std::memcpy(&v, bias.data.constData() + 4 * i, 4);
+                const qfloat16 h(v);
+                std::memcpy(half.data() + 2 * i, &h, 2);
+            }
+            bias.type = 1;
+            bias.data = half;
+        } else if (damage == "quantized kernel") {
+            kernel.type = 2;
+        } else if (damage == "huge shape") {
+            kernel.shape = {1 << 10, 1 << 10, 1 << 10};
+        } else if (damage == "missing tensor") {
+            file->tensors.pop_back();
+        } else if (damage == "duplicate tensor") {
+            file->tensors.push_back(file->tensors.front());
+        }
+        QVERIFY(file->write(dir.filePath("damaged.bin")));
+        QVERIFY(!VoiceActivity::load(dir.filePath("damaged.bin"), 1));
     }
 
     void notSpeech_data()
