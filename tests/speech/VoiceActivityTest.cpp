@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFloat16>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 // whisper.cpp's voice-activity detection with the converted Silero model that the build ships,
 // against the ONNX model it was converted from, run by onnxruntime (the provisioning venv has it).
@@ -26,6 +29,89 @@ void append(std::vector<float> &to, const std::vector<float> &more)
 {
     to.insert(to.end(), more.begin(), more.end());
 }
+
+// A ggml voice-activity file taken apart: the header, then each tensor's record as the loader
+// reads them (dimensions, name length, type, shape, name, data).
+struct VadFile
+{
+    struct Tensor
+    {
+        qint32 type;
+        std::vector<qint32> shape;
+        QByteArray name;
+        QByteArray data;
+    };
+    QByteArray header;
+    std::vector<Tensor> tensors;
+
+    static std::optional<VadFile> read(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray raw = f.readAll();
+        qsizetype at = 0;
+        bool ok = true;
+        const auto i32 = [&]() {
+            qint32 v = 0;
+            if (at + 4 > raw.size())
+                ok = false;
+            else
+                std::memcpy(&v, raw.constData() + at, 4);
+            at += 4;
+            return v;
+        };
+        i32();       // magic
+        at += i32(); // model type
+        at += 5 * 4; // version, window, context
+        const qint32 layers = i32();
+        at += (3 * layers + 4) * 4;
+        VadFile file;
+        file.header = raw.left(at);
+        while (ok && at < raw.size()) {
+            Tensor t;
+            const qint32 dims = i32(), length = i32();
+            t.type = i32();
+            for (qint32 d = 0; d < dims; ++d)
+                t.shape.push_back(i32());
+            t.name = raw.mid(at, length);
+            at += length;
+            qsizetype count = 1;
+            for (const qint32 n : t.shape)
+                count *= n;
+            t.data = raw.mid(at, count * (t.type == 1 ? 2 : 4));
+            at += t.data.size();
+            file.tensors.push_back(t);
+        }
+        if (!ok || file.tensors.empty())
+            return std::nullopt;
+        return file;
+    }
+
+    Tensor *find(const char *name)
+    {
+        for (Tensor &t : tensors)
+            if (t.name == name)
+                return &t;
+        return nullptr;
+    }
+
+    bool write(const QString &path) const
+    {
+        QByteArray raw = header;
+        const auto i32 = [&](qint32 v) { raw.append(reinterpret_cast<const char *>(&v), 4); };
+        for (const Tensor &t : tensors) {
+            i32(qint32(t.shape.size()));
+            i32(qint32(t.name.size()));
+            i32(t.type);
+            for (const qint32 n : t.shape)
+                i32(n);
+            raw += t.name + t.data;
+        }
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(raw) == raw.size();
+    }
+};
 } // namespace
 
 class VoiceActivityTest : public QObject
@@ -52,8 +138,19 @@ private Q_SLOTS:
         QVERIFY(m_vad);
     }
 
+    // The shipped file keeps the model's f32 kernels, and whisper.cpp then convolves in f32: it
+    // matches the ONNX model as it is. A file converted with f16 kernels is convolved in f16: it
+    // matches the ONNX model with its convolutions rounded through f16 (which proves that file's
+    // conversion and framing), and the model as it is only loosely.
+    void probabilitiesEqualOnnxRuntime_data()
+    {
+        QTest::addColumn<bool>("f16Kernels");
+        QTest::newRow("f32 kernels, shipped") << false;
+        QTest::newRow("f16 kernels") << true;
+    }
     void probabilitiesEqualOnnxRuntime()
     {
+        QFETCH(bool, f16Kernels);
         const QString python = cache() + QStringLiteral("/venv/bin/python");
         const QString onnx = cache() + QStringLiteral("/models/silero_vad_v6.onnx");
         if (!QFile::exists(python) || !QFile::exists(onnx))
@@ -66,21 +163,37 @@ private Q_SLOTS:
         audio.resize(audio.size() + 123, 0.0f);
 
         QTemporaryDir dir;
+        const QString source = qEnvironmentVariable("ORVANTA_SOURCE_DIR");
+        const auto run = [&](const QStringList &args) {
+            QProcess py;
+            py.start(python, args);
+            if (!py.waitForFinished(120000) || py.exitStatus() != QProcess::NormalExit || py.exitCode() != 0) {
+                qWarning() << py.readAllStandardError();
+                return false;
+            }
+            return true;
+        };
+        VoiceActivity *vad = m_vad.get();
+        std::unique_ptr<VoiceActivity> converted;
+        if (f16Kernels) {
+            const QString path = dir.filePath("f16-kernels.bin");
+            QVERIFY(run({source + "/tools/whisper-to-ggml/silero_vad.py", "--f16-kernels", onnx, path}));
+            converted = VoiceActivity::load(path, 2);
+            QVERIFY(converted);
+            vad = converted.get();
+        }
+
         QFile in(dir.filePath("audio.f32"));
         QVERIFY(in.open(QIODevice::WriteOnly));
         in.write(reinterpret_cast<const char *>(audio.data()), qint64(audio.size() * sizeof(float)));
         in.close();
         const auto reference = [&](bool half) -> std::vector<float> {
-            QProcess py;
-            QStringList args{qEnvironmentVariable("ORVANTA_SOURCE_DIR") + "/tests/speech/silero_onnx_probs.py", onnx,
-                             in.fileName(), dir.filePath("onnx.f32")};
+            QStringList args{source + "/tests/speech/silero_onnx_probs.py", onnx, in.fileName(),
+                             dir.filePath("onnx.f32")};
             if (half)
                 args.insert(1, "--half");
-            py.start(python, args);
-            if (!py.waitForFinished(120000) || py.exitCode() != 0) {
-                qWarning() << py.readAllStandardError();
+            if (!run(args))
                 return {};
-            }
             QFile out(dir.filePath("onnx.f32"));
             if (!out.open(QIODevice::ReadOnly))
                 return {};
@@ -90,7 +203,7 @@ private Q_SLOTS:
             return p;
         };
 
-        const auto probs = m_vad->probabilities(audio.data(), audio.size());
+        const auto probs = vad->probabilities(audio.data(), audio.size());
         QVERIFY(probs);
         QCOMPARE(probs->size(), (audio.size() + 511) / 512);
         const auto compare = [&](const std::vector<float> &ref, const char *what) {
@@ -109,20 +222,72 @@ private Q_SLOTS:
             return std::pair(worst, decisions);
         };
 
-        // The same arithmetic: whisper.cpp's graph runs its convolutions in f16, and so does the
-        // reference here. This is what proves the conversion (gate order, layout, framing).
-        const auto same = reference(true);
-        QCOMPARE(same.size(), probs->size());
-        QVERIFY(compare(same, "onnxruntime, f16 convolutions").first <= 1e-3);
-        // The original model in f32: whisper.cpp's f16 convolutions alone move a probability by
-        // up to a few hundredths, but hardly ever across the threshold.
         const auto exact = reference(false);
         QCOMPARE(exact.size(), probs->size());
         const auto [worst, decisions] = compare(exact, "onnxruntime, f32");
-        QVERIFY(worst <= 0.05);
-        QVERIFY(decisions <= int(probs->size() / 100));
+        if (!f16Kernels) {
+            QVERIFY(worst <= 1e-3);
+        } else {
+            const auto same = reference(true);
+            QCOMPARE(same.size(), probs->size());
+            QVERIFY(compare(same, "onnxruntime, f16 convolutions").first <= 1e-3);
+            // f16 kernels alone move a probability by up to a few hundredths, but hardly ever
+            // across the threshold.
+            QVERIFY(worst <= 0.05);
+            QVERIFY(decisions <= int(probs->size() / 100));
+        }
         // And it hears the speech.
         QVERIFY(*std::max_element(probs->begin(), probs->begin() + 60) > 0.9f);
+    }
+
+    // The loader reads the whole file before it makes the model's tensors: a record it cannot
+    // use is refused, and a damaged one never makes it allocate what the header claims.
+    void damagedFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("f16 bias") << "f16 bias";
+        QTest::newRow("quantized kernel") << "quantized kernel";
+        QTest::newRow("shape of 2^30 elements") << "huge shape";
+        QTest::newRow("a tensor missing") << "missing tensor";
+        QTest::newRow("a tensor twice") << "duplicate tensor";
+    }
+    void damagedFilesAreRefused()
+    {
+        QFETCH(QString, damage);
+        auto file = VadFile::read(VoiceActivity::modelPath());
+        QVERIFY(file);
+        QVERIFY(file->find("_model.encoder.0.reparam_conv.bias"));
+        QTemporaryDir dir;
+        // Unchanged, it is the same file, and it loads.
+        QVERIFY(file->write(dir.filePath("same.bin")));
+        QFile original(VoiceActivity::modelPath()), same(dir.filePath("same.bin"));
+        QVERIFY(original.open(QIODevice::ReadOnly) && same.open(QIODevice::ReadOnly));
+        QVERIFY(original.readAll() == same.readAll());
+        QVERIFY(VoiceActivity::load(dir.filePath("same.bin"), 1));
+
+        VadFile::Tensor &bias = *file->find("_model.encoder.0.reparam_conv.bias");
+        VadFile::Tensor &kernel = *file->find("_model.encoder.1.reparam_conv.weight");
+        if (damage == "f16 bias") {
+            QByteArray half(bias.data.size() / 2, Qt::Uninitialized);
+            for (qsizetype i = 0; i < half.size() / 2; ++i) {
+                float v;
+                std::memcpy(&v, bias.data.constData() + 4 * i, 4);
+                const qfloat16 h(v);
+                std::memcpy(half.data() + 2 * i, &h, 2);
+            }
+            bias.type = 1;
+            bias.data = half;
+        } else if (damage == "quantized kernel") {
+            kernel.type = 2;
+        } else if (damage == "huge shape") {
+            kernel.shape = {1 << 10, 1 << 10, 1 << 10};
+        } else if (damage == "missing tensor") {
+            file->tensors.pop_back();
+        } else if (damage == "duplicate tensor") {
+            file->tensors.push_back(file->tensors.front());
+        }
+        QVERIFY(file->write(dir.filePath("damaged.bin")));
+        QVERIFY(!VoiceActivity::load(dir.filePath("damaged.bin"), 1));
     }
 
     void notSpeech_data()

@@ -5,8 +5,8 @@ reflection of its start (whisper.cpp pads each frame by reflection instead of pr
 previous frame's end).
 
 With --half, every convolution's weights and input are rounded to float16 first, as whisper.cpp's
-graph does (its convolution kernels are f16 and ggml builds their input columns in the kernel's
-type); the products are still summed in float32.
+graph does for a file whose convolution kernels are f16 (ggml builds their input columns in the
+kernel's type); the products are still summed in float32.
 
     python3 silero_onnx_probs.py [--half] MODEL.onnx AUDIO.f32 OUT.f32
 """

@@ -85,7 +85,7 @@ VAD_MODELS = {
         "onnx": ("silero_vad_v6.onnx",
                  "4cbf549b8326f60f80f2536d9eefeb450a9abe83365a098031c89719f1be17d2"),
         "output": ("ggml-silero-v6.bin",
-                   "91af2d40eb04dc54292ff7f43238fc64715bea7d44ac911bbe6748b352a68c96"),
+                   "bfc453f72171cf86fbc79525591a0697b500cc701a07c6245c74e18834251a9e"),
     },
 }
 

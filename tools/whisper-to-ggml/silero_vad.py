@@ -10,7 +10,11 @@ whisper.cpp wants the LSTM in PyTorch's layout: gates in the order input, forget
 and two bias vectors. ONNX stores the gates as input, output, forget, cell and the two biases
 as one row; both are reordered here.
 
-    python3 silero_vad.py MODEL.onnx OUT.bin
+Every tensor is written in f32, as the ONNX file has it (whisper.cpp convolves in the kernels'
+type); --f16-kernels writes the convolution kernels and the STFT basis in f16 instead, half the
+size, and probabilities that move by up to a few hundredths.
+
+    python3 silero_vad.py [--f16-kernels] MODEL.onnx OUT.bin
 """
 
 import argparse
@@ -104,8 +108,8 @@ def read_weights(onnx_path):
     return weights
 
 
-# Tensor order and ggml types as whisper.cpp's loader expects them: convolution kernels and the
-# STFT basis in f16, everything else f32.
+# Tensor order as whisper.cpp's loader expects it. The convolution kernels and the STFT basis may
+# be f16 or f32; everything else is f32.
 TENSORS = (
     [name for i in range(4) for name in ("_model.encoder.%d.reparam_conv.weight" % i,
                                          "_model.encoder.%d.reparam_conv.bias" % i)]
@@ -114,11 +118,11 @@ TENSORS = (
        "_model.decoder.decoder.2.weight", "_model.decoder.decoder.2.bias",
        "_model.stft.forward_basis_buffer"]
 )
-HALF = {"_model.stft.forward_basis_buffer", "_model.decoder.decoder.2.weight"} \
+KERNELS = {"_model.stft.forward_basis_buffer", "_model.decoder.decoder.2.weight"} \
     | {"_model.encoder.%d.reparam_conv.weight" % i for i in range(4)}
 
 
-def write_ggml(weights, out_path):
+def write_ggml(weights, out_path, f16_kernels=False):
     i32 = lambda v: struct.pack("<i", v)  # noqa: E731
     with open(out_path, "wb") as f:
         f.write(struct.pack("<I", GGML_MAGIC))
@@ -138,7 +142,7 @@ def write_ggml(weights, out_path):
             else:
                 data = np.squeeze(data)
                 shape = list(data.shape)
-            half = name in HALF
+            half = f16_kernels and name in KERNELS
             data = np.ascontiguousarray(data, dtype="<f2" if half else "<f4")
             dims = shape[::-1]  # ggml lists the fastest-varying dimension first
             raw_name = name.encode("ascii")
@@ -149,17 +153,18 @@ def write_ggml(weights, out_path):
             f.write(data.tobytes())
 
 
-def convert(onnx_path, out_path):
-    write_ggml(read_weights(onnx_path), out_path)
+def convert(onnx_path, out_path, f16_kernels=False):
+    write_ggml(read_weights(onnx_path), out_path, f16_kernels)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--f16-kernels", action="store_true", help="convolution kernels in f16")
     parser.add_argument("onnx", help="silero_vad_v6.onnx")
     parser.add_argument("output", help="ggml VAD file to write")
     args = parser.parse_args()
     try:
-        convert(args.onnx, args.output)
+        convert(args.onnx, args.output, args.f16_kernels)
     except (ConversionError, OSError) as e:
         print("silero_vad: %s" % e, file=sys.stderr)
         return 1
