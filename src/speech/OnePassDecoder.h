@@ -2,7 +2,6 @@
 
 #include "core/AudioFormat.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,9 +93,6 @@ public:
     // encoded last, so that the language step and the transcription of a recording share a pass.
     bool encodeOnce(const std::vector<float> &samples);
     bool encoded() const { return m_encoded; }
-    // For the passes from here on.
-    void setThreads(int threads) { m_threads = std::max(1, threads); }
-    int threads() const { return m_threads; }
     int audioCtx() const { return m_audioCtx; }
 
     // The logits of the step after the start-of-transcript token (the language position),

@@ -431,12 +431,6 @@ private:
     {
         m_decodingFor = s.id;
         const auto done = qScopeGuard([this] { m_decodingFor = 0; });
-        // While the user still speaks, one core is left to the recorder, the HUD and the
-        // desktop: a pass whose threads wait at each step for one of them taken off its core
-        // runs many times slower (a 4 s window took 23 s on two busy cores).
-        const bool released = s.ended || m_interrupts.ended.load() == s.id;
-        m_onePass->setThreads(released ? m_threads : std::max(1, m_threads - 1));
-        const auto threads = qScopeGuard([this] { m_onePass->setThreads(m_threads); });
         QElapsedTimer timer;
         timer.start();
         auto out = decodeForSession(s, w);
