@@ -21,8 +21,10 @@ std::vector<SampleSpan> SpeechCutter::add(std::span<const float> probabilities)
         }
         if (cut == 0)
             continue;
-        if (auto w = close(cut, cut * SpeechCutRules::frame))
+        if (auto w = close(cut, cut * SpeechCutRules::frame)) {
             closed.push_back(*w);
+            m_closed = {*w, m_start, cut};
+        }
         m_start = cut;
         // Frames after the cut that were already seen belong to the next window.
         m_silentRun = 0;
@@ -61,14 +63,38 @@ size_t SpeechCutter::cutFrameAfter(SampleSpan decoded)
 
 bool SpeechCutter::cutsAt(SampleSpan decoded, size_t total) const
 {
+    return splitAt(decoded, m_start, m_probabilities.size(), total).has_value();
+}
+
+std::vector<SampleSpan> SpeechCutter::cutClosedAt(SampleSpan decoded, SampleSpan closed) const
+{
+    if (!m_closed || m_closed->window != closed)
+        return {};
+    const auto tail =
+        splitAt(decoded, m_closed->startFrame, m_closed->endFrame, m_closed->endFrame * SpeechCutRules::frame);
+    if (!tail)
+        return {};
+    std::vector<SampleSpan> windows{decoded};
+    if (*tail)
+        windows.push_back(**tail);
+    return windows;
+}
+
+std::optional<std::optional<SampleSpan>> SpeechCutter::splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame,
+                                                               size_t endSample) const
+{
     const size_t cut = cutFrameAfter(decoded);
-    if (cut <= m_start || cut >= m_probabilities.size() ||
-        total <= (m_start + size_t(m_rules.splitAtEndFrames)) * SpeechCutRules::frame)
-        return false;
-    // Speech too short for a window of its own stays in the last one rather than being dropped.
-    const auto after = std::count_if(m_probabilities.begin() + std::ptrdiff_t(cut), m_probabilities.end(),
-                                     [this](float p) { return p >= m_rules.speech; });
-    return (after == 0 || after >= m_rules.minimumSpeechFrames) && close(cut, cut * SpeechCutRules::frame) == decoded;
+    if (cut <= startFrame || cut >= endFrame ||
+        endSample <= (startFrame + size_t(m_rules.splitAtEndFrames)) * SpeechCutRules::frame)
+        return std::nullopt;
+    // Speech too short for a window of its own stays in the window rather than being dropped.
+    const auto after =
+        std::count_if(m_probabilities.begin() + std::ptrdiff_t(cut), m_probabilities.begin() + std::ptrdiff_t(endFrame),
+                      [this](float p) { return p >= m_rules.speech; });
+    if ((after != 0 && after < m_rules.minimumSpeechFrames) ||
+        close(startFrame, cut, cut * SpeechCutRules::frame) != decoded)
+        return std::nullopt;
+    return close(cut, endFrame, endSample);
 }
 
 std::optional<SampleSpan> SpeechCutter::settled(size_t total) const
@@ -82,11 +108,16 @@ std::optional<SampleSpan> SpeechCutter::settled(size_t total) const
 
 std::optional<SampleSpan> SpeechCutter::close(size_t endFrame, size_t endSample) const
 {
+    return close(m_start, endFrame, endSample);
+}
+
+std::optional<SampleSpan> SpeechCutter::close(size_t startFrame, size_t endFrame, size_t endSample) const
+{
     const size_t frame = SpeechCutRules::frame;
     int speech = 0;
     size_t first = 0;
     size_t last = 0;
-    for (size_t k = m_start; k < endFrame; ++k)
+    for (size_t k = startFrame; k < endFrame; ++k)
         if (m_probabilities[k] >= m_rules.speech) {
             if (speech++ == 0)
                 first = k;
@@ -94,7 +125,7 @@ std::optional<SampleSpan> SpeechCutter::close(size_t endFrame, size_t endSample)
         }
     if (speech < m_rules.minimumSpeechFrames)
         return std::nullopt;
-    const size_t windowBegin = m_start * frame;
+    const size_t windowBegin = startFrame * frame;
     const size_t begin = std::max(windowBegin, first * frame > m_rules.pad ? first * frame - m_rules.pad : 0);
     const size_t end = std::min(endSample, (last + 1) * frame + m_rules.pad);
     if (end <= begin)

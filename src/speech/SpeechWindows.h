@@ -57,6 +57,10 @@ public:
     std::vector<SampleSpan> finish(size_t total, std::optional<SampleSpan> decoded);
     // Whether finish(total, decoded) would end the last window at decoded's pause.
     bool cutsAt(SampleSpan decoded, size_t total) const;
+    // The same rule for the window add() closed last, when the recording ends while it is
+    // being decoded: decoded and the window of the speech after it, or nothing when that
+    // window cannot be cut at decoded's pause.
+    std::vector<SampleSpan> cutClosedAt(SampleSpan decoded, SampleSpan closed) const;
     // The window finish() would give now, when the open window's speech ended long enough ago
     // that more silence cannot change it (its pad is heard): what a pause may leave as the last.
     std::optional<SampleSpan> settled(size_t total) const;
@@ -67,10 +71,22 @@ public:
 
 private:
     std::optional<SampleSpan> close(size_t endFrame, size_t endSample) const;
+    std::optional<SampleSpan> close(size_t startFrame, size_t endFrame, size_t endSample) const;
     static size_t cutFrameAfter(SampleSpan decoded);
+    // The window after decoded's pause (empty: no speech there) when the window of frames
+    // [startFrame, endFrame) may end at that pause; nothing when it may not.
+    std::optional<std::optional<SampleSpan>> splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame,
+                                                     size_t endSample) const;
 
     SpeechCutRules m_rules;
     std::vector<float> m_probabilities;
     size_t m_start = 0; // first frame of the open window
+    struct Closed
+    {
+        SampleSpan window;
+        size_t startFrame = 0;
+        size_t endFrame = 0;
+    };
+    std::optional<Closed> m_closed; // the window add() closed last
     int m_silentRun = 0;
 };

@@ -471,18 +471,48 @@ private:
 
     void decodeLive(LiveSession &s, SampleSpan w)
     {
-        s.windows.push_back(w);
-        if (s.failed || !m_ctx)
+        if (s.failed || !m_ctx) {
+            s.windows.push_back(w);
             return void(s.failed = true);
+        }
         const bool guessed = s.guess && s.guess->first == w;
+        // A window closed while the user speaks, whose start was guessed: when the recording
+        // ends before it is decoded, it ends at that guess's pause, as the last one would.
+        const auto split =
+            !guessed && !s.ended && s.guess ? s.cutter.cutClosedAt(s.guess->first, w) : std::vector<SampleSpan>{};
+        m_spare = !split.empty();
         auto t = guessed ? std::move(s.guess->second) : decodeFor(s, w);
+        m_spare = false;
+        if (!t && !split.empty() && m_interrupts.ended.load() == s.id && m_interrupts.cancelled.load() != s.id &&
+            !m_abort.load()) {
+            auto head = std::move(*s.guess);
+            s.guess.reset();
+            keep(s, head.first, std::move(head.second), true);
+            if (split.size() == 1)
+                return;
+            auto tail = decodeFor(s, split[1]);
+            if (!tail) {
+                s.windows.push_back(split[1]);
+                return void(s.failed = true);
+            }
+            keep(s, split[1], std::move(*tail), false);
+            return;
+        }
         s.guess.reset();
-        if (!t)
+        if (!t) {
+            s.windows.push_back(w);
             return void(s.failed = true);
-        s.language = t->language;
-        s.detection = std::move(t->detection);
-        s.texts << t->text;
-        if (!s.ended || guessed)
+        }
+        keep(s, w, std::move(*t), guessed || !s.ended);
+    }
+
+    void keep(LiveSession &s, SampleSpan w, WindowText t, bool decodedLive)
+    {
+        s.windows.push_back(w);
+        s.language = t.language;
+        s.detection = std::move(t.detection);
+        s.texts << t.text;
+        if (decodedLive)
             ++s.decodedLive;
     }
 
@@ -497,8 +527,8 @@ private:
             return;
         // The last guess is kept until this one is done: when the recording ends meanwhile, its
         // end may be cut at that guess's pause, and then this one is not waited for.
-        m_spareGuess = s.guess && s.cutter.cutsAt(s.guess->first, w->end);
-        const auto done = qScopeGuard([this] { m_spareGuess = false; });
+        m_spare = s.guess && s.cutter.cutsAt(s.guess->first, w->end);
+        const auto done = qScopeGuard([this] { m_spare = false; });
         if (auto t = decodeFor(s, *w, true))
             s.guess.emplace(*w, std::move(*t));
     }
@@ -539,7 +569,7 @@ private:
         if (m_decodingFor == 0)
             return false;
         return m_interrupts.cancelled.load() == m_decodingFor ||
-               (m_spareGuess && m_interrupts.ended.load() == m_decodingFor);
+               (m_spare && m_interrupts.ended.load() == m_decodingFor);
     }
 
     static void release(whisper_context *&ctx, whisper_state *&state)
@@ -556,8 +586,8 @@ private:
     std::atomic<bool> &m_abort;
     std::atomic<int> &m_feedsQueued;
     const LiveInterrupts &m_interrupts;
-    int m_decodingFor = 0;     // the live session whose window is being decoded
-    bool m_spareGuess = false; // that decoding is a guess the session's end can do without
+    int m_decodingFor = 0; // the live session whose window is being decoded
+    bool m_spare = false;  // that decoding is one the session's end can do without
     whisper_context *m_ctx = nullptr;
     whisper_state *m_state = nullptr;
     std::optional<OnePassDecoder> m_onePass; // bound to m_ctx and m_state

@@ -298,6 +298,31 @@ private Q_SLOTS:
         QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
     }
 
+    // Released while a window that closed at a pause waits to be decoded, the recording cuts
+    // that window at the pause decoded before, as it does its last one.
+    void releaseDuringAClosedWindowCutsItAtTheLastGuess()
+    {
+        if (!hasVoiceActivityModel())
+            QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
+        const std::vector<float> whole = longDictation();
+        const size_t guessed = m_longEnds[2]; // three sentences and a pause, decoded there
+        const size_t end = m_longEnds[5];     // past the first window's cut at 25 s
+        const std::vector<float> dictation(whole.begin(), whole.begin() + std::ptrdiff_t(end));
+        feedLive(dictation, LanguageChoice::fixed("en"), guessed);
+        QFuture<int> caughtUp = m_service->engine().installedGeneration();
+        QTRY_VERIFY_WITH_TIMEOUT(caughtUp.isFinished(), 300000);
+        for (size_t at = guessed; at < end; at += 8000)
+            m_service->feedLiveRecording(std::vector<float>(
+                dictation.begin() + std::ptrdiff_t(at), dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
+        m_service->endLiveRecording(true); // before the engine reaches the cut
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
+        // The guess, the rest of the closed window, the last window.
+        QCOMPARE(windowsOfLastTranscription().first, 3);
+        const double wer = wordErrorRate(m_longReference.section(QLatin1Char('.'), 0, 5), r->text);
+        QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
+    }
+
 private:
     static bool hasVoiceActivityModel() { return QFile::exists(VoiceActivity::modelPath()); }
 

@@ -135,6 +135,21 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
     }
 
+    // The same cut for a window that closed at a pause, when the recording ends while it is
+    // being decoded; only for the window closed last.
+    void closedWindowCutAtTheDecodedPause()
+    {
+        SpeechCutter cutter;
+        QVERIFY(cutter.add(runs({{20, 0.0f}, {400, 0.9f}, {9, 0.1f}})).empty());
+        const auto decoded = cutter.settled(429 * frame);
+        QVERIFY(decoded);
+        const auto closed = cutter.add(runs({{20, 0.1f}, {400, 0.9f}, {20, 0.1f}}));
+        QCOMPARE(closed, (std::vector{SampleSpan{20 * frame - pad, 849 * frame + pad}}));
+        QCOMPARE(cutter.cutClosedAt(*decoded, closed[0]),
+                 (std::vector{*decoded, SampleSpan{449 * frame - pad, 849 * frame + pad}}));
+        QVERIFY(cutter.cutClosedAt(*decoded, SampleSpan{0, 849 * frame}).empty());
+    }
+
     // What the live transcription relies on: probabilities given in pieces, as a recording
     // arrives, close the same windows as the whole recording at once.
     void piecesGiveTheSameWindows()
