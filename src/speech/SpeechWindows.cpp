@@ -44,57 +44,50 @@ std::optional<SampleSpan> SpeechCutter::finish(size_t total)
 
 std::vector<SampleSpan> SpeechCutter::finish(size_t total, std::optional<SampleSpan> decoded)
 {
-    std::vector<SampleSpan> last;
-    if (decoded && cutsAt(*decoded, total)) {
-        last.push_back(*decoded);
-        m_start = cutFrameAfter(*decoded);
+    if (decoded) {
+        auto last = splitAt(*decoded, m_start, m_probabilities.size(), total);
+        if (!last.empty()) {
+            m_start = m_probabilities.size();
+            m_silentRun = 0;
+            return last;
+        }
     }
-    if (auto w = finish(total))
-        last.push_back(*w);
-    return last;
-}
-
-size_t SpeechCutter::cutFrameAfter(SampleSpan decoded)
-{
-    // The frame where decoded's pad ends: the same window comes back when the open one is cut
-    // there, since the probabilities of frames already heard never change.
-    return (decoded.end + SpeechCutRules::frame - 1) / SpeechCutRules::frame;
+    const auto last = finish(total);
+    return last ? std::vector{*last} : std::vector<SampleSpan>{};
 }
 
 bool SpeechCutter::cutsAt(SampleSpan decoded, size_t total) const
 {
-    return splitAt(decoded, m_start, m_probabilities.size(), total).has_value();
+    return !splitAt(decoded, m_start, m_probabilities.size(), total).empty();
 }
 
 std::vector<SampleSpan> SpeechCutter::cutClosedAt(SampleSpan decoded, SampleSpan closed) const
 {
     if (!m_closed || m_closed->window != closed)
         return {};
-    const auto tail =
-        splitAt(decoded, m_closed->startFrame, m_closed->endFrame, m_closed->endFrame * SpeechCutRules::frame);
-    if (!tail)
-        return {};
-    std::vector<SampleSpan> windows{decoded};
-    if (*tail)
-        windows.push_back(**tail);
-    return windows;
+    return splitAt(decoded, m_closed->startFrame, m_closed->endFrame, m_closed->endFrame * SpeechCutRules::frame);
 }
 
-std::optional<std::optional<SampleSpan>> SpeechCutter::splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame,
-                                                               size_t endSample) const
+std::vector<SampleSpan> SpeechCutter::splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame,
+                                              size_t endSample) const
 {
-    const size_t cut = cutFrameAfter(decoded);
+    // The frame where decoded's pad ends: the same window comes back when the window is cut
+    // there, since the probabilities of frames already heard never change.
+    const size_t cut = (decoded.end + SpeechCutRules::frame - 1) / SpeechCutRules::frame;
     if (cut <= startFrame || cut >= endFrame ||
         endSample <= (startFrame + size_t(m_rules.splitAtEndFrames)) * SpeechCutRules::frame)
-        return std::nullopt;
+        return {};
     // Speech too short for a window of its own stays in the window rather than being dropped.
     const auto after =
         std::count_if(m_probabilities.begin() + std::ptrdiff_t(cut), m_probabilities.begin() + std::ptrdiff_t(endFrame),
                       [this](float p) { return p >= m_rules.speech; });
     if ((after != 0 && after < m_rules.minimumSpeechFrames) ||
         close(startFrame, cut, cut * SpeechCutRules::frame) != decoded)
-        return std::nullopt;
-    return close(cut, endFrame, endSample);
+        return {};
+    std::vector<SampleSpan> windows{decoded};
+    if (const auto tail = close(cut, endFrame, endSample))
+        windows.push_back(*tail);
+    return windows;
 }
 
 std::optional<SampleSpan> SpeechCutter::settled(size_t total) const

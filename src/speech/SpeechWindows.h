@@ -72,11 +72,9 @@ public:
 private:
     std::optional<SampleSpan> close(size_t endFrame, size_t endSample) const;
     std::optional<SampleSpan> close(size_t startFrame, size_t endFrame, size_t endSample) const;
-    static size_t cutFrameAfter(SampleSpan decoded);
-    // The window after decoded's pause (empty: no speech there) when the window of frames
-    // [startFrame, endFrame) may end at that pause; nothing when it may not.
-    std::optional<std::optional<SampleSpan>> splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame,
-                                                     size_t endSample) const;
+    // The window of frames [startFrame, endFrame) ended at decoded's pause: decoded, and the
+    // window of the speech after it when there is some; nothing when it may not end there.
+    std::vector<SampleSpan> splitAt(SampleSpan decoded, size_t startFrame, size_t endFrame, size_t endSample) const;
 
     SpeechCutRules m_rules;
     std::vector<float> m_probabilities;
