@@ -427,10 +427,15 @@ private:
 
     // Window w of a live session decoded after the windows before it; the session is left as
     // it is. Empty optional: the decoder failed or was stopped.
-    std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w, bool guess = false)
+    // spare: the session's end can do without it, and stops it.
+    std::optional<WindowText> decodeFor(const LiveSession &s, SampleSpan w, bool spare = false, bool guess = false)
     {
         m_decodingFor = s.id;
-        const auto done = qScopeGuard([this] { m_decodingFor = 0; });
+        m_spare = spare;
+        const auto done = qScopeGuard([this] {
+            m_decodingFor = 0;
+            m_spare = false;
+        });
         QElapsedTimer timer;
         timer.start();
         auto out = decodeForSession(s, w);
@@ -480,30 +485,24 @@ private:
         // ends before it is decoded, it ends at that guess's pause, as the last one would.
         const auto split =
             !guessed && !s.ended && s.guess ? s.cutter.cutClosedAt(s.guess->first, w) : std::vector<SampleSpan>{};
-        m_spare = !split.empty();
-        auto t = guessed ? std::move(s.guess->second) : decodeFor(s, w);
-        m_spare = false;
+        auto t = guessed ? std::move(s.guess->second) : decodeFor(s, w, !split.empty());
+        bool decodedLive = guessed || !s.ended;
         if (!t && !split.empty() && m_interrupts.ended.load() == s.id && m_interrupts.cancelled.load() != s.id &&
             !m_abort.load()) {
-            auto head = std::move(*s.guess);
+            keep(s, split[0], std::move(s.guess->second), true);
             s.guess.reset();
-            keep(s, head.first, std::move(head.second), true);
             if (split.size() == 1)
                 return;
-            auto tail = decodeFor(s, split[1]);
-            if (!tail) {
-                s.windows.push_back(split[1]);
-                return void(s.failed = true);
-            }
-            keep(s, split[1], std::move(*tail), false);
-            return;
+            w = split[1];
+            t = decodeFor(s, w);
+            decodedLive = false;
         }
         s.guess.reset();
         if (!t) {
             s.windows.push_back(w);
             return void(s.failed = true);
         }
-        keep(s, w, std::move(*t), guessed || !s.ended);
+        keep(s, w, std::move(*t), decodedLive);
     }
 
     void keep(LiveSession &s, SampleSpan w, WindowText t, bool decodedLive)
@@ -527,9 +526,7 @@ private:
             return;
         // The last guess is kept until this one is done: when the recording ends meanwhile, its
         // end may be cut at that guess's pause, and then this one is not waited for.
-        m_spare = s.guess && s.cutter.cutsAt(s.guess->first, w->end);
-        const auto done = qScopeGuard([this] { m_spare = false; });
-        if (auto t = decodeFor(s, *w, true))
+        if (auto t = decodeFor(s, *w, s.guess && s.cutter.cutsAt(s.guess->first, w->end), true))
             s.guess.emplace(*w, std::move(*t));
     }
 
