@@ -60,7 +60,6 @@ struct OnePassDecoder::Decoder
 // One decoding step of one candidate, the same however the candidates are scheduled.
 struct OnePassDecoder::Sampler
 {
-
     std::vector<whisper_token> prompt;
     std::vector<float> suppressed;
     int nVocab = 0;
@@ -243,18 +242,24 @@ std::optional<std::span<const float>> OnePassDecoder::languageLogits()
     return std::span<const float>(m_sotLogits);
 }
 
-bool OnePassDecoder::endsInLoop(std::span<const int32_t> tokens)
+namespace {
+// How many times the last `period` tokens repeat back to back at the end (1: once, no repeat).
+size_t tailRepeats(std::span<const int32_t> tokens, size_t period)
 {
     const size_t n = tokens.size();
-    for (size_t period = 1; period <= n / 3; ++period) {
-        const auto last = tokens.subspan(n - period);
-        size_t repeats = 1;
-        while ((repeats + 1) * period <= n &&
-               std::ranges::equal(tokens.subspan(n - (repeats + 1) * period, period), last))
-            ++repeats;
-        if (repeats >= 3 && repeats * period >= 24)
+    const auto last = tokens.subspan(n - period);
+    size_t repeats = 1;
+    while ((repeats + 1) * period <= n && std::ranges::equal(tokens.subspan(n - (repeats + 1) * period, period), last))
+        ++repeats;
+    return repeats;
+}
+} // namespace
+
+bool OnePassDecoder::endsInLoop(std::span<const int32_t> tokens)
+{
+    for (size_t period = 1; period <= tokens.size() / 3; ++period)
+        if (const size_t repeats = tailRepeats(tokens, period); repeats >= 3 && repeats * period >= 24)
             return true;
-    }
     return false;
 }
 
@@ -268,18 +273,9 @@ int OnePassDecoder::tokenLimit(int sampleCount, int modelLimit)
 size_t OnePassDecoder::collapseRepeatedTail(const std::vector<int32_t> &tokens)
 {
     const size_t n = tokens.size();
-    for (size_t period = 1; period <= n / 3; ++period) {
-        // Count how many times the last `period` tokens repeat back to back.
-        size_t start = n - period;
-        size_t repeats = 1;
-        while (start >= period && std::equal(tokens.begin() + long(start - period), tokens.begin() + long(start),
-                                             tokens.begin() + long(n - period))) {
-            start -= period;
-            ++repeats;
-        }
-        if (repeats >= 3)
-            return start + period;
-    }
+    for (size_t period = 1; period <= n / 3; ++period)
+        if (const size_t repeats = tailRepeats(tokens, period); repeats >= 3)
+            return n - (repeats - 1) * period;
     return n;
 }
 
