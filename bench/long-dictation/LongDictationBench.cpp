@@ -94,12 +94,12 @@ void spin(int ms)
 
 QStringList g_log;
 QtMessageHandler g_previous = nullptr;
+bool g_trace = false; // ORVANTA_BENCH_TRACE: each window's decoding time, each release
 void collect(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
-    static const bool trace = qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"); // each window's decoding time
     if (QByteArray(ctx.category) == "com.orvanta.app.Transcription" && msg.startsWith(QLatin1String("Voix")))
         g_log << msg;
-    else if ((type >= QtWarningMsg || (trace && msg.startsWith(u"Fenêtre"))) && g_previous)
+    else if ((type >= QtWarningMsg || (g_trace && msg.startsWith(u"Fenêtre"))) && g_previous)
         g_previous(type, ctx, msg);
 }
 
@@ -112,8 +112,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+    g_trace = qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE");
     g_previous = qInstallMessageHandler(collect);
-    if (qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"))
+    if (g_trace)
         QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.Transcription.debug=true"));
 
     QString model;
@@ -187,7 +188,7 @@ int main(int argc, char **argv)
         spin(300); // what is still in the sound server's buffers
         QFile::remove(done);
         releasedAt = Clock::now();
-        if (qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE"))
+        if (g_trace)
             qWarning("%s released", qPrintable(name));
         controller.handleShortcutUp();
         if (!recorded) {
