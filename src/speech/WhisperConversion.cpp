@@ -177,7 +177,9 @@ std::vector<float> melFilters(int nMels)
             const double freq = double(k) / (nFft * (1.0 / sampleRate));
             const double lower = -(edges[i] - freq) / (edges[i + 1] - edges[i]);
             const double upper = (edges[i + 2] - freq) / (edges[i + 2] - edges[i + 1]);
-            const float w = float(std::max(0.0, std::min(lower, upper)));
+            // A ramp's -0.0 stays negative zero, as in Whisper's own filterbank file.
+            const double ramp = std::min(lower, upper);
+            const float w = float(ramp < 0 ? 0.0 : ramp);
             weights[size_t(i) * nBins + k] = float(double(w) * norm);
         }
     }
