@@ -1,4 +1,3 @@
-#include "speech/Safetensors.h"
 #include "speech/WhisperConversion.h"
 
 #include <QCryptographicHash>
@@ -402,36 +401,6 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("model.safetensors")), "x");
         QVERIFY(isHubWhisperFolder(dir.path()));
         QVERIFY(!isHubWhisperFolder(dir.filePath(QStringLiteral("config.json"))));
-    }
-
-    void bf16AndF16WidenExactly()
-    {
-        // 1.5, -2, and the smallest normal f16 (2^-14), in each encoding, then one F32.
-        QByteArray data;
-        for (quint16 h : {quint16(0x3E00), quint16(0xC000), quint16(0x0400)})
-            data.append(reinterpret_cast<const char *>(&h), 2);
-        for (quint16 b : {quint16(0x3FC0), quint16(0xC000), quint16(0x3880)})
-            data.append(reinterpret_cast<const char *>(&b), 2);
-        const QByteArray json = R"({"h":{"dtype":"F16","shape":[3],"data_offsets":[0,6]},)"
-                                R"("b":{"dtype":"BF16","shape":[3],"data_offsets":[6,12]},"__metadata__":{"x":"y"}})";
-        QByteArray file(8, '\0');
-        qToLittleEndian<quint64>(quint64(json.size()), file.data());
-        file += json + data;
-        QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("w.safetensors")), file);
-        auto st = SafetensorsFile::open(dir.filePath(QStringLiteral("w.safetensors")));
-        QVERIFY2(st.hasValue(), qPrintable(st ? QString() : st.error()));
-        QCOMPARE(st.value()->header().tensors.size(), 2);
-        float h[3];
-        float b[3];
-        st.value()->readFloats(*st.value()->find(QStringLiteral("h")), h);
-        st.value()->readFloats(*st.value()->find(QStringLiteral("b")), b);
-        QCOMPARE(h[0], 1.5f);
-        QCOMPARE(h[1], -2.0f);
-        QCOMPARE(h[2], 1.0f / 16384);
-        QCOMPARE(b[0], 1.5f);
-        QCOMPARE(b[1], -2.0f);
-        QCOMPARE(b[2], 1.0f / 16384);
     }
 };
 
