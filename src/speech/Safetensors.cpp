@@ -148,10 +148,11 @@ const SafetensorsTensor *SafetensorsFile::find(const QString &name) const
     return it == m_header.tensors.constEnd() ? nullptr : &it.value();
 }
 
-void SafetensorsFile::readFloats(const SafetensorsTensor &tensor, float *out) const
+void SafetensorsFile::readFloats(const SafetensorsTensor &tensor, qint64 first, qint64 count, float *out) const
 {
-    const uchar *p = m_data + tensor.offset;
-    const qint64 n = tensor.elements();
+    Q_ASSERT(first >= 0 && count >= 0 && first + count <= tensor.elements());
+    const uchar *p = m_data + tensor.offset + first * (tensor.dtype == SafetensorsDtype::F32 ? 4 : 2);
+    const qint64 n = count;
     switch (tensor.dtype) {
     case SafetensorsDtype::F32:
         for (qint64 i = 0; i < n; ++i)

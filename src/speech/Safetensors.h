@@ -44,8 +44,8 @@ public:
 
     const SafetensorsHeader &header() const { return m_header; }
     const SafetensorsTensor *find(const QString &name) const;
-    // The tensor's values widened to f32, exactly, into out (elements() floats).
-    void readFloats(const SafetensorsTensor &tensor, float *out) const;
+    // count of the tensor's values from the first-th (row-major), widened to f32 exactly.
+    void readFloats(const SafetensorsTensor &tensor, qint64 first, qint64 count, float *out) const;
 
 private:
     SafetensorsFile() = default;

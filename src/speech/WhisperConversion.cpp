@@ -443,19 +443,15 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
         w.raw(token.constData(), token.size());
     }
 
+    // A million values at a time: the largest tensor (large-v3's token embedding, 66 million)
+    // never sits in memory whole, and a cancel is seen within a fraction of a second.
+    constexpr int64_t chunkElements = 1 << 20;
     qint64 doneBytes = 0;
     std::vector<float> values;
     std::vector<ggml_fp16_t> halves;
     std::vector<char> packed;
     for (const TensorPlan &t : plan) {
         const SafetensorsTensor &source = *weights.value()->find(t.source);
-        const int64_t n = source.elements();
-        values.resize(size_t(n));
-        weights.value()->readFloats(source, values.data());
-        for (float v : values)
-            if (!std::isfinite(v))
-                return fail(tr("Tensor %1 holds a value that is not a number").arg(t.source));
-
         const ggml_type ttype = tensorType(t, type);
         const QByteArray name = t.name.toUtf8();
         w.i32(int32_t(t.shape.size()));
@@ -464,29 +460,41 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
         for (auto d = t.shape.crbegin(); d != t.shape.crend(); ++d)
             w.i32(int32_t(*d));
         w.raw(name.constData(), name.size());
-        if (ttype == GGML_TYPE_F32) {
-            w.raw(values.data(), n * qint64(sizeof(float)));
-        } else {
-            halves.resize(size_t(n));
-            ggml_fp32_to_fp16_row(values.data(), halves.data(), n);
-            if (ttype == GGML_TYPE_F16) {
-                w.raw(halves.data(), n * qint64(sizeof(ggml_fp16_t)));
+
+        const int64_t total = source.elements();
+        const int64_t perRow = t.shape.back();
+        const int64_t rowsPerChunk = std::max<int64_t>(1, chunkElements / perRow);
+        for (int64_t first = 0; first < total; first += rowsPerChunk * perRow) {
+            const int64_t n = std::min(rowsPerChunk * perRow, total - first);
+            values.resize(size_t(n));
+            weights.value()->readFloats(source, first, n, values.data());
+            for (float v : values)
+                if (!std::isfinite(v))
+                    return fail(tr("Tensor %1 holds a value that is not a number").arg(t.source));
+            if (ttype == GGML_TYPE_F32) {
+                w.raw(values.data(), n * qint64(sizeof(float)));
             } else {
-                // Through f16 first, as the quantiser reads an f16 file.
-                ggml_fp16_to_fp32_row(halves.data(), values.data(), n);
-                const int64_t perRow = t.shape[1];
-                packed.resize(ggml_row_size(ttype, perRow) * size_t(n / perRow));
-                const size_t size =
-                    ggml_quantize_chunk(ttype, values.data(), packed.data(), 0, n / perRow, perRow, nullptr);
-                w.raw(packed.data(), qint64(size));
+                halves.resize(size_t(n));
+                ggml_fp32_to_fp16_row(values.data(), halves.data(), n);
+                if (ttype == GGML_TYPE_F16) {
+                    w.raw(halves.data(), n * qint64(sizeof(ggml_fp16_t)));
+                } else {
+                    // Through f16 first, as the quantiser reads an f16 file; rows are quantised
+                    // independently, so chunks of whole rows give the same bytes.
+                    ggml_fp16_to_fp32_row(halves.data(), values.data(), n);
+                    packed.resize(ggml_row_size(ttype, perRow) * size_t(n / perRow));
+                    const size_t size =
+                        ggml_quantize_chunk(ttype, values.data(), packed.data(), 0, n / perRow, perRow, nullptr);
+                    w.raw(packed.data(), qint64(size));
+                }
             }
+            if (!w.ok())
+                return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));
+            doneBytes += source.bytes * n / std::max<int64_t>(total, 1);
+            // The load check takes the last few percent.
+            if (progress && !progress(0.95 * double(doneBytes) / double(std::max<qint64>(totalBytes, 1))))
+                return fail(tr("The conversion was cancelled"));
         }
-        if (!w.ok())
-            return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));
-        doneBytes += source.bytes;
-        // The load check takes the last few percent.
-        if (progress && !progress(0.95 * double(doneBytes) / double(std::max<qint64>(totalBytes, 1))))
-            return fail(tr("The conversion was cancelled"));
     }
     if (!out.flush())
         return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));

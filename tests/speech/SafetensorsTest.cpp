@@ -100,8 +100,9 @@ private slots:
         QCOMPARE(st.value()->header().tensors.size(), 2);
         float h[3];
         float b[3];
-        st.value()->readFloats(*st.value()->find(QStringLiteral("h")), h);
-        st.value()->readFloats(*st.value()->find(QStringLiteral("b")), b);
+        st.value()->readFloats(*st.value()->find(QStringLiteral("h")), 0, 3, h);
+        st.value()->readFloats(*st.value()->find(QStringLiteral("b")), 1, 2, b + 1);
+        st.value()->readFloats(*st.value()->find(QStringLiteral("b")), 0, 1, b);
         QCOMPARE(h[0], 1.5f);
         QCOMPARE(h[1], -2.0f);
         QCOMPARE(h[2], 1.0f / 16384);
