@@ -199,6 +199,9 @@ private slots:
         QTest::newRow("base q5_0") << QStringLiteral("openai/whisper-base")
                                    << QStringLiteral("e37978b90ca9030d5170a5c07aadb050351a65bb")
                                    << QStringLiteral("q5_0") << QStringLiteral("ggml-base-q5_0.bin") << 6 << 512;
+        QTest::newRow("small q5_0") << QStringLiteral("openai/whisper-small")
+                                   << QStringLiteral("973afd24965f72e36ca33b3055d56a652f456b4d")
+                                   << QStringLiteral("q5_0") << QStringLiteral("ggml-small-q5_0.bin") << 12 << 768;
     }
 
     // The files tools/provision-models made from the same folders with the Python converter:
