@@ -16,11 +16,6 @@ constexpr qint64 maxHeaderBytes = 100 * 1024 * 1024;
 // JSON numbers are doubles: integers above 2^53 are not exact.
 constexpr double maxExactInteger = 9007199254740992.0;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Safetensors", text);
-}
-
 bool toCount(const QJsonValue &v, qint64 &out)
 {
     if (!v.isDouble())
@@ -50,23 +45,26 @@ qint64 SafetensorsTensor::elements() const
 Expected<SafetensorsHeader, QString> parseSafetensorsHeader(QByteArrayView head, qint64 fileSize)
 {
     if (head.size() < 8 || fileSize < 8)
-        return tr("The weights file is too short to be a safetensors file");
+        return QCoreApplication::translate("Safetensors", "The weights file is too short to be a safetensors file");
     const quint64 length = qFromLittleEndian<quint64>(head.data());
     if (length < 2 || length > quint64(maxHeaderBytes) || qint64(length) > fileSize - 8)
-        return tr("The weights file's header length (%1 bytes) does not fit in the file (%2 bytes): it is "
-                  "truncated or not a safetensors file")
+        return QCoreApplication::translate(
+                   "Safetensors",
+                   "The weights file's header length (%1 bytes) does not fit in the file (%2 bytes): it is "
+                   "truncated or not a safetensors file")
             .arg(length)
             .arg(fileSize);
     if (qint64(length) > head.size() - 8)
-        return tr("The weights file's header could not be read in full");
+        return QCoreApplication::translate("Safetensors", "The weights file's header could not be read in full");
 
     QJsonParseError error{};
     const QJsonDocument doc =
         QJsonDocument::fromJson(QByteArray::fromRawData(head.data() + 8, qsizetype(length)), &error);
     if (error.error != QJsonParseError::NoError)
-        return tr("The weights file's header is not JSON: %1").arg(error.errorString());
+        return QCoreApplication::translate("Safetensors", "The weights file's header is not JSON: %1")
+            .arg(error.errorString());
     if (!doc.isObject())
-        return tr("The weights file's header is not a JSON object");
+        return QCoreApplication::translate("Safetensors", "The weights file's header is not a JSON object");
 
     SafetensorsHeader header;
     header.dataStart = 8 + qint64(length);
@@ -86,7 +84,8 @@ Expected<SafetensorsHeader, QString> parseSafetensorsHeader(QByteArrayView head,
         else if (dtype == QLatin1String("BF16"))
             t.dtype = SafetensorsDtype::BF16;
         else
-            return tr("Tensor %1 has the type \"%2\"; only F32, F16 and BF16 weights can be converted")
+            return QCoreApplication::translate(
+                       "Safetensors", "Tensor %1 has the type \"%2\"; only F32, F16 and BF16 weights can be converted")
                 .arg(name, dtype);
 
         const QJsonValue shapeValue = info.value(QLatin1String("shape"));
@@ -94,27 +93,32 @@ Expected<SafetensorsHeader, QString> parseSafetensorsHeader(QByteArrayView head,
         qint64 begin = 0;
         qint64 end = 0;
         if (!shapeValue.isArray() || offsets.size() != 2 || !toCount(offsets[0], begin) || !toCount(offsets[1], end))
-            return tr("Tensor %1 has no valid shape or data offsets").arg(name);
+            return QCoreApplication::translate("Safetensors", "Tensor %1 has no valid shape or data offsets").arg(name);
         // Elements bounded by the data area at every step, so the product cannot overflow.
         const qint64 maxElements = dataSize / dtypeSize(t.dtype);
         qint64 elements = 1;
         const QJsonArray shape = shapeValue.toArray();
         if (shape.size() > 8)
-            return tr("Tensor %1 has no valid shape or data offsets").arg(name);
+            return QCoreApplication::translate("Safetensors", "Tensor %1 has no valid shape or data offsets").arg(name);
         for (const QJsonValue &d : shape) {
             qint64 n = 0;
             if (!toCount(d, n))
-                return tr("Tensor %1 has no valid shape or data offsets").arg(name);
+                return QCoreApplication::translate("Safetensors", "Tensor %1 has no valid shape or data offsets")
+                    .arg(name);
             t.shape.append(n);
             if (n != 0 && elements > maxElements / n)
-                return tr("Tensor %1 is larger than the file").arg(name);
+                return QCoreApplication::translate("Safetensors", "Tensor %1 is larger than the file").arg(name);
             elements *= n;
         }
         if (begin > end || end > dataSize)
-            return tr("Tensor %1 lies outside the file's data: the file is truncated or damaged").arg(name);
+            return QCoreApplication::translate(
+                       "Safetensors", "Tensor %1 lies outside the file's data: the file is truncated or damaged")
+                .arg(name);
         if (end - begin != elements * dtypeSize(t.dtype))
-            return tr("Tensor %1 holds %2 bytes, its shape needs %3").arg(name).arg(end - begin).arg(
-                elements * dtypeSize(t.dtype));
+            return QCoreApplication::translate("Safetensors", "Tensor %1 holds %2 bytes, its shape needs %3")
+                .arg(name)
+                .arg(end - begin)
+                .arg(elements * dtypeSize(t.dtype));
         t.offset = header.dataStart + begin;
         t.bytes = end - begin;
         header.tensors.insert(name, t);
@@ -127,15 +131,17 @@ Expected<std::unique_ptr<SafetensorsFile>, QString> SafetensorsFile::open(const 
     std::unique_ptr<SafetensorsFile> file(new SafetensorsFile);
     file->m_file.setFileName(path);
     if (!file->m_file.open(QIODevice::ReadOnly))
-        return tr("The weights file cannot be read: %1").arg(file->m_file.errorString());
+        return QCoreApplication::translate("Safetensors", "The weights file cannot be read: %1")
+            .arg(file->m_file.errorString());
     const qint64 size = file->m_file.size();
     if (size < 8)
-        return tr("The weights file is too short to be a safetensors file");
+        return QCoreApplication::translate("Safetensors", "The weights file is too short to be a safetensors file");
     file->m_data = file->m_file.map(0, size);
     if (!file->m_data)
-        return tr("The weights file cannot be read: %1").arg(file->m_file.errorString());
-    auto header = parseSafetensorsHeader(
-        QByteArrayView(reinterpret_cast<const char *>(file->m_data), qsizetype(size)), size);
+        return QCoreApplication::translate("Safetensors", "The weights file cannot be read: %1")
+            .arg(file->m_file.errorString());
+    auto header =
+        parseSafetensorsHeader(QByteArrayView(reinterpret_cast<const char *>(file->m_data), qsizetype(size)), size);
     if (!header)
         return header.error();
     file->m_header = std::move(header).value();

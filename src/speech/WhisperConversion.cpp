@@ -23,11 +23,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("WhisperConversion", text);
-}
-
 ConversionError fail(const QString &message)
 {
     return ConversionError{message};
@@ -51,11 +46,12 @@ Expected<QJsonObject, ConversionError> readJsonObject(const QString &folder, con
 {
     QFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("The model folder has no readable %1").arg(name));
+        return fail(QCoreApplication::translate("WhisperConversion", "The model folder has no readable %1").arg(name));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return fail(tr("%1 in the model folder is not a JSON object").arg(name));
+        return fail(
+            QCoreApplication::translate("WhisperConversion", "%1 in the model folder is not a JSON object").arg(name));
     return doc.object();
 }
 
@@ -67,10 +63,13 @@ Expected<HyperParameters, ConversionError> readHyperParameters(const QString &fo
     const QJsonObject &c = config.value();
     const QString kind = c.value(QLatin1String("model_type")).toString(QStringLiteral("whisper"));
     if (kind != QLatin1String("whisper"))
-        return fail(tr("config.json describes a \"%1\" model, not a Whisper model").arg(kind));
+        return fail(QCoreApplication::translate("WhisperConversion",
+                                                "config.json describes a \"%1\" model, not a Whisper model")
+                        .arg(kind));
     static const char *const fields[] = {
-        "vocab_size", "max_source_positions", "d_model",        "encoder_attention_heads", "encoder_layers",
-        "max_target_positions", "d_model",    "decoder_attention_heads", "decoder_layers", "num_mel_bins",
+        "vocab_size",     "max_source_positions", "d_model", "encoder_attention_heads",
+        "encoder_layers", "max_target_positions", "d_model", "decoder_attention_heads",
+        "decoder_layers", "num_mel_bins",
     };
     HyperParameters hp;
     for (size_t i = 0; i < hp.values.size(); ++i) {
@@ -78,7 +77,8 @@ Expected<HyperParameters, ConversionError> readHyperParameters(const QString &fo
         const double d = v.toDouble(-1);
         // Far above any Whisper, far below what a 32-bit count could overflow on.
         if (!v.isDouble() || std::floor(d) != d || d < 1 || d > 1 << 20)
-            return fail(tr("config.json has no valid \"%1\"").arg(QLatin1String(fields[i])));
+            return fail(QCoreApplication::translate("WhisperConversion", "config.json has no valid \"%1\"")
+                            .arg(QLatin1String(fields[i])));
         hp.values[i] = int32_t(d);
     }
     return hp;
@@ -111,14 +111,19 @@ Expected<std::vector<QByteArray>, ConversionError> readTokens(const QString &fol
             continue;
         auto table = readJsonObject(folder, name);
         if (!table)
-            return fail(tr("The model's vocabulary is missing or unreadable (%1)").arg(name));
+            return fail(
+                QCoreApplication::translate("WhisperConversion", "The model's vocabulary is missing or unreadable (%1)")
+                    .arg(name));
         for (auto it = table.value().begin(); it != table.value().end(); ++it) {
             const double d = it.value().toDouble(-1);
             if (!it.value().isDouble() || std::floor(d) != d || d < 0 || d > 1 << 20)
-                return fail(tr("%1 gives a token an invalid id").arg(name));
+                return fail(
+                    QCoreApplication::translate("WhisperConversion", "%1 gives a token an invalid id").arg(name));
             const auto known = byId.constFind(qint64(d));
             if (known != byId.constEnd() && known.value() != it.key())
-                return fail(tr("%1 gives two tokens the id %2").arg(name).arg(qint64(d)));
+                return fail(QCoreApplication::translate("WhisperConversion", "%1 gives two tokens the id %2")
+                                .arg(name)
+                                .arg(qint64(d)));
             byId.insert(qint64(d), it.key());
         }
     }
@@ -127,19 +132,24 @@ Expected<std::vector<QByteArray>, ConversionError> readTokens(const QString &fol
         if (it.value() == QLatin1String("<|endoftext|>"))
             eot = it.key();
     if (eot < 0)
-        return fail(tr("The model's vocabulary has no <|endoftext|> token"));
+        return fail(
+            QCoreApplication::translate("WhisperConversion", "The model's vocabulary has no <|endoftext|> token"));
     const QHash<char16_t, char> decoder = byteDecoder();
     std::vector<QByteArray> tokens;
     tokens.reserve(size_t(eot));
     for (qint64 id = 0; id < eot; ++id) {
         const auto it = byId.constFind(id);
         if (it == byId.constEnd())
-            return fail(tr("The model's vocabulary has no token for id %1").arg(id));
+            return fail(
+                QCoreApplication::translate("WhisperConversion", "The model's vocabulary has no token for id %1")
+                    .arg(id));
         QByteArray bytes;
         for (const QChar c : it.value()) {
             const auto b = decoder.constFind(c.unicode());
             if (b == decoder.constEnd())
-                return fail(tr("Token %1 of the vocabulary is not byte-level BPE").arg(id));
+                return fail(
+                    QCoreApplication::translate("WhisperConversion", "Token %1 of the vocabulary is not byte-level BPE")
+                        .arg(id));
             bytes.append(b.value());
         }
         tokens.push_back(bytes);
@@ -362,7 +372,8 @@ Expected<ModelFileInfo, ConversionError> checkLoads(const QString &path)
         loadEngineKernels() ? whisper_init_from_file_with_params_no_state(QFile::encodeName(path).constData(), params)
                             : nullptr;
     if (!ctx)
-        return fail(tr("The converted model could not be loaded by the speech engine"));
+        return fail(QCoreApplication::translate("WhisperConversion",
+                                                "The converted model could not be loaded by the speech engine"));
     whisper_free(ctx);
     return checked.value();
 }
@@ -375,38 +386,44 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
     if (!hp)
         return hp.error();
     if (hp->audioState() != hp->textState())
-        return fail(tr("config.json gives the encoder and the decoder different widths"));
+        return fail(QCoreApplication::translate("WhisperConversion",
+                                                "config.json gives the encoder and the decoder different widths"));
     auto tokens = readTokens(hubFolder);
     if (!tokens)
         return tokens.error();
     const bool multilingual = hp->nVocab() >= 51865;
     const size_t ordinary = multilingual ? 50257 : 50256;
     if (tokens->size() != ordinary || qint64(tokens->size()) > hp->nVocab())
-        return fail(tr("The model's vocabulary has %1 ordinary tokens; a Whisper vocabulary has %2")
-                        .arg(tokens->size())
-                        .arg(ordinary));
+        return fail(
+            QCoreApplication::translate("WhisperConversion",
+                                        "The model's vocabulary has %1 ordinary tokens; a Whisper vocabulary has %2")
+                .arg(tokens->size())
+                .arg(ordinary));
 
     auto weights = SafetensorsFile::open(QDir(hubFolder).filePath(QStringLiteral("model.safetensors")));
     if (!weights)
         return fail(weights.error());
     const SafetensorsHeader &header = weights.value()->header();
-    const QString root = header.tensors.contains(QStringLiteral("model.encoder.conv1.weight")) ? QStringLiteral("model.")
-                                                                                               : QString();
+    const QString root =
+        header.tensors.contains(QStringLiteral("model.encoder.conv1.weight")) ? QStringLiteral("model.") : QString();
     const int encoderLayers = layerCount(header, root + QLatin1String("encoder"));
     const int decoderLayers = layerCount(header, root + QLatin1String("decoder"));
     if (encoderLayers != hp->audioLayers() || decoderLayers != hp->textLayers())
-        return fail(tr("config.json gives %1 encoder and %2 decoder layers, the weights hold %3 and %4")
-                        .arg(hp->audioLayers())
-                        .arg(hp->textLayers())
-                        .arg(encoderLayers)
-                        .arg(decoderLayers));
+        return fail(
+            QCoreApplication::translate(
+                "WhisperConversion", "config.json gives %1 encoder and %2 decoder layers, the weights hold %3 and %4")
+                .arg(hp->audioLayers())
+                .arg(hp->textLayers())
+                .arg(encoderLayers)
+                .arg(decoderLayers));
 
     const std::vector<TensorPlan> plan = tensorPlan(hp.value(), root);
     qint64 totalBytes = 0;
     for (const TensorPlan &t : plan) {
         const SafetensorsTensor *source = weights.value()->find(t.source);
         if (!source)
-            return fail(tr("The weights have no tensor %1").arg(t.source));
+            return fail(
+                QCoreApplication::translate("WhisperConversion", "The weights have no tensor %1").arg(t.source));
         // The hub keeps the convolution biases as vectors; whisper.cpp wants them as columns.
         const QList<qint64> expected = t.shape.size() == 2 && t.shape[1] == 1 ? QList<qint64>{t.shape[0]} : t.shape;
         if (source->shape != expected) {
@@ -416,18 +433,21 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
                 got << QString::number(d);
             for (qint64 d : expected)
                 want << QString::number(d);
-            return fail(tr("Tensor %1 has the shape [%2], the model needs [%3]")
-                            .arg(t.source, got.join(QLatin1String(", ")), want.join(QLatin1String(", "))));
+            return fail(
+                QCoreApplication::translate("WhisperConversion", "Tensor %1 has the shape [%2], the model needs [%3]")
+                    .arg(t.source, got.join(QLatin1String(", ")), want.join(QLatin1String(", "))));
         }
         const ggml_type ttype = tensorType(t, type);
         if (ggml_is_quantized(ttype) && (ggml_quantize_requires_imatrix(ttype) || t.shape[1] % ggml_blck_size(ttype)))
-            return fail(tr("Tensor %1 cannot be quantised to %2").arg(t.name, whisperWeightTypeName(type)));
+            return fail(QCoreApplication::translate("WhisperConversion", "Tensor %1 cannot be quantised to %2")
+                            .arg(t.name, whisperWeightTypeName(type)));
         totalBytes += source->bytes;
     }
 
     QFile out(partial);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));
+        return fail(QCoreApplication::translate("WhisperConversion", "The converted model cannot be written: %1")
+                        .arg(out.errorString()));
     Writer w(out);
     w.i32(int32_t(GGML_FILE_MAGIC));
     for (int32_t v : hp->values)
@@ -470,7 +490,9 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
             weights.value()->readFloats(source, first, n, values.data());
             for (float v : values)
                 if (!std::isfinite(v))
-                    return fail(tr("Tensor %1 holds a value that is not a number").arg(t.source));
+                    return fail(
+                        QCoreApplication::translate("WhisperConversion", "Tensor %1 holds a value that is not a number")
+                            .arg(t.source));
             if (ttype == GGML_TYPE_F32) {
                 w.raw(values.data(), n * qint64(sizeof(float)));
             } else {
@@ -489,15 +511,18 @@ Expected<ModelFileInfo, ConversionError> convertInto(const QString &hubFolder, c
                 }
             }
             if (!w.ok())
-                return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));
+                return fail(
+                    QCoreApplication::translate("WhisperConversion", "The converted model cannot be written: %1")
+                        .arg(out.errorString()));
             doneBytes += source.bytes * n / std::max<int64_t>(total, 1);
             // The load check takes the last few percent.
             if (progress && !progress(0.95 * double(doneBytes) / double(std::max<qint64>(totalBytes, 1))))
-                return fail(tr("The conversion was cancelled"));
+                return fail(QCoreApplication::translate("WhisperConversion", "The conversion was cancelled"));
         }
     }
     if (!out.flush())
-        return fail(tr("The converted model cannot be written: %1").arg(out.errorString()));
+        return fail(QCoreApplication::translate("WhisperConversion", "The converted model cannot be written: %1")
+                        .arg(out.errorString()));
     out.close();
     return checkLoads(partial);
 }
@@ -532,9 +557,11 @@ Expected<ModelFileInfo, ConversionError> convertHubWhisperModel(const QString &h
     const QString partial = outFile + QLatin1String(".partial");
     auto result = convertInto(hubFolder, partial, type, progress);
     if (result && progress && !progress(1.0))
-        result = fail(tr("The conversion was cancelled"));
+        result = fail(QCoreApplication::translate("WhisperConversion", "The conversion was cancelled"));
     if (result && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(outFile).constData()) != 0)
-        result = fail(tr("The converted model cannot be put in place at %1").arg(outFile));
+        result =
+            fail(QCoreApplication::translate("WhisperConversion", "The converted model cannot be put in place at %1")
+                     .arg(outFile));
     if (!result) {
         QFile::remove(partial);
         qCWarning(lcTranscription) << "conversion du modèle impossible :" << result.error().message;

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sink = char(sink ^ bytes[t.offset] ^ bytes[t.offset + t.bytes - 1]);
     }
     // A file cut anywhere inside the header must be refused, never read past its end.
-    if (header->dataStart > 8 && parseSafetensorsHeader(QByteArrayView(bytes, qsizetype(header->dataStart - 1)),
-                                                        header->dataStart - 1))
+    if (header->dataStart > 8 &&
+        parseSafetensorsHeader(QByteArrayView(bytes, qsizetype(header->dataStart - 1)), header->dataStart - 1))
         std::abort();
     return 0;
 }

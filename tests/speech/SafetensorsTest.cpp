@@ -32,7 +32,8 @@ private slots:
     void fuzzSeedsKeepTheirPromises_data()
     {
         QTest::addColumn<QString>("path");
-        const QDir corpus(qEnvironmentVariable("ORVANTA_SOURCE_DIR") + QStringLiteral("/tests/fuzz/corpus/safetensors"));
+        const QDir corpus(qEnvironmentVariable("ORVANTA_SOURCE_DIR") +
+                          QStringLiteral("/tests/fuzz/corpus/safetensors"));
         const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
         QVERIFY(!files.isEmpty());
         for (const QString &name : files)

@@ -200,8 +200,8 @@ private slots:
                                    << QStringLiteral("e37978b90ca9030d5170a5c07aadb050351a65bb")
                                    << QStringLiteral("q5_0") << QStringLiteral("ggml-base-q5_0.bin") << 6 << 512;
         QTest::newRow("small q5_0") << QStringLiteral("openai/whisper-small")
-                                   << QStringLiteral("973afd24965f72e36ca33b3055d56a652f456b4d")
-                                   << QStringLiteral("q5_0") << QStringLiteral("ggml-small-q5_0.bin") << 12 << 768;
+                                    << QStringLiteral("973afd24965f72e36ca33b3055d56a652f456b4d")
+                                    << QStringLiteral("q5_0") << QStringLiteral("ggml-small-q5_0.bin") << 12 << 768;
     }
 
     // The files tools/provision-models made from the same folders with the Python converter:
@@ -222,12 +222,11 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("out.bin"));
         double last = -1;
         bool monotonic = true;
-        const auto result = convertHubWhisperModel(folder, out, whisperWeightTypeFromName(type).value(),
-                                                   [&](double f) {
-                                                       monotonic = monotonic && f >= last && f <= 1.0;
-                                                       last = f;
-                                                       return true;
-                                                   });
+        const auto result = convertHubWhisperModel(folder, out, whisperWeightTypeFromName(type).value(), [&](double f) {
+            monotonic = monotonic && f >= last && f <= 1.0;
+            last = f;
+            return true;
+        });
         QVERIFY2(result.hasValue(), qPrintable(result ? QString() : result.error().message));
         QCOMPARE(result->nVocab, 51865);
         QCOMPARE(result->nAudioLayer, layers);
@@ -338,15 +337,15 @@ private slots:
             const float nan = std::numeric_limits<float>::quiet_NaN();
             std::memcpy(f.data.data() + 40, &nan, sizeof nan);
         }) << QStringLiteral("not a number");
-        QTest::newRow("config without d_model") << rewriting([](HubFixture &f) {
-            f.config.remove(QStringLiteral("d_model"));
-        }) << QStringLiteral("d_model");
-        QTest::newRow("config of another model") << rewriting([](HubFixture &f) {
-            f.config.insert(QStringLiteral("model_type"), QStringLiteral("bert"));
-        }) << QStringLiteral("bert");
-        QTest::newRow("config with more layers") << rewriting([](HubFixture &f) {
-            f.config.insert(QStringLiteral("decoder_layers"), 2);
-        }) << QStringLiteral("layers");
+        QTest::newRow("config without d_model")
+            << rewriting([](HubFixture &f) { f.config.remove(QStringLiteral("d_model")); })
+            << QStringLiteral("d_model");
+        QTest::newRow("config of another model")
+            << rewriting([](HubFixture &f) { f.config.insert(QStringLiteral("model_type"), QStringLiteral("bert")); })
+            << QStringLiteral("bert");
+        QTest::newRow("config with more layers")
+            << rewriting([](HubFixture &f) { f.config.insert(QStringLiteral("decoder_layers"), 2); })
+            << QStringLiteral("layers");
         QTest::newRow("vocabulary missing") << Damage([](HubFixture &, const QString &folder) {
             QVERIFY(QFile::remove(folder + QStringLiteral("/vocab.json")));
         }) << QStringLiteral("vocab.json");
