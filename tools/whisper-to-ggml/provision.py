@@ -196,12 +196,18 @@ def download(url, path, size, digest, attempts=4):
         if have > size:
             os.unlink(partial)
             have = 0
+        if have == size:
+            break  # whole already: only its hash is left to check
         request = urllib.request.Request(url, headers={"User-Agent": "orvanta-provision-models"})
         if have:
             request.add_header("Range", "bytes=%d-" % have)
         try:
             with urllib.request.urlopen(request, timeout=_timeout()) as response:
-                if have and response.status != 206:
+                if have and (response.status != 206 or not response.headers.get(
+                        "Content-Range", "").startswith("bytes %d-" % have)):
+                    if response.status == 206:
+                        os.unlink(partial)  # another range than asked: start again from the beginning
+                        continue
                     have = 0  # the server sent the whole file
                 with open(partial, "ab" if have else "wb") as out:
                     shutil.copyfileobj(response, out, 1 << 20)
@@ -218,17 +224,17 @@ def download(url, path, size, digest, attempts=4):
                 raise ProvisionError("%s: %s" % (url, e)) from None
             time.sleep(2 * attempt)
             continue
-        got = os.path.getsize(partial)
-        if got < size and attempt < attempts:
-            continue
-        actual = sha256_of(partial)
-        if got != size or actual != digest:
-            os.unlink(partial)
-            raise ProvisionError("%s arrived as %d bytes with SHA-256 %s; expected %d bytes, %s"
-                                 % (url, got, actual, size, digest))
-        os.replace(partial, path)
-        return
-    raise ProvisionError("%s did not finish downloading" % url)
+        if os.path.getsize(partial) >= size or attempt == attempts:
+            break
+    if not os.path.exists(partial):
+        raise ProvisionError("%s did not finish downloading" % url)
+    got = os.path.getsize(partial)
+    actual = sha256_of(partial)
+    if got != size or actual != digest:
+        os.unlink(partial)
+        raise ProvisionError("%s arrived as %d bytes with SHA-256 %s; expected %d bytes, %s"
+                             % (url, got, actual, size, digest))
+    os.replace(partial, path)
 
 
 def hub_folder(spec, cache):

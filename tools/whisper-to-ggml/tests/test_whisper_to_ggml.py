@@ -658,6 +658,17 @@ class ProvisionTest(unittest.TestCase):
             self.assertEqual(server.ranges, ["bytes=1000-"])
             self.assertFalse(os.path.exists(path + ".partial"))
 
+    def test_download_restarts_when_the_server_answers_another_range(self):
+        payload = bytes(range(256)) * 100
+        with LoopbackFiles({"/f.bin": payload}, wrong_range=True) as server:
+            path = os.path.join(self.dir, "f.bin")
+            with open(path + ".partial", "wb") as f:
+                f.write(payload[:1000])
+            provision.download(server.url("/f.bin"), path, len(payload),
+                               hashlib.sha256(payload).hexdigest())
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), payload)
+
     def test_download_of_other_bytes_is_refused_and_removed(self):
         payload = b"not the weights" * 100
         with LoopbackFiles({"/f.bin": payload}) as server:
@@ -697,7 +708,7 @@ class ProvisionTest(unittest.TestCase):
 class LoopbackFiles:
     """A real HTTP server on loopback serving fixed files, with Range requests."""
 
-    def __init__(self, files):
+    def __init__(self, files, wrong_range=False):
         self.files, self.ranges = files, []
         owner = self
 
@@ -711,7 +722,7 @@ class LoopbackFiles:
                 wanted = self.headers.get("Range")
                 if wanted:
                     owner.ranges.append(wanted)
-                    start = int(wanted.split("=")[1].rstrip("-"))
+                    start = 0 if wrong_range else int(wanted.split("=")[1].rstrip("-"))
                 self.send_response(206 if wanted else 200)
                 if wanted:
                     self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(body) - 1, len(body)))
