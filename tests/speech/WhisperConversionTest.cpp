@@ -1,5 +1,7 @@
 #include "speech/WhisperConversion.h"
 
+#include "SpokenSamples.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <whisper.h>
 
 namespace {
 
@@ -237,6 +241,42 @@ private slots:
         QCOMPARE(last, 1.0);
         QVERIFY(!QFile::exists(out + QStringLiteral(".partial")));
         QCOMPARE(sha256(out), sha256(reference));
+    }
+
+    // The converted file is a working model: tiny hears a plain English sentence.
+    void convertedTinyTranscribesSpeech()
+    {
+        const QString folder = hubFolder(QStringLiteral("openai/whisper-tiny"),
+                                         QStringLiteral("169d4a4341b33bc18d8881c4b69c2e104e1cc0af"));
+        if (!isHubWhisperFolder(folder))
+            QSKIP("no provisioned hub model: run tools/provision-models");
+        if (!speechToolsPresent())
+            QSKIP("espeak-ng and sox are needed");
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("tiny.bin"));
+        QVERIFY(convertHubWhisperModel(folder, out, WhisperWeightType::Q8_0, {}).hasValue());
+        const auto samples =
+            speak(QStringLiteral("en"), QStringLiteral("The quick brown fox jumps over the lazy dog."));
+        QVERIFY(samples.has_value());
+
+        whisper_context_params cparams = whisper_context_default_params();
+        cparams.use_gpu = false;
+        whisper_context *ctx = whisper_init_from_file_with_params(QFile::encodeName(out).constData(), cparams);
+        QVERIFY(ctx);
+        whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+        params.language = "en";
+        params.n_threads = 4;
+        params.no_timestamps = true;
+        params.print_progress = false;
+        const int rc = whisper_full(ctx, params, samples->data(), int(samples->size()));
+        QString text;
+        for (int i = 0; rc == 0 && i < whisper_full_n_segments(ctx); ++i)
+            text += QString::fromUtf8(whisper_full_get_segment_text(ctx, i));
+        whisper_free(ctx);
+        QCOMPARE(rc, 0);
+        text = text.toLower().remove(QRegularExpression(QStringLiteral("[^a-z ]"))).simplified();
+        QVERIFY2(text.contains(QLatin1String("quick brown fox")) && text.contains(QLatin1String("lazy dog")),
+                 qPrintable(text));
     }
 
     void intactFixtureConvertsToEveryType_data()
