@@ -47,8 +47,11 @@ Expected<QJsonObject, ConversionError> readJsonObject(const QString &folder, con
     QFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return fail(QCoreApplication::translate("WhisperConversion", "The model folder has no readable %1").arg(name));
+    // The hub's vocab.json is under a megabyte: a far larger file is not one, and is not read.
+    constexpr qint64 maxJsonBytes = 64 * 1024 * 1024;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc =
+        file.size() > maxJsonBytes ? QJsonDocument() : QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return fail(
             QCoreApplication::translate("WhisperConversion", "%1 in the model folder is not a JSON object").arg(name));

@@ -86,10 +86,10 @@ struct HubFixture
                 dims.append(d);
             }
             const qint64 begin = data.size();
-            for (qint64 i = 0; i < n; ++i) {
-                const float v = base + scale * float(rng.generateDouble() * 2 - 1);
-                data.append(reinterpret_cast<const char *>(&v), sizeof v);
-            }
+            std::vector<float> values(static_cast<size_t>(n));
+            for (float &v : values)
+                v = base + scale * float(rng.generateDouble() * 2 - 1);
+            data.append(reinterpret_cast<const char *>(values.data()), qsizetype(n * sizeof(float)));
             header.insert(name, QJsonObject{{QStringLiteral("dtype"), QStringLiteral("F32")},
                                             {QStringLiteral("shape"), dims},
                                             {QStringLiteral("data_offsets"), QJsonArray{begin, data.size()}}});
@@ -142,19 +142,28 @@ struct HubFixture
 
     void write(const QString &folder) const
     {
-        QJsonObject vocab;
+        // Written as text: a QJsonObject of 50,000 keys is slow to build one insert at a time.
+        QByteArray vocab = "{";
         for (int i = 0; i < 50257; ++i)
-            vocab.insert(QStringLiteral("a%1").arg(i), i);
-        vocab.insert(QStringLiteral("<|endoftext|>"), 50257);
-        QJsonObject added;
+            vocab += "\"a" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ",\n";
+        vocab += "\"<|endoftext|>\": 50257}";
+        QByteArray added = "{";
         for (int i = 50258; i < 51865; ++i)
-            added.insert(QStringLiteral("<|x%1|>").arg(i), i);
+            added += (i > 50258 ? ",\n\"<|x" : "\"<|x") + QByteArray::number(i) + "|>\": " + QByteArray::number(i);
+        added += "}";
         writeFile(folder + QStringLiteral("/config.json"), QJsonDocument(config).toJson());
-        writeFile(folder + QStringLiteral("/vocab.json"), QJsonDocument(vocab).toJson());
-        writeFile(folder + QStringLiteral("/added_tokens.json"), QJsonDocument(added).toJson());
+        writeFile(folder + QStringLiteral("/vocab.json"), vocab);
+        writeFile(folder + QStringLiteral("/added_tokens.json"), added);
         writeFile(folder + QStringLiteral("/model.safetensors"), safetensors());
     }
 };
+
+// Built once: its few million random values are slow to draw under the sanitizers.
+const HubFixture &intactFixture()
+{
+    static const HubFixture fixture;
+    return fixture;
+}
 
 using Damage = std::function<void(HubFixture &, const QString &folder)>;
 
@@ -297,7 +306,7 @@ private slots:
         QFETCH(int, matrixType);
         QFETCH(int, fileType);
         QTemporaryDir dir;
-        HubFixture().write(dir.path());
+        intactFixture().write(dir.path());
         QVERIFY(isHubWhisperFolder(dir.path()));
         const QString out = dir.filePath(QStringLiteral("out.bin"));
         const auto result = convertHubWhisperModel(dir.path(), out, whisperWeightTypeFromName(type).value(), {});
@@ -405,7 +414,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("hub"));
         QVERIFY(QDir().mkpath(folder));
-        HubFixture fixture;
+        HubFixture fixture = intactFixture();
         fixture.write(folder);
         damage(fixture, folder);
         const QString out = dir.filePath(QStringLiteral("model.bin"));
@@ -420,7 +429,7 @@ private slots:
     void stoppingMidwayLeavesNothing()
     {
         QTemporaryDir dir;
-        HubFixture().write(dir.path());
+        intactFixture().write(dir.path());
         const QString out = dir.filePath(QStringLiteral("model.bin"));
         int calls = 0;
         const auto result =
