@@ -69,13 +69,6 @@ QString ModelInstall::describe(const ModelFileInfo &info)
         .arg(info.multilingual() ? tr("multilingual") : tr("English only"));
 }
 
-bool ModelInstall::isHubFolder(const QString &path)
-{
-    const QDir dir(path);
-    return QFileInfo(path).isDir() && QFileInfo(dir.filePath(QStringLiteral("config.json"))).isFile() &&
-           QFileInfo(dir.filePath(QStringLiteral("model.safetensors"))).isFile();
-}
-
 namespace {
 
 // Copies every byte and makes it durable; the error is a user-facing description.
@@ -194,7 +187,7 @@ Expected<ModelInstall::Installed, QString> ModelInstall::place(WhisperModel mode
     if (!source.exists())
         return tr("No such file: %1").arg(fileOrFolder);
     const bool hub = source.isDir();
-    if (hub && !isHubFolder(fileOrFolder))
+    if (hub && !isHubWhisperFolder(fileOrFolder))
         return tr("The folder %1 holds no Whisper model: it needs config.json and model.safetensors")
             .arg(fileOrFolder);
     if (!hub && !source.isFile())

@@ -43,7 +43,4 @@ public:
                                               const std::function<bool(double)> &progress = {});
     // place(), then remembers the folder as the model's (main thread).
     static Expected<Installed, QString> install(WhisperModel model, const QString &fileOrFolder);
-
-    // A folder with config.json and model.safetensors.
-    static bool isHubFolder(const QString &path);
 };

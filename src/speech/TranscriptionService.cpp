@@ -167,7 +167,7 @@ TranscriptionService::placeModel(WhisperModel model, QString source, std::shared
 {
     QPointer<TranscriptionService> self(this);
     const int g = preparation->generation;
-    const bool convert = ModelInstall::isHubFolder(source);
+    const bool convert = isHubWhisperFolder(source);
     if (convert) {
         State s = State::downloading(0);
         s.converting = true;
