@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "speech/ModelDownloaderResponse.h"
 #include "speech/ModelSource.h"
 
 #include <QByteArray>
@@ -33,19 +34,6 @@ struct DownloadProgress
     double bytesPerSecond = 0; // over the last few seconds
     int secondsLeft = -1;      // -1 while unknown
 };
-
-// What to do with an answer's status and headers, before any byte of it is written. Pure, so
-// that hostile headers can be tried without a server.
-struct ResponsePlan
-{
-    enum class Kind { write, restartFromZero, fail };
-    Kind kind = Kind::fail;
-    qint64 offset = 0; // bytes of the partial file kept; the body continues from there
-    qint64 total = -1; // the whole file's length, -1 when the server did not say
-    QString error;     // for fail
-};
-ResponsePlan planResponse(int status, const QByteArray &contentRange, const QByteArray &contentLength, qint64 existing,
-                          qint64 expectedSize, qint64 bytesAvailable);
 
 // Speed over a sliding window of a few seconds, and the time left at that speed.
 class TransferRate

@@ -426,6 +426,59 @@ private Q_SLOTS:
         QCOMPARE(progress.last().bytesReceived, tiny.totalSize());
     }
 
+    // The answer's headers alone decide, before any byte is written (the fuzzer's seeds).
+    void planFromHeaders_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::addColumn<QByteArray>("contentLength");
+        QTest::addColumn<qint64>("existing");
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("offset");
+        const int write = int(ResponsePlan::Kind::write);
+        const int restart = int(ResponsePlan::Kind::restartFromZero);
+        const int fail = int(ResponsePlan::Kind::fail);
+        const qint64 lots = qint64(1) << 40;
+        QTest::newRow("whole file") << 200 << QByteArray() << QByteArray("1000") << qint64(0) << lots << write << qint64(0);
+        QTest::newRow("no length") << 200 << QByteArray() << QByteArray() << qint64(0) << lots << write << qint64(0);
+        QTest::newRow("resumed") << 206 << QByteArray("bytes 400-999/1000") << QByteArray("600") << qint64(400) << lots
+                                 << write << qint64(400);
+        QTest::newRow("range ignored") << 200 << QByteArray() << QByteArray("1000") << qint64(400) << lots << write
+                                       << qint64(0);
+        QTest::newRow("other start") << 206 << QByteArray("bytes 0-999/1000") << QByteArray() << qint64(400) << lots
+                                     << restart << qint64(0);
+        QTest::newRow("206 unasked") << 206 << QByteArray("bytes 0-999/1000") << QByteArray() << qint64(0) << lots
+                                     << restart << qint64(0);
+        QTest::newRow("416") << 416 << QByteArray("bytes */1000") << QByteArray() << qint64(400) << lots << restart
+                             << qint64(0);
+        QTest::newRow("other size") << 200 << QByteArray() << QByteArray("1001") << qint64(0) << lots << fail << qint64(0);
+        QTest::newRow("length not a number") << 200 << QByteArray() << QByteArray("1e3") << qint64(0) << lots << fail
+                                             << qint64(0);
+        QTest::newRow("length overflows") << 200 << QByteArray() << QByteArray("99999999999999999999999") << qint64(0)
+                                          << lots << fail << qint64(0);
+        QTest::newRow("no room") << 200 << QByteArray() << QByteArray("1000") << qint64(0) << qint64(999) << fail
+                                 << qint64(0);
+        QTest::newRow("room for the rest") << 206 << QByteArray("bytes 400-999/1000") << QByteArray() << qint64(400)
+                                           << qint64(600) << write << qint64(400);
+        QTest::newRow("redirect left over") << 302 << QByteArray() << QByteArray() << qint64(0) << lots << fail
+                                            << qint64(0);
+    }
+    void planFromHeaders()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentRange);
+        QFETCH(QByteArray, contentLength);
+        QFETCH(qint64, existing);
+        QFETCH(qint64, available);
+        QFETCH(int, kind);
+        QFETCH(qint64, offset);
+        const ResponsePlan plan = planResponse(status, contentRange, contentLength, existing, 1000, available);
+        QCOMPARE(int(plan.kind), kind);
+        QCOMPARE(plan.offset, offset);
+        QCOMPARE(plan.error.isEmpty(), kind != int(ResponsePlan::Kind::fail));
+    }
+
     void urlsFollowTheHubsLayout()
     {
         QCOMPARE(ModelDownloader::fileUrl("https://huggingface.co/", HubFiles::tiny(), "config.json").toString(),
