@@ -197,8 +197,8 @@ ModelDownloader::download(Request request, std::function<void(const DownloadProg
         const QFileInfo done(folder.filePath(f.name));
         if (done.isFile() && done.size() == f.size)
             continue;
-        const auto failed =
-            co_await fetch(fileUrl(request.endpoint, request.source, f.name), request.folder, f, true);
+        const QUrl url = fileUrl(request.endpoint, request.source, f.name);
+        const auto failed = co_await fetch(url, request.folder, f, true);
         if (failed)
             co_return *failed;
     }
@@ -353,7 +353,9 @@ QCoro::Task<std::optional<DownloadError>> ModelDownloader::verify(QString path, 
     const QString want = (gitBlob ? file.gitOid : file.sha256).toLower();
     if (want.isEmpty())
         co_return std::nullopt;
-    const QString got = co_await QtConcurrent::run(digestOf, path, gitBlob, m_stop);
+    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+    QFuture<QString> digest = QtConcurrent::run(digestOf, path, gitBlob, m_stop);
+    const QString got = co_await digest;
     if (m_aborted)
         co_return DownloadError{true, {}};
     if (got != want) {

@@ -150,8 +150,9 @@ TranscriptionService::fetchModel(WhisperModel model, std::shared_ptr<ModelPrepar
         s.secondsLeft = p.secondsLeft;
         self->setState(s);
     };
-    auto fetched = co_await downloader.download(
-        {Settings::modelRepositoryURL(), model.source(), staging, model.installedSize()}, progress);
+    const ModelDownloader::Request request{Settings::modelRepositoryURL(), model.source(), staging,
+                                           model.installedSize()};
+    auto fetched = co_await downloader.download(request, progress);
     if (!self)
         co_return DownloadError{true, {}};
     if (!fetched)
@@ -191,12 +192,15 @@ TranscriptionService::placeModel(WhisperModel model, QString source, std::shared
     });
     poll.start(100);
     connect(preparation.get(), &ModelPreparation::cancelRequested, &poll, [stop] { *stop = true; });
-    auto placed = co_await QtConcurrent::run([model, source, fraction, stop] {
+    // Named, not temporaries of the co_await: GCC 12 destroys such temporaries twice.
+    auto work = [model, source, fraction, stop] {
         return ModelInstall::place(model, source, [fraction, stop](double f) {
             *fraction = f;
             return !*stop;
         });
-    });
+    };
+    QFuture<Expected<ModelInstall::Installed, QString>> future = QtConcurrent::run(std::move(work));
+    auto placed = co_await future;
     poll.stop();
     if (!self || preparation->cancelled)
         co_return DownloadError{true, {}};
@@ -224,8 +228,12 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             }
             file = *installed;
         } else {
-            auto got = importFrom ? co_await placeModel(model, *importFrom, preparation)
-                                  : co_await fetchModel(model, preparation);
+            // One co_await per statement: GCC 12 miscompiles a co_await inside ?:.
+            Expected<QString, DownloadError> got = DownloadError{true, {}};
+            if (importFrom)
+                got = co_await placeModel(model, *importFrom, preparation);
+            else
+                got = co_await fetchModel(model, preparation);
             if (!self)
                 co_return;
             if (!got) {
@@ -249,7 +257,8 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             failure.description = loaded.error().description();
             break;
         }
-        model.setInstalledFolder(QFileInfo(file).path());
+        const QString installedIn = QFileInfo(file).path();
+        model.setInstalledFolder(installedIn);
         if (preparation->cancelled) {
             failure.cancelled = true;
             break;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 namespace HubFiles {
@@ -34,9 +35,14 @@ inline ModelSource tinyWithoutWeights()
     return s;
 }
 
+inline QString cacheRoot()
+{
+    return qEnvironmentVariable("ORVANTA_CACHE", QDir::homePath() + QStringLiteral("/.cache/orvanta"));
+}
+
 inline QString cacheFolder(const ModelSource &source)
 {
-    const QString cache = qEnvironmentVariable("ORVANTA_CACHE", QDir::homePath() + QStringLiteral("/.cache/orvanta"));
+    const QString cache = cacheRoot();
     QString repo = source.repository;
     repo.replace(QLatin1Char('/'), QStringLiteral("--"));
     return cache + QStringLiteral("/hub/") + repo + QLatin1Char('/') + source.revision;
@@ -54,15 +60,16 @@ inline QByteArray path(const ModelSource &source, const QString &file)
     return ModelDownloader::fileUrl(QString(), source, file).path().toUtf8();
 }
 
-// Serves every file of source from the cache, each answer shaped like answer. False when the
-// cache lacks one (tools/provision-models puts them there).
+// Serves every file of source from the cache (read as the client drains it), each answer shaped
+// like answer. False when the cache lacks one (tools/provision-models puts them there).
 inline bool serve(LoopbackHttpServer &server, const ModelSource &source,
                   const LoopbackHttpServer::Response &answer = {})
 {
     for (const HubFile &f : source.files) {
         LoopbackHttpServer::Response r = answer;
-        r.body = read(QDir(cacheFolder(source)).filePath(f.name));
-        if (r.body.size() != f.size)
+        r.bodyFile = QDir(cacheFolder(source)).filePath(f.name);
+        r.bodyFileSize = QFileInfo(r.bodyFile).size();
+        if (r.bodyFileSize != f.size)
             return false;
         server.routes.insert(path(source, f.name), r);
     }

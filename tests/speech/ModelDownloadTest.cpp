@@ -325,7 +325,7 @@ private Q_SLOTS:
         // One byte changed, the size kept: only the hash tells.
         QByteArray vocab = HubFiles::read(QDir(HubFiles::cacheFolder(tiny)).filePath("vocab.json"));
         vocab[100] = vocab[100] == 'a' ? 'b' : 'a';
-        m_server->routes[HubFiles::path(tiny, "vocab.json")].body = vocab;
+        m_server->routes[HubFiles::path(tiny, "vocab.json")] = {.body = vocab};
         const auto r = run(tiny);
         QVERIFY(!r);
         QVERIFY2(r.error().message.contains("vocab.json"), qPrintable(r.error().message));
