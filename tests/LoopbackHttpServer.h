@@ -166,7 +166,8 @@ private:
             }
         }
 
-        const qint64 length = r.streamBytes > 0 ? r.streamBytes : (r.bodyFile.isEmpty() ? body.size() : bodySize - from);
+        const qint64 length =
+            r.streamBytes > 0 ? r.streamBytes : (r.bodyFile.isEmpty() ? body.size() : bodySize - from);
         QByteArray head = statusLine + "Connection: close\r\nContent-Type: " + r.contentType + "\r\n";
         if (r.announceLength)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";

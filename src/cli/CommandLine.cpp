@@ -2,7 +2,6 @@
 
 #include "cli/DictationPipeline.h"
 #include "cli/ModelDownloadCommand.h"
-#include "speech/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
@@ -11,6 +10,7 @@
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
+#include "speech/ModelInstall.h"
 #include "speech/TranscriptionService.h"
 
 #include <QDir>

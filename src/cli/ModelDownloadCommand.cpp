@@ -35,8 +35,7 @@ QString ModelDownloadCommand::describe(qint64 received, qint64 total, double byt
     return text;
 }
 
-std::optional<QString> ModelDownloadCommand::prepare(TranscriptionService &speech, WhisperModel model,
-                                                     QTextStream &err)
+std::optional<QString> ModelDownloadCommand::prepare(TranscriptionService &speech, WhisperModel model, QTextStream &err)
 {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     int shownTenth = -1;

@@ -13,8 +13,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -252,8 +252,8 @@ QCoro::Task<std::optional<DownloadError>> ModelDownloader::fetch(QUrl url, QStri
                                 file.size, storage.isValid() ? storage.bytesAvailable() : -1);
             if (plan.kind != ResponsePlan::Kind::write)
                 return false;
-            const auto mode = plan.offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
-                                              : QIODevice::WriteOnly | QIODevice::Truncate;
+            const auto mode =
+                plan.offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
             if (!out.open(mode)) {
                 writeError = tr("The speech model cannot be saved: %1").arg(out.errorString());
                 return false;

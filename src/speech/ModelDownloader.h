@@ -72,8 +72,8 @@ public:
     {
         QString endpoint; // the hub's address
         ModelSource source;
-        QString folder;         // created if needed
-        qint64 extraSpace = 0;  // needed on the same disk once the files are in (the converted file)
+        QString folder;        // created if needed
+        qint64 extraSpace = 0; // needed on the same disk once the files are in (the converted file)
     };
 
     explicit ModelDownloader(QObject *parent = nullptr);

@@ -83,10 +83,10 @@ ResponsePlan planResponse(int status, const QByteArray &contentRange, const QByt
     }
     const qint64 whole = plan.total >= 0 ? plan.total : expectedSize;
     if (whole > 0 && bytesAvailable >= 0 && whole - plan.offset > bytesAvailable) {
-        plan.error = tr("Not enough disk space for the speech model (%1 MB needed)").arg(QString::number((whole - plan.offset + 999999) / 1000000));
+        plan.error = tr("Not enough disk space for the speech model (%1 MB needed)")
+                         .arg(QString::number((whole - plan.offset + 999999) / 1000000));
         return plan;
     }
     plan.kind = ResponsePlan::Kind::write;
     return plan;
 }
-

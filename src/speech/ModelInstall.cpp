@@ -159,8 +159,8 @@ Expected<ModelInstall::Installed, QString> placeHubFolder(WhisperModel model, co
     // A fixed name beside the target: a conversion cut short by a crash is overwritten next time.
     const QString converting = target + QStringLiteral(".converting");
     QFile::remove(converting);
-    auto converted = convertHubWhisperModel(hubFolder, converting, model.weightType(),
-                                            progress ? progress : [](double) { return true; });
+    auto converted = convertHubWhisperModel(
+        hubFolder, converting, model.weightType(), progress ? progress : [](double) { return true; });
     if (!converted) {
         QFile::remove(converting);
         return converted.error().message;
@@ -188,8 +188,7 @@ Expected<ModelInstall::Installed, QString> ModelInstall::place(WhisperModel mode
         return tr("No such file: %1").arg(fileOrFolder);
     const bool hub = source.isDir();
     if (hub && !isHubWhisperFolder(fileOrFolder))
-        return tr("The folder %1 holds no Whisper model: it needs config.json and model.safetensors")
-            .arg(fileOrFolder);
+        return tr("The folder %1 holds no Whisper model: it needs config.json and model.safetensors").arg(fileOrFolder);
     if (!hub && !source.isFile())
         return tr("Not a file: %1").arg(fileOrFolder);
 

@@ -9,8 +9,8 @@ struct HubFile
 {
     QString name;
     qint64 size = 0;
-    QString sha256;  // lower-case hex, or empty
-    QString gitOid;  // lower-case hex SHA-1 of the git blob, or empty
+    QString sha256; // lower-case hex, or empty
+    QString gitOid; // lower-case hex SHA-1 of the git blob, or empty
 };
 
 // Where a model's files come from: <endpoint>/<repository>/resolve/<revision>/<file>.

@@ -11,12 +11,12 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -117,9 +117,8 @@ void TranscriptionService::startPreparation(WhisperModel model, std::optional<QS
     auto preparation = std::make_shared<ModelPreparation>(g);
     m_loadTask = preparation;
     // Started from the event loop, so that prepare() returns before any of the work runs.
-    QTimer::singleShot(0, this, [this, model, preparation, importFrom] {
-        runPreparation(model, preparation, importFrom);
-    });
+    QTimer::singleShot(0, this,
+                       [this, model, preparation, importFrom] { runPreparation(model, preparation, importFrom); });
 }
 
 QCoro::Task<Expected<QString, DownloadError>>
@@ -142,8 +141,8 @@ TranscriptionService::fetchModel(WhisperModel model, std::shared_ptr<ModelPrepar
         if (!self || self->m_generation != g || self->m_state.kind != StateKind::Downloading ||
             self->m_state.converting)
             return;
-        State s = State::downloading(p.bytesTotal > 0 ? std::clamp(double(p.bytesReceived) / double(p.bytesTotal), 0.0, 1.0)
-                                                      : 0.0);
+        State s = State::downloading(
+            p.bytesTotal > 0 ? std::clamp(double(p.bytesReceived) / double(p.bytesTotal), 0.0, 1.0) : 0.0);
         s.bytesReceived = p.bytesReceived;
         s.bytesTotal = p.bytesTotal;
         s.bytesPerSecond = p.bytesPerSecond;

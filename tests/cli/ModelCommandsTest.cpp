@@ -1,18 +1,18 @@
 #include "LoopbackHttpServer.h"
 #include "OrvantaProcess.h"
-#include "speech/ModelInstall.h"
 #include "core/Settings.h"
 #include "notes/NoteStore.h"
 #include "speech/HubFiles.h"
+#include "speech/ModelInstall.h"
 #include "speech/TinyModel.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -161,8 +161,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         const QByteArray tiny = TinyModel::bytes(true);
         QTest::newRow("another size") << tiny << QStringList{} << QByteArray("is not the Whisper model small");
-        QTest::newRow("another size, the old override set") << tiny << QStringList{oldOverride}
-                                                            << QByteArray("is not the Whisper model small");
+        QTest::newRow("another size, the old override set")
+            << tiny << QStringList{oldOverride} << QByteArray("is not the Whisper model small");
         QTest::newRow("truncated") << tiny.left(tiny.size() - 1000) << QStringList{}
                                    << QByteArray("damaged or incomplete");
         QTest::newRow("header only") << tiny.left(48) << QStringList{} << QByteArray("damaged or incomplete");
@@ -327,8 +327,8 @@ private Q_SLOTS:
         LoopbackHttpServer server;
         QVERIFY(HubFiles::serve(server, m_small.source(), {.chunk = 65536}));
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
-        const QString partial = QDir(WhisperModel::modelsDirectory())
-                                    .filePath(m_small.rawValue() + ".download/model.safetensors.partial");
+        const QString partial =
+            QDir(WhisperModel::modelsDirectory()).filePath(m_small.rawValue() + ".download/model.safetensors.partial");
         QProcess first;
         first.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         first.start(QStringLiteral(ORVANTA_EXE), {"models", "download", "small"});

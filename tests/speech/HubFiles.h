@@ -17,14 +17,16 @@ namespace HubFiles {
 // whisper-tiny at a pinned revision: the mechanics of a real download, at a tenth of small's size.
 inline ModelSource tiny()
 {
-    return {QStringLiteral("openai/whisper-tiny"),
-            QStringLiteral("169d4a4341b33bc18d8881c4b69c2e104e1cc0af"),
-            {{QStringLiteral("config.json"), 1983, {}, QStringLiteral("417aa9de49a132dd3eb6a56d3be2718b15f08917")},
-             {QStringLiteral("vocab.json"), 835550, {}, QStringLiteral("d7016e21da8776c8a9d577d0f559600f09a240eb")},
-             {QStringLiteral("added_tokens.json"), 34604, {}, QStringLiteral("e3d256c988462aa153dcabe2aa38b8e9b436c06f")},
-             {QStringLiteral("model.safetensors"), 151061672,
-              QStringLiteral("7ebd0e69e78190ffe1438491fa05cc1f5c1aa3a4c4db3bc1723adbb551ea2395"),
-              {}}}};
+    return {
+        QStringLiteral("openai/whisper-tiny"),
+        QStringLiteral("169d4a4341b33bc18d8881c4b69c2e104e1cc0af"),
+        {{QStringLiteral("config.json"), 1983, {}, QStringLiteral("417aa9de49a132dd3eb6a56d3be2718b15f08917")},
+         {QStringLiteral("vocab.json"), 835550, {}, QStringLiteral("d7016e21da8776c8a9d577d0f559600f09a240eb")},
+         {QStringLiteral("added_tokens.json"), 34604, {}, QStringLiteral("e3d256c988462aa153dcabe2aa38b8e9b436c06f")},
+         {QStringLiteral("model.safetensors"),
+          151061672,
+          QStringLiteral("7ebd0e69e78190ffe1438491fa05cc1f5c1aa3a4c4db3bc1723adbb551ea2395"),
+          {}}}};
 }
 
 // The same without its weights: the small files, for the tests that need many downloads.

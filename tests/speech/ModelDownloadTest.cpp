@@ -191,7 +191,8 @@ private Q_SLOTS:
     void mismatchedContentRangeRestartsFromZero()
     {
         QFETCH(QByteArray, contentRange);
-        contentRange.replace("%1", QByteArray::number(m_data.size())).replace("%2", QByteArray::number(m_data.size() - 1));
+        contentRange.replace("%1", QByteArray::number(m_data.size()))
+            .replace("%2", QByteArray::number(m_data.size() - 1));
         writeFile(partialPath(), m_data.left(1000));
         m_server->handler = [&](const LoopbackHttpServer::Request &req) -> std::optional<LoopbackHttpServer::Response> {
             if (req.range.isEmpty())
@@ -375,13 +376,13 @@ private Q_SLOTS:
         route().chunk = 16384;
         ModelDownloader d;
         bool aborted = false;
-        const auto r = awaitTask(d.download({m_server->base().toString(), m_source, folder(), 0},
-                                            [&](const DownloadProgress &p) {
-                                                if (p.bytesReceived > m_data.size() / 10 && !aborted) {
-                                                    aborted = true;
-                                                    d.abort();
-                                                }
-                                            }));
+        const auto r =
+            awaitTask(d.download({m_server->base().toString(), m_source, folder(), 0}, [&](const DownloadProgress &p) {
+                if (p.bytesReceived > m_data.size() / 10 && !aborted) {
+                    aborted = true;
+                    d.abort();
+                }
+            }));
         QVERIFY(!r);
         QVERIFY(r.error().cancelled);
         QVERIFY(!QFile::exists(finalPath()));
@@ -410,7 +411,8 @@ private Q_SLOTS:
             QSignalSpy done(reply, &QNetworkReply::finished);
             done.wait(20000);
             if (reply->error() == QNetworkReply::HostNotFoundError ||
-                reply->error() == QNetworkReply::ConnectionRefusedError || reply->error() == QNetworkReply::TimeoutError ||
+                reply->error() == QNetworkReply::ConnectionRefusedError ||
+                reply->error() == QNetworkReply::TimeoutError ||
                 reply->error() == QNetworkReply::OperationCanceledError)
                 QSKIP(qPrintable("the model hub at " + endpoint + " cannot be reached: " + reply->errorString()));
             reply->deleteLater();
@@ -418,8 +420,8 @@ private Q_SLOTS:
         const ModelSource tiny = HubFiles::tiny();
         ModelDownloader d;
         QList<DownloadProgress> progress;
-        const auto r = awaitTask(
-            d.download({endpoint, tiny, folder(), 0}, [&](const DownloadProgress &p) { progress << p; }));
+        const auto r =
+            awaitTask(d.download({endpoint, tiny, folder(), 0}, [&](const DownloadProgress &p) { progress << p; }));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().message));
         for (const HubFile &f : tiny.files)
             QCOMPARE(QFileInfo(QDir(folder()).filePath(f.name)).size(), f.size);
@@ -440,7 +442,8 @@ private Q_SLOTS:
         const int restart = int(ResponsePlan::Kind::restartFromZero);
         const int fail = int(ResponsePlan::Kind::fail);
         const qint64 lots = qint64(1) << 40;
-        QTest::newRow("whole file") << 200 << QByteArray() << QByteArray("1000") << qint64(0) << lots << write << qint64(0);
+        QTest::newRow("whole file") << 200 << QByteArray() << QByteArray("1000") << qint64(0) << lots << write
+                                    << qint64(0);
         QTest::newRow("no length") << 200 << QByteArray() << QByteArray() << qint64(0) << lots << write << qint64(0);
         QTest::newRow("resumed") << 206 << QByteArray("bytes 400-999/1000") << QByteArray("600") << qint64(400) << lots
                                  << write << qint64(400);
@@ -452,17 +455,18 @@ private Q_SLOTS:
                                      << restart << qint64(0);
         QTest::newRow("416") << 416 << QByteArray("bytes */1000") << QByteArray() << qint64(400) << lots << restart
                              << qint64(0);
-        QTest::newRow("other size") << 200 << QByteArray() << QByteArray("1001") << qint64(0) << lots << fail << qint64(0);
-        QTest::newRow("length not a number") << 200 << QByteArray() << QByteArray("1e3") << qint64(0) << lots << fail
-                                             << qint64(0);
-        QTest::newRow("length overflows") << 200 << QByteArray() << QByteArray("99999999999999999999999") << qint64(0)
-                                          << lots << fail << qint64(0);
+        QTest::newRow("other size") << 200 << QByteArray() << QByteArray("1001") << qint64(0) << lots << fail
+                                    << qint64(0);
+        QTest::newRow("length not a number")
+            << 200 << QByteArray() << QByteArray("1e3") << qint64(0) << lots << fail << qint64(0);
+        QTest::newRow("length overflows")
+            << 200 << QByteArray() << QByteArray("99999999999999999999999") << qint64(0) << lots << fail << qint64(0);
         QTest::newRow("no room") << 200 << QByteArray() << QByteArray("1000") << qint64(0) << qint64(999) << fail
                                  << qint64(0);
         QTest::newRow("room for the rest") << 206 << QByteArray("bytes 400-999/1000") << QByteArray() << qint64(400)
                                            << qint64(600) << write << qint64(400);
-        QTest::newRow("redirect left over") << 302 << QByteArray() << QByteArray() << qint64(0) << lots << fail
-                                            << qint64(0);
+        QTest::newRow("redirect left over")
+            << 302 << QByteArray() << QByteArray() << qint64(0) << lots << fail << qint64(0);
     }
     void planFromHeaders()
     {

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(s.state(), State::ready());
         const QDir staging(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + ".download"));
         QVERIFY(!staging.entryList(QDir::Files).isEmpty()); // kept for a later resume
-        QVERIFY(g_log.filter("Échec").isEmpty());          // a superseded preparation logs nothing
+        QVERIFY(g_log.filter("Échec").isEmpty());           // a superseded preparation logs nothing
     }
 
     // Cancel goes back to a state that offers the download again, keeps what came, and the next
@@ -236,8 +236,8 @@ private Q_SLOTS:
         waitForState(s, Kind::Ready);
         QCOMPARE(rec.kinds(), (QList<Kind>{Kind::Loading, Kind::Ready}));
         QCOMPARE(small.installedFile(),
-                 std::optional<QString>(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() +
-                                                                                        "/ggml-small-q5_0.bin")));
+                 std::optional<QString>(
+                     QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/ggml-small-q5_0.bin")));
     }
 
     void importRefusesWhatIsNotThatModel_data()
@@ -245,10 +245,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("source"); // in the test's folder
         QTest::addColumn<QString>("needle");
-        QTest::newRow("another model's shape") << small.rawValue() << "tiny.bin" << "not the Whisper model small";
-        QTest::newRow("a folder without weights") << small.rawValue() << "empty" << "config.json";
-        QTest::newRow("nothing there") << small.rawValue() << "missing.bin" << "No such file";
-        QTest::newRow("unknown model") << "whisper-huge" << "tiny.bin" << "Unknown speech model";
+        QTest::newRow("another model's shape") << small.rawValue() << "tiny.bin"
+                                               << "not the Whisper model small";
+        QTest::newRow("a folder without weights") << small.rawValue() << "empty"
+                                                  << "config.json";
+        QTest::newRow("nothing there") << small.rawValue() << "missing.bin"
+                                       << "No such file";
+        QTest::newRow("unknown model") << "whisper-huge"
+                                       << "tiny.bin"
+                                       << "Unknown speech model";
     }
     void importRefusesWhatIsNotThatModel()
     {
@@ -262,8 +267,8 @@ private Q_SLOTS:
         waitForState(s, Kind::Failed);
         QVERIFY2(s.message().contains(needle), qPrintable(s.message()));
         QVERIFY(!small.installedFolder());
-        QVERIFY(!QFileInfo::exists(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" +
-                                                                                    small.fileName())));
+        QVERIFY(!QFileInfo::exists(
+            QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName())));
     }
 
     void failureThenTryAgain()

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 class WhisperModelTest : public QObject
@@ -149,7 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("default") << "" << QByteArray() << "https://huggingface.co";
         QTest::newRow("HF_ENDPOINT") << "" << QByteArray("http://127.0.0.1:9/") << "http://127.0.0.1:9";
-        QTest::newRow("setting wins") << "http://mirror.local" << QByteArray("http://127.0.0.1:9") << "http://mirror.local";
+        QTest::newRow("setting wins") << "http://mirror.local" << QByteArray("http://127.0.0.1:9")
+                                      << "http://mirror.local";
     }
     void repositoryAddress()
     {
