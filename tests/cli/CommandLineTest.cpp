@@ -359,9 +359,10 @@ private Q_SLOTS:
         qputenv("ORVANTA_DOWNLOAD_STALL_MS", "1000");
         const auto unset = qScopeGuard([] { qunsetenv("ORVANTA_DOWNLOAD_STALL_MS"); });
         LoopbackHttpServer server;
-        server.handler = [](const LoopbackHttpServer::Request &) -> std::optional<LoopbackHttpServer::Response> {
-            // Small's config.json is 1967 bytes: a third of it comes, then nothing.
-            return LoopbackHttpServer::Response{.body = QByteArray(1967, '{'), .stallAfter = 600};
+        // The chosen model's first file: a third of it comes, then nothing.
+        const qint64 size = WhisperModel::current().source().files.first().size;
+        server.handler = [size](const LoopbackHttpServer::Request &) -> std::optional<LoopbackHttpServer::Response> {
+            return LoopbackHttpServer::Response{.body = QByteArray(size, '{'), .stallAfter = size / 3};
         };
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         TranscriptionService speech;
