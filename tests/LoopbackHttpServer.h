@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -46,6 +47,10 @@ public:
         int chunk = 0;              // > 0: send this many bytes every 2 ms
         qint64 streamBytes = 0;     // > 0: send this many filler bytes instead of body
         bool announceLength = true; // Content-Length header (else the close ends the body)
+        qint64 stallAfter = -1;     // send this many body bytes, then nothing, keeping the connection
+        QByteArray headers;         // more header lines, each ending in \r\n
+        QString bodyFile;           // the body read from this file as the client drains it (large files)
+        qint64 bodyFileSize = 0;    // its size; with bodyFile
     };
 
     explicit LoopbackHttpServer(const QHostAddress &address = QHostAddress::LocalHost)
@@ -140,13 +145,15 @@ private:
         }
 
         QByteArray body = r.body;
+        const qint64 bodySize = r.bodyFile.isEmpty() ? r.body.size() : r.bodyFileSize;
+        qint64 from = 0;
         QByteArray statusLine = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n";
         static const QRegularExpression rangeForm(QStringLiteral("^bytes=(\\d+)-$"));
         const auto m = rangeForm.match(QString::fromLatin1(request.range));
         if (r.status == 200 && r.honourRange && m.hasMatch()) {
-            const qint64 from = m.captured(1).toLongLong();
-            const QByteArray total = QByteArray::number(r.body.size());
-            if (from >= r.body.size()) {
+            from = m.captured(1).toLongLong();
+            const QByteArray total = QByteArray::number(bodySize);
+            if (from >= bodySize) {
                 socket->write("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + total +
                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                 socket->disconnectFromHost();
@@ -155,19 +162,26 @@ private:
             if (from > 0) {
                 body = r.body.mid(from);
                 statusLine = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(from) + "-" +
-                             QByteArray::number(r.body.size() - 1) + "/" + total + "\r\n";
+                             QByteArray::number(bodySize - 1) + "/" + total + "\r\n";
             }
         }
 
-        const qint64 length = r.streamBytes > 0 ? r.streamBytes : body.size();
+        const qint64 length =
+            r.streamBytes > 0 ? r.streamBytes : (r.bodyFile.isEmpty() ? body.size() : bodySize - from);
         QByteArray head = statusLine + "Connection: close\r\nContent-Type: " + r.contentType + "\r\n";
         if (r.announceLength)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (!r.location.isEmpty())
             head += "Location: " + r.location + "\r\n";
-        socket->write(head + "\r\n");
+        socket->write(head + r.headers + "\r\n");
+        if (r.stallAfter >= 0) {
+            socket->write(body.left(r.stallAfter));
+            return;
+        }
         if (r.streamBytes > 0)
             sendFiller(socket, r.streamBytes);
+        else if (!r.bodyFile.isEmpty())
+            sendFile(socket, r.bodyFile, from, r.cutAfter >= 0 ? std::min(r.cutAfter, length) : length, r.chunk);
         else
             sendBody(socket, r.cutAfter >= 0 ? body.left(r.cutAfter) : body, r.chunk);
     }
@@ -195,6 +209,43 @@ private:
             }
         });
         timer->start(2);
+    }
+
+    // From offset, length bytes of the file, as fast as the client reads them (chunk > 0: at most
+    // that many bytes every 2 ms).
+    static void sendFile(QTcpSocket *socket, const QString &path, qint64 offset, qint64 length, int chunk)
+    {
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly) || !file->seek(offset)) {
+            socket->abort();
+            return;
+        }
+        auto left = std::make_shared<qint64>(length);
+        QPointer<QTcpSocket> guard(socket);
+        auto pump = [guard, file, left, chunk] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                return;
+            const qint64 step = chunk > 0 ? chunk : 1 << 20;
+            while (*left > 0 && guard->bytesToWrite() < 4 * (1 << 20)) {
+                const QByteArray part = file->read(std::min<qint64>(*left, step));
+                if (part.isEmpty())
+                    break;
+                guard->write(part);
+                *left -= part.size();
+                if (chunk > 0)
+                    break;
+            }
+            if (*left == 0)
+                guard->disconnectFromHost();
+        };
+        if (chunk > 0) {
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, pump);
+            timer->start(2);
+        } else {
+            connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        }
+        pump();
     }
 
     void sendFiller(QTcpSocket *socket, qint64 bytes)

@@ -15,13 +15,13 @@
 
 #include <sqlite3.h>
 
-// `orvanta transcribe` of espeak-ng speech with a real multilingual Whisper model, installed the
-// way scripts/setup does on a machine without the model hub: the base model as a stand-in.
+// `orvanta transcribe` of espeak-ng speech with the real small model (tools/provision-models
+// converts it from the publisher's files), imported as a user would.
 namespace {
 QString testModel()
 {
     const QString env = qEnvironmentVariable("ORVANTA_TEST_MODEL");
-    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-base.bin")) : env;
+    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-small-q5_0.bin")) : env;
 }
 const char *sentence = "The weather is nice today, and I would like to go for a walk in the park with my friends.";
 } // namespace
@@ -48,8 +48,7 @@ private Q_SLOTS:
         Settings::open()->clear();
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(NoteStore::storePath() + suffix);
-        const OrvantaRun imported = runOrvanta({"models", "import", "small", testModel(), "--select"},
-                                               {QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1")});
+        const OrvantaRun imported = runOrvanta({"models", "import", "small", testModel(), "--select"});
         QVERIFY2(imported.code == 0, imported.err.constData());
     }
 

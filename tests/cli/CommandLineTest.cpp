@@ -1,9 +1,11 @@
+#include "LoopbackHttpServer.h"
 #include "cli/SingleInstance.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
+#include "speech/TranscriptionService.h"
 #include "speech/WhisperModel.h"
 
 #include <QCryptographicHash>
@@ -347,6 +349,37 @@ private Q_SLOTS:
         const Run asked = orvanta({QStringLiteral("transcribe"), wav, QStringLiteral("--download")});
         QCOMPARE(asked.code, 0);
         QCOMPARE(transcriber.calls.size(), 1);
+    }
+
+    // A download the command asked the running application for, from a server that stops
+    // sending: the command gets the stall's error instead of waiting for ever.
+    void joinedDownloadFromAStalledServerFails()
+    {
+        installModel(false);
+        qputenv("ORVANTA_DOWNLOAD_STALL_MS", "1000");
+        const auto unset = qScopeGuard([] { qunsetenv("ORVANTA_DOWNLOAD_STALL_MS"); });
+        LoopbackHttpServer server;
+        // The chosen model's first file: a third of it comes, then nothing.
+        const qint64 size = WhisperModel::current().source().files.first().size;
+        server.handler = [size](const LoopbackHttpServer::Request &) -> std::optional<LoopbackHttpServer::Response> {
+            return LoopbackHttpServer::Response{.body = QByteArray(size, '{'), .stallAfter = size / 3};
+        };
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        TranscriptionService speech;
+        ScriptedFormatter formatter;
+        AppState state;
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+        NotePipeline pipeline(m_context.get(), &speech, &formatter, &state,
+                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
+                              [] { return Settings::formattingEnabled(); });
+        SingleInstance primary;
+        QVERIFY(primary.tryBecomePrimary());
+        primary.serveNotes(m_context.get(), &pipeline);
+
+        const Run asked = orvanta({QStringLiteral("transcribe"), writeWav(), QStringLiteral("--download")});
+        QCOMPARE(asked.code, 1);
+        QVERIFY2(asked.err.contains("stopped sending data"), asked.err.constData());
+        QVERIFY(server.requests.size() >= 1);
     }
 
     // The application could not write the note: the command says so and fails; the application

@@ -1,15 +1,18 @@
 #include "LoopbackHttpServer.h"
 #include "OrvantaProcess.h"
-#include "cli/ModelInstall.h"
 #include "core/Settings.h"
 #include "notes/NoteStore.h"
+#include "speech/HubFiles.h"
+#include "speech/ModelInstall.h"
 #include "speech/TinyModel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -19,7 +22,8 @@
 Q_DECLARE_METATYPE(ModelFileInfo)
 
 namespace {
-const QString allowMismatch = QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1");
+// The developer override of earlier versions: it must let nothing through now.
+const QString oldOverride = QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1");
 
 ModelFileInfo shape(int vocab, int audioLayers, int textLayers, int width, int mels)
 {
@@ -58,14 +62,15 @@ int modeOf(const QString &path)
 }
 } // namespace
 
-// `orvanta models …` and `orvanta transcribe` before a model is there, with the real executable
-// and whisper.cpp-loadable tiny models.
+// `orvanta models …` and `orvanta transcribe` before a model is there, with the real executable,
+// the real small model and a whisper.cpp-loadable tiny fixture of another shape.
 class ModelCommandsTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_tiny;
+    QString m_realSmall = HubFiles::cacheRoot() + QStringLiteral("/models/ggml-small-q5_0.bin");
     QString m_wav;
     const WhisperModel m_small{WhisperModel::Case::small};
     const WhisperModel m_large{WhisperModel::Case::largeV3Turbo};
@@ -78,6 +83,8 @@ private Q_SLOTS:
             QSKIP("run through ctest, which gives the test its own XDG folders");
         qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!QFile::exists(m_realSmall) || !QFile::exists(HubFiles::cacheFolder(m_small.source())))
+            QFAIL("the small model is not in the cache: run tools/provision-models");
         m_tiny = m_dir.filePath(QStringLiteral("tiny.bin"));
         QVERIFY(TinyModel::write(m_tiny, TinyModel::bytes(true)));
         // One second of a tone: audio, but nothing the quiet tiny model will call speech.
@@ -154,17 +161,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         const QByteArray tiny = TinyModel::bytes(true);
         QTest::newRow("another size") << tiny << QStringList{} << QByteArray("is not the Whisper model small");
-        QTest::newRow("another size, override not 1") << tiny << QStringList{"ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=yes"}
-                                                      << QByteArray("is not the Whisper model small");
-        QTest::newRow("truncated") << tiny.left(tiny.size() - 1000) << QStringList{allowMismatch}
+        QTest::newRow("another size, the old override set")
+            << tiny << QStringList{oldOverride} << QByteArray("is not the Whisper model small");
+        QTest::newRow("truncated") << tiny.left(tiny.size() - 1000) << QStringList{}
                                    << QByteArray("damaged or incomplete");
-        QTest::newRow("header only") << tiny.left(48) << QStringList{allowMismatch}
-                                     << QByteArray("damaged or incomplete");
-        QTest::newRow("not ggml") << QByteArray("RIFF....WAVEfmt ").repeated(100) << QStringList{allowMismatch}
+        QTest::newRow("header only") << tiny.left(48) << QStringList{} << QByteArray("damaged or incomplete");
+        QTest::newRow("not ggml") << QByteArray("RIFF....WAVEfmt ").repeated(100) << QStringList{}
                                   << QByteArray("not a Whisper model in ggml format");
-        QTest::newRow("trailing bytes") << tiny + QByteArray(100, '\0') << QStringList{allowMismatch}
+        QTest::newRow("trailing bytes") << tiny + QByteArray(100, '\0') << QStringList{}
                                         << QByteArray("not a Whisper model in ggml format");
-        QTest::newRow("directory") << QByteArray() << QStringList{allowMismatch} << QByteArray("Not a file");
+        QTest::newRow("folder without a model") << QByteArray() << QStringList{} << QByteArray("config.json");
     }
     // Nothing is installed or remembered, and a model installed before stays as it was.
     void refusesUnusableFiles()
@@ -172,9 +178,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, env);
         QFETCH(QByteArray, message);
-        QCOMPARE(runOrvanta({"models", "import", "small", m_tiny}, {allowMismatch}).code, 0);
+        QCOMPARE(runOrvanta({"models", "import", "small", m_realSmall}).code, 0);
         const QByteArray before = readAll(installedPath(m_small));
-        QCOMPARE(before, readAll(m_tiny));
+        QCOMPARE(before.size(), QFileInfo(m_realSmall).size());
 
         QTemporaryDir dir;
         QString candidate = dir.filePath(QStringLiteral("candidate.bin"));
@@ -192,34 +198,35 @@ private Q_SLOTS:
         QVERIFY(!Settings::contains(SettingsKey::whisperModel));
     }
 
-    void importsAStandInOnlyWithTheOverride()
+    // Only a file of that model: another one is refused, with its shape and the expected one.
+    void importsTheModelItselfOnly()
     {
-        const OrvantaRun refused = runOrvanta({"models", "import", "small", m_tiny});
+        const OrvantaRun refused = runOrvanta({"models", "import", "small", m_tiny}, {oldOverride});
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.contains("1 encoder layers, 1 decoder layers, width 64, 80 mels, multilingual"),
                  refused.err.constData());
         QVERIFY(!m_small.installedFolder());
         QVERIFY(!QFile::exists(installedPath(m_small)));
 
-        const OrvantaRun r = runOrvanta({"models", "import", "small", m_tiny, "--select"}, {allowMismatch});
+        const OrvantaRun r = runOrvanta({"models", "import", "small", m_realSmall, "--select"});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains("warning: installed a Whisper model of another size"), r.err.constData());
+        QVERIFY2(!r.err.contains("warning"), r.err.constData());
         QCOMPARE(r.out, installedPath(m_small).toUtf8() + '\n');
-        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QCOMPARE(QFileInfo(installedPath(m_small)).size(), QFileInfo(m_realSmall).size());
         QCOMPARE(m_small.installedFolder(), QFileInfo(installedPath(m_small)).path());
         QCOMPARE(WhisperModel::current(), m_small);
         QVERIFY(!m_large.installedFolder());
 
         // Imported again by its raw value, without --select: replaced in place, choice untouched.
         Settings::setValue(SettingsKey::whisperModel, m_large.rawValue());
-        QCOMPARE(runOrvanta({"models", "import", m_small.rawValue(), installedPath(m_small)}, {allowMismatch}).code, 0);
-        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QCOMPARE(runOrvanta({"models", "import", m_small.rawValue(), installedPath(m_small)}).code, 0);
+        QCOMPARE(QFileInfo(installedPath(m_small)).size(), QFileInfo(m_realSmall).size());
         QCOMPARE(WhisperModel::current(), m_large);
     }
 
     void listsTheCatalogue()
     {
-        QCOMPARE(runOrvanta({"models", "import", "small", m_tiny, "--select"}, {allowMismatch}).code, 0);
+        QCOMPARE(runOrvanta({"models", "import", "small", m_realSmall, "--select"}).code, 0);
         const OrvantaRun r = runOrvanta({"models"});
         QCOMPARE(r.code, 0);
         const QList<QByteArray> lines = r.out.split('\n');
@@ -288,33 +295,73 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(WhisperModel::modelsDirectory()));
     }
 
-    // --download fetches it from the repository with progress on stderr, then transcribes.
+    // --download fetches the publisher's files (here replayed on loopback), converts them, then
+    // transcribes, with the progress on stderr.
     void transcribeDownloadsWhenAsked()
     {
         LoopbackHttpServer server;
-        server.routes.insert("/" + m_small.fileName().toUtf8(), {.body = readAll(m_tiny), .chunk = 256 * 1024});
+        QVERIFY(HubFiles::serve(server, m_small.source()));
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         Settings::setValue(SettingsKey::whisperModel, m_small.rawValue());
         Settings::setValue(SettingsKey::formattingEnabled, false);
 
         const OrvantaRun r = runOrvanta({"transcribe", m_wav, "--download"});
-        // The quiet model hears nothing: the download and load worked, the note is dropped.
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains("No speech detected"), r.err.constData());
+        // A tone: the model may hear nothing, and then no note is made.
+        QVERIFY2(r.code == 0 || r.err.contains("No speech detected"), r.err.constData());
         QVERIFY2(r.err.contains("downloading the speech model"), r.err.constData());
-        QVERIFY(r.err.contains("100 %\n"));
-        QCOMPARE(readAll(installedPath(m_small)), readAll(m_tiny));
+        QVERIFY(r.err.contains("967.9 MB of 967.9 MB"));
+        QVERIFY(r.err.contains("converting the speech model"));
+        QVERIFY(QFile::exists(installedPath(m_small)));
         QCOMPARE(m_small.installedFolder(), QFileInfo(installedPath(m_small)).path());
-        auto context = std::move(NoteStore::open()).value();
-        QCOMPARE(context->fetch({std::nullopt, true, std::nullopt})->size(), 0);
 
         // Installed now: no second download.
         const int requests = server.requests.size();
         const OrvantaRun again = runOrvanta({"transcribe", m_wav});
-        QCOMPARE(again.code, 1);
-        QVERIFY(again.err.contains("No speech detected"));
         QVERIFY(!again.err.contains("downloading"));
         QCOMPARE(server.requests.size(), requests);
+    }
+
+    // Killed in the middle of the weights, the command starts again where it was.
+    void downloadKilledMidwayFinishesNextTime()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(HubFiles::serve(server, m_small.source(), {.chunk = 65536}));
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        const QString partial =
+            QDir(WhisperModel::modelsDirectory()).filePath(m_small.rawValue() + ".download/model.safetensors.partial");
+        QProcess first;
+        first.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        first.start(QStringLiteral(ORVANTA_EXE), {"models", "download", "small"});
+        QVERIFY(first.waitForStarted());
+        QDeadlineTimer deadline(60000);
+        while (QFileInfo(partial).size() < 5000000 && !deadline.hasExpired())
+            QTest::qWait(20);
+        QVERIFY(QFileInfo(partial).size() >= 5000000);
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        const qint64 kept = QFileInfo(partial).size();
+        QVERIFY(!QFile::exists(installedPath(m_small)));
+
+        QVERIFY(HubFiles::serve(server, m_small.source())); // full speed now
+        server.requests.clear();
+        const OrvantaRun r = runOrvanta({"models", "download", "small"});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QCOMPARE(r.out, installedPath(m_small).toUtf8() + '\n');
+        QCOMPARE(server.requests.size(), 1); // the small files were whole already
+        const QByteArray range = server.requests.first().range;
+        QVERIFY2(range.startsWith("bytes=") && range.mid(6, range.size() - 7).toLongLong() >= kept - 65536 * 4,
+                 range.constData());
+        QVERIFY(!QFileInfo::exists(QFileInfo(partial).path()));
+        QCOMPARE(m_small.installedFolder(), QFileInfo(installedPath(m_small)).path());
+    }
+
+    // A folder in the hub's layout is converted on the way in.
+    void importsAHubFolder()
+    {
+        const OrvantaRun r = runOrvanta({"models", "import", "small", HubFiles::cacheFolder(m_small.source())});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QCOMPARE(r.out, installedPath(m_small).toUtf8() + '\n');
+        QVERIFY(QFileInfo(installedPath(m_small)).size() > 100000000);
     }
 
     void helpEndsWithOneLineBreak()

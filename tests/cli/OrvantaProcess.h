@@ -15,12 +15,11 @@ struct OrvantaRun
     QByteArray err;
 };
 
-// set: NAME=value pairs; unset: names to remove. The model-shape override never leaks in.
+// set: NAME=value pairs; unset: names to remove.
 inline OrvantaRun runOrvanta(const QStringList &args, const QStringList &set = {}, const QStringList &unset = {},
                              int timeoutMs = 120000)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH"));
     for (const QString &name : unset)
         env.remove(name);
     for (const QString &pair : set)

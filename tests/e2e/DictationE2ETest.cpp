@@ -30,7 +30,7 @@ class DictationE2ETest : public QObject
     static QString testModel()
     {
         const QString path = qEnvironmentVariable("ORVANTA_TEST_WHISPER_MODEL");
-        return path.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/orvanta/models/ggml-base.bin") : path;
+        return path.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/orvanta/models/ggml-small-q5_0.bin") : path;
     }
 
     QJsonArray notes()
@@ -82,8 +82,8 @@ private Q_SLOTS:
         if (haveModel) {
             const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/test-model");
             QDir().mkpath(folder);
-            QFile::remove(folder + QStringLiteral("/ggml-small-q5_1.bin"));
-            QVERIFY(QFile::link(testModel(), folder + QStringLiteral("/ggml-small-q5_1.bin")));
+            QFile::remove(folder + QStringLiteral("/ggml-small-q5_0.bin"));
+            QVERIFY(QFile::link(testModel(), folder + QStringLiteral("/ggml-small-q5_0.bin")));
             Settings::setValue(SettingsKey::whisperModel, QStringLiteral("openai_whisper-small_216MB"));
             Settings::setValue(SettingsKey::whisperModelFolderPrefix + QStringLiteral("openai_whisper-small_216MB"),
                                folder);

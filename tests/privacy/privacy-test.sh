@@ -23,9 +23,9 @@ sentence="Remember the turquoise umbrella for Wednesday"
 if command -v espeak-ng >/dev/null && command -v sox >/dev/null; then
     espeak-ng -v en -w "$work/raw.wav" "$sentence" 2>/dev/null
     sox "$work/raw.wav" -r 16000 -c 1 "$work/speech.wav"
-    model="${ORVANTA_TEST_MODEL:-$HOME/.cache/orvanta/models/ggml-base-q5_1.bin}"
+    model="${ORVANTA_TEST_MODEL:-$HOME/.cache/orvanta/models/ggml-small-q5_0.bin}"
     if [ -f "$model" ]; then
-        ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1 run models import small "$model" --select >/dev/null
+        run models import small "$model" --select >/dev/null
         run transcribe "$work/speech.wav" >"$work/transcribe.out"
         grep -qi wednesday "$work/transcribe.out" || { echo "privacy: the dictation was not transcribed:"; cat "$work/transcribe.out" "$log"; exit 1; }
     else

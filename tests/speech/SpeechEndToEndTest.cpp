@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "speech/AwaitTask.h"
+#include "speech/ModelInstall.h"
 #include "speech/NoiseClips.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TranscriptionService.h"
@@ -20,7 +21,7 @@ namespace {
 QString testModel()
 {
     const QString env = qEnvironmentVariable("ORVANTA_TEST_MODEL");
-    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-base.bin")) : env;
+    return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-small-q5_0.bin")) : env;
 }
 
 QStringList g_log;
@@ -83,8 +84,11 @@ private Q_SLOTS:
         if (!speechToolsPresent())
             QSKIP("espeak-ng and sox are needed to make the test speech");
         Settings::open()->clear();
-        // Installed as the small model: the catalogue's file name, linked to the real file.
+        // Installed as the small model under the catalogue's file name: only the small model itself.
         const WhisperModel small(WhisperModel::Case::small);
+        const auto shape = checkModelFile(testModel());
+        if (!shape || !ModelInstall::hasShape(shape.value(), small))
+            QSKIP(qPrintable(testModel() + " is not the small model"));
         QVERIFY(QFile::link(QFileInfo(testModel()).absoluteFilePath(), m_dir.filePath(small.fileName())));
         small.setInstalledFolder(m_dir.path());
         Settings::setValue(SettingsKey::whisperModel, small.rawValue());

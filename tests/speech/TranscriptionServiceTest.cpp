@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "core/Settings.h"
 #include "speech/AwaitTask.h"
+#include "speech/HubFiles.h"
 #include "speech/TinyModel.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using State = TranscriptionService::State;
 using Kind = TranscriptionService::StateKind;
@@ -129,10 +131,14 @@ private Q_SLOTS:
         waitForState(s, Kind::Ready);
     }
 
-    void downloadsWhenNotInstalled()
+    // The publisher's small model, replayed by a loopback server from the cache: downloaded,
+    // checked, converted, installed under its own name, the download removed, then loaded.
+    void downloadsConvertsAndLoadsWhenNotInstalled()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel(), .chunk = 32768};
+        if (!HubFiles::serve(server, small.source()))
+            QFAIL(qPrintable("whisper-small is not in " + HubFiles::cacheFolder(small.source()) +
+                             ": run tools/provision-models"));
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         TranscriptionService s;
         StateRecorder rec(s);
@@ -140,28 +146,41 @@ private Q_SLOTS:
         waitForState(s, Kind::Ready);
         QCOMPARE(rec.kinds(), (QList<Kind>{Kind::Downloading, Kind::Loading, Kind::Ready}));
         QCOMPARE(rec.states.first(), State::downloading(0));
-        QVERIFY(rec.states.size() > 4); // progress was published (Qt reports it at most every 150 ms)
-        for (qsizetype i = 1; i < rec.states.size(); ++i)
-            if (rec.states[i].kind == Kind::Downloading)
-                QVERIFY(rec.states[i].progress > rec.states[i - 1].progress);
+        qint64 lastBytes = -1;
+        bool converted = false;
+        for (const State &st : rec.states.mid(1)) { // after downloading(0), which knows no total yet
+            if (st.kind != Kind::Downloading)
+                continue;
+            if (st.converting) {
+                converted = true;
+                continue;
+            }
+            QVERIFY(!converted); // no download progress once converting
+            QVERIFY(st.bytesReceived >= lastBytes);
+            lastBytes = st.bytesReceived;
+            QCOMPARE(st.bytesTotal, small.source().totalSize());
+        }
+        QVERIFY(converted);
+        QCOMPARE(lastBytes, small.source().totalSize());
         const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue());
         QCOMPARE(small.installedFolder(), std::optional<QString>(folder));
-        QVERIFY(QFile::exists(QDir(folder).filePath(small.fileName())));
-        QVERIFY(!QFile::exists(QDir(folder).filePath(small.fileName() + ".partial")));
+        QCOMPARE(small.installedFile(), std::optional<QString>(QDir(folder).filePath("ggml-small-q5_0.bin")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"ggml-small-q5_0.bin"});
+        QVERIFY(!QFileInfo::exists(folder + ".download")); // the weights are in the converted file now
         QVERIFY(g_log.contains("Téléchargement du modèle openai_whisper-small_216MB"));
     }
 
     void switchingModelsDuringADownload()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel(), .chunk = 8192};
+        QVERIFY(HubFiles::serve(server, small.source(), {.chunk = 8192}));
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         install(large, silentModel());
         TranscriptionService s;
         StateRecorder rec(s);
         s.prepare(small);
         QSignalSpy spy(&s, &TranscriptionService::stateChanged);
-        while (!(s.stateKind() == Kind::Downloading && s.progress() > 0))
+        while (!(s.stateKind() == Kind::Downloading && s.bytesReceived() > 0))
             QVERIFY(spy.wait(60000));
         const qsizetype switchedAt = rec.states.size();
         s.prepare(large);
@@ -172,10 +191,84 @@ private Q_SLOTS:
         QCOMPARE(rec.states.mid(switchedAt), (QList<State>{State::loading(), State::ready()}));
         QTest::qWait(50);
         QCOMPARE(s.state(), State::ready());
-        const QString partial =
-            QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName() + ".partial");
-        QVERIFY(QFileInfo(partial).size() > 0);   // kept for a later resume
-        QVERIFY(g_log.filter("Échec").isEmpty()); // a superseded preparation logs nothing
+        const QDir staging(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + ".download"));
+        QVERIFY(!staging.entryList(QDir::Files).isEmpty()); // kept for a later resume
+        QVERIFY(g_log.filter("Échec").isEmpty());           // a superseded preparation logs nothing
+    }
+
+    // Cancel goes back to a state that offers the download again, keeps what came, and the next
+    // preparation resumes it.
+    void cancelledDownloadResumesNextTime()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(HubFiles::serve(server, small.source(), {.chunk = 16384}));
+        Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
+        TranscriptionService s;
+        s.prepare(small);
+        QSignalSpy spy(&s, &TranscriptionService::stateChanged);
+        while (!(s.stateKind() == Kind::Downloading && s.bytesReceived() > 1000000))
+            QVERIFY(spy.wait(60000));
+        s.cancelPreparation();
+        QCOMPARE(s.state(), State::idle());
+        QVERIFY(!s.hasPreparation());
+        QTest::qWait(100);
+        QCOMPARE(s.state(), State::idle()); // the cancelled work publishes nothing
+        QVERIFY(g_log.filter("Échec").isEmpty());
+
+        server.requests.clear();
+        s.prepare(small);
+        while (!(s.stateKind() == Kind::Downloading && !server.requests.isEmpty()))
+            QVERIFY(spy.wait(60000));
+        QVERIFY(s.bytesReceived() > 1000000); // what came before counts
+        QVERIFY2(server.requests.first().range.startsWith("bytes="), server.requests.first().range.constData());
+        s.cancelPreparation();
+    }
+
+    // A file or hub folder the user has: checked as the download is, then loaded.
+    void importsAModelTheUserHas()
+    {
+        const QString cached = HubFiles::cacheRoot() + "/models/ggml-small-q5_0.bin";
+        if (!QFileInfo::exists(cached))
+            QFAIL(qPrintable(cached + " is missing: run tools/provision-models"));
+        TranscriptionService s;
+        StateRecorder rec(s);
+        s.importModel(small.rawValue(), QUrl::fromLocalFile(cached).toString());
+        waitForState(s, Kind::Ready);
+        QCOMPARE(rec.kinds(), (QList<Kind>{Kind::Loading, Kind::Ready}));
+        QCOMPARE(small.installedFile(),
+                 std::optional<QString>(
+                     QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/ggml-small-q5_0.bin")));
+    }
+
+    void importRefusesWhatIsNotThatModel_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("source"); // in the test's folder
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("another model's shape") << small.rawValue() << "tiny.bin"
+                                               << "not the Whisper model small";
+        QTest::newRow("a folder without weights") << small.rawValue() << "empty"
+                                                  << "config.json";
+        QTest::newRow("nothing there") << small.rawValue() << "missing.bin"
+                                       << "No such file";
+        QTest::newRow("unknown model") << "whisper-huge"
+                                       << "tiny.bin"
+                                       << "Unknown speech model";
+    }
+    void importRefusesWhatIsNotThatModel()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, source);
+        QFETCH(QString, needle);
+        TinyModel::write(m_dir->filePath("tiny.bin"), silentModel());
+        QDir().mkpath(m_dir->filePath("empty"));
+        TranscriptionService s;
+        s.importModel(raw, m_dir->filePath(source));
+        waitForState(s, Kind::Failed);
+        QVERIFY2(s.message().contains(needle), qPrintable(s.message()));
+        QVERIFY(!small.installedFolder());
+        QVERIFY(!QFileInfo::exists(
+            QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName())));
     }
 
     void failureThenTryAgain()
@@ -221,15 +314,18 @@ private Q_SLOTS:
     void vanishedFolderDownloadsAgain()
     {
         LoopbackHttpServer server;
-        server.routes["/" + small.fileName().toLatin1()] = {.body = silentModel()};
+        QVERIFY(HubFiles::serve(server, small.source(), {.chunk = 16384}));
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         small.setInstalledFolder(m_dir->filePath("gone"));
         TranscriptionService s;
         StateRecorder rec(s);
         s.prepare(small);
-        waitForState(s, Kind::Ready);
+        QSignalSpy spy(&s, &TranscriptionService::stateChanged);
+        while (server.requests.isEmpty())
+            QVERIFY(spy.wait(60000));
         QCOMPARE(rec.kinds().first(), Kind::Downloading);
-        QCOMPARE(*small.installedFolder(), QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue()));
+        QCOMPARE(server.requests.first().path, HubFiles::path(small.source(), "config.json"));
+        s.cancelPreparation();
     }
 
     void downloadErrorFails_data()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,9 +52,9 @@ private Q_SLOTS:
         QVERIFY(!WhisperModel::fromRawValue(QStringLiteral("small")));
         QVERIFY(!WhisperModel::fromRawValue(QString()));
         QCOMPARE(all[0].fileName(), QStringLiteral("ggml-large-v3-turbo-q5_0.bin"));
-        QCOMPARE(all[1].fileName(), QStringLiteral("ggml-small-q5_1.bin"));
-        QCOMPARE(all[0].label(), QStringLiteral("Large v3 Turbo (recommended, 630 MB)"));
-        QCOMPARE(all[1].label(), QStringLiteral("Small (lighter, 220 MB)"));
+        QCOMPARE(all[1].fileName(), QStringLiteral("ggml-small-q5_0.bin"));
+        QCOMPARE(all[0].label(), QStringLiteral("Large v3 Turbo (recommended, 574 MB)"));
+        QCOMPARE(all[1].label(), QStringLiteral("Small (lighter, 175 MB)"));
     }
 
     void modelsDirectoryFollowsXdgDataHome()
@@ -90,6 +91,87 @@ private Q_SLOTS:
         QCOMPARE(small.installedFolder().has_value(), installed);
         if (installed)
             QCOMPARE(*small.installedFolder(), dir.path());
+    }
+
+    // An earlier version's file still counts, so that its users keep their model; the current
+    // name wins when both are there.
+    void earlierFileNameStillCounts_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("found"); // empty: not installed
+        QTest::newRow("earlier q5_1") << QStringList{"ggml-small-q5_1.bin"} << "ggml-small-q5_1.bin";
+        QTest::newRow("both") << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
+        QTest::newRow("another model's file") << QStringList{"ggml-base.bin"} << "";
+        QTest::newRow("a download under way") << QStringList{"ggml-small-q5_0.bin.converting"} << "";
+    }
+    void earlierFileNameStillCounts()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        for (const QString &name : present) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const WhisperModel small(WhisperModel::Case::small);
+        small.setInstalledFolder(dir.path());
+        QCOMPARE(small.installedFile().value_or(QString()), found.isEmpty() ? QString() : dir.filePath(found));
+        QCOMPARE(small.installedFolder().has_value(), !found.isEmpty());
+    }
+
+    // Each entry names the publisher's repository at a pinned commit, with the weights' SHA-256.
+    void sourcesArePinned()
+    {
+        for (const WhisperModel &m : WhisperModel::allCases()) {
+            const ModelSource src = m.source();
+            QVERIFY(src.repository.startsWith("openai/whisper-"));
+            QCOMPARE(src.revision.size(), 40);
+            QStringList names;
+            for (const HubFile &f : src.files) {
+                names << f.name;
+                QVERIFY(f.size > 0);
+                QVERIFY2(f.sha256.size() == 64 || f.gitOid.size() == 40, qPrintable(f.name));
+            }
+            QCOMPARE(names, (QStringList{"config.json", "vocab.json", "added_tokens.json", "model.safetensors"}));
+            QCOMPARE(src.files.last().sha256.size(), 64);
+            QVERIFY(m.installedSize() < src.totalSize());
+        }
+        QCOMPARE(WhisperModel(WhisperModel::Case::small).source().repository, QString("openai/whisper-small"));
+        QCOMPARE(WhisperModel(WhisperModel::Case::largeV3Turbo).source().repository,
+                 QString("openai/whisper-large-v3-turbo"));
+    }
+
+    // The hub's address: a chosen one wins, else HF_ENDPOINT, else the hub itself.
+    void repositoryAddress_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("endpoint");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default") << "" << QByteArray() << "https://huggingface.co";
+        QTest::newRow("HF_ENDPOINT") << "" << QByteArray("http://127.0.0.1:9/") << "http://127.0.0.1:9";
+        QTest::newRow("setting wins") << "http://mirror.local" << QByteArray("http://127.0.0.1:9")
+                                      << "http://mirror.local";
+    }
+    void repositoryAddress()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, endpoint);
+        QFETCH(QString, expected);
+        const QByteArray previous = qgetenv("HF_ENDPOINT");
+        const bool had = qEnvironmentVariableIsSet("HF_ENDPOINT");
+        auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv("HF_ENDPOINT", previous);
+            else
+                qunsetenv("HF_ENDPOINT");
+            Settings::setValue(SettingsKey::modelRepositoryURL, QString());
+        });
+        if (endpoint.isEmpty())
+            qunsetenv("HF_ENDPOINT");
+        else
+            qputenv("HF_ENDPOINT", endpoint);
+        Settings::setValue(SettingsKey::modelRepositoryURL, setting);
+        QCOMPARE(Settings::modelRepositoryURL(), expected);
     }
 
     void deletedEntryMeansNotInstalledButKeyStays()

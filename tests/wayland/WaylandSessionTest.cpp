@@ -115,7 +115,7 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/test-model");
         QDir().mkpath(folder);
         QVERIFY(QFile::link(qEnvironmentVariable("ORVANTA_TEST_WHISPER_MODEL"),
-                            folder + QStringLiteral("/ggml-small-q5_1.bin")));
+                            folder + QStringLiteral("/ggml-small-q5_0.bin")));
         Settings::setValue(SettingsKey::whisperModel, QStringLiteral("openai_whisper-small_216MB"));
         Settings::setValue(SettingsKey::whisperModelFolderPrefix + QStringLiteral("openai_whisper-small_216MB"),
                            folder);

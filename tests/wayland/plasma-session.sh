@@ -18,7 +18,7 @@ done
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || skip "not run under dbus-run-session"
 
 # The speech model the other end-to-end tests use, found before HOME moves.
-export ORVANTA_TEST_WHISPER_MODEL="${ORVANTA_TEST_WHISPER_MODEL:-$HOME/.cache/orvanta/models/ggml-base.bin}"
+export ORVANTA_TEST_WHISPER_MODEL="${ORVANTA_TEST_WHISPER_MODEL:-$HOME/.cache/orvanta/models/ggml-small-q5_0.bin}"
 
 W=$(mktemp -d /tmp/orvanta-wayland.XXXXXX)
 export ORVANTA_WAYLAND_DIR="$W"

@@ -13,7 +13,7 @@ export XDG_CONFIG_HOME=$TOUR/home/config XDG_DATA_HOME=$TOUR/home/data XDG_CACHE
 export QT_QPA_PLATFORM=xcb ORVANTA_SHORTCUTS=x11 QT_LOGGING_RULES="com.orvanta.app.*.debug=true"
 shot() { sleep "${2:-0.8}"; import -window root "$TOUR/shots/$1.png"; echo "shot $1"; }
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$TOUR/app.log" && return 0; sleep 0.2; done; echo "TIMEOUT waiting for $1"; return 1; }
-ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1 build/src/orvanta models import small ~/.cache/orvanta/models/ggml-base-q5_1.bin --select 2>&1 | tail -1
+build/src/orvanta models import small ~/.cache/orvanta/models/ggml-small-q5_0.bin --select 2>&1 | tail -1
 build/src/orvanta >"$TOUR/app.log" 2>&1 &
 APP=$!
 waitlog "Démarrage terminé"

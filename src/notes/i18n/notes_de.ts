@@ -113,8 +113,9 @@
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
   orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models download MODEL    download a speech model from the model hub and convert it
   orvanta models import MODEL FILE [--select]
-                                   install a Whisper ggml file you already have as MODEL
+                                   install a Whisper ggml file or model hub folder you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
   orvanta dictation start|stop|toggle
@@ -137,8 +138,9 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes show ID|--latest   gibt den Text einer Notiz aus, sonst nichts
   orvanta notes delete ID          löscht eine Notiz
   orvanta models [--json]          listet die Sprachmodelle, wo sie installiert sind, das gewählte (*)
+  orvanta models download MODEL    lädt ein Sprachmodell aus dem Modell-Repository und konvertiert es
   orvanta models import MODEL FILE [--select]
-                                   installiert eine vorhandene Whisper-ggml-Datei als MODEL
+                                   installiert eine vorhandene Whisper-ggml-Datei oder einen Modell-Repository-Ordner als MODEL
                                    (small oder large-v3-turbo, oder der Rohwert); --select wählt es auch
   orvanta models select MODEL      wählt das Sprachmodell
   orvanta dictation start|stop|toggle
@@ -153,8 +155,8 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
 </translation>
     </message>
     <message>
-        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
-        <translation>Das Sprachmodell %1 ist nicht installiert. Installieren Sie eine vorhandene ggml-Datei mit „orvanta models import %2 FILE“, lassen Sie die Orvanta-Anwendung es herunterladen, oder führen Sie diesen Befehl mit --download erneut aus.</translation>
+        <source>The speech model %1 is not installed. Download it with &apos;orvanta models download %2&apos;, install a ggml file or model hub folder you already have with &apos;orvanta models import %2 FILE&apos;, or run this command again with --download.</source>
+        <translation>Das Sprachmodell %1 ist nicht installiert. Laden Sie es mit „orvanta models download %2“ herunter, installieren Sie eine vorhandene ggml-Datei oder einen Ordner aus dem Modell-Repository mit „orvanta models import %2 FILE“, oder führen Sie diesen Befehl erneut mit --download aus.</translation>
     </message>
     <message>
         <source>orvanta: downloading the speech model %1… %2 %</source>

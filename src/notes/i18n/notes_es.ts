@@ -113,8 +113,9 @@
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
   orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models download MODEL    download a speech model from the model hub and convert it
   orvanta models import MODEL FILE [--select]
-                                   install a Whisper ggml file you already have as MODEL
+                                   install a Whisper ggml file or model hub folder you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
   orvanta dictation start|stop|toggle
@@ -137,8 +138,9 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes show ID|--latest   muestra el texto de una nota, nada más
   orvanta notes delete ID          elimina una nota
   orvanta models [--json]          lista los modelos de voz, dónde están instalados y el elegido (*)
+  orvanta models download MODEL    descarga un modelo de voz del repositorio de modelos y lo convierte
   orvanta models import MODEL FILE [--select]
-                                   instala como MODEL un archivo ggml de Whisper que ya tienes
+                                   instala como MODEL un archivo ggml de Whisper o una carpeta del repositorio de modelos que ya tienes
                                    (small o large-v3-turbo, o el valor bruto); --select además lo elige
   orvanta models select MODEL      elige el modelo de voz
   orvanta dictation start|stop|toggle
@@ -153,8 +155,8 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
 </translation>
     </message>
     <message>
-        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
-        <translation>El modelo de voz %1 no está instalado. Instala un archivo ggml que ya tengas con «orvanta models import %2 FILE», deja que la aplicación Orvanta lo descargue o vuelve a ejecutar este comando con --download.</translation>
+        <source>The speech model %1 is not installed. Download it with &apos;orvanta models download %2&apos;, install a ggml file or model hub folder you already have with &apos;orvanta models import %2 FILE&apos;, or run this command again with --download.</source>
+        <translation>El modelo de voz %1 no está instalado. Descárguelo con «orvanta models download %2», instale un archivo ggml o una carpeta del repositorio de modelos que ya tenga con «orvanta models import %2 FILE», o vuelva a ejecutar este comando con --download.</translation>
     </message>
     <message>
         <source>orvanta: downloading the speech model %1… %2 %</source>

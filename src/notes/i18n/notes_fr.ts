@@ -113,8 +113,9 @@
   orvanta notes show ID|--latest   print a note&apos;s text, nothing else
   orvanta notes delete ID          delete a note
   orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)
+  orvanta models download MODEL    download a speech model from the model hub and convert it
   orvanta models import MODEL FILE [--select]
-                                   install a Whisper ggml file you already have as MODEL
+                                   install a Whisper ggml file or model hub folder you already have as MODEL
                                    (small or large-v3-turbo, or the raw value); --select also chooses it
   orvanta models select MODEL      choose the speech model
   orvanta dictation start|stop|toggle
@@ -137,8 +138,9 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
   orvanta notes show ID|--latest   affiche le texte d&apos;une note, rien d&apos;autre
   orvanta notes delete ID          supprime une note
   orvanta models [--json]          liste les modèles vocaux, leur dossier d&apos;installation, le modèle choisi (*)
+  orvanta models download MODEL    télécharge un modèle vocal depuis le dépôt de modèles et le convertit
   orvanta models import MODEL FILE [--select]
-                                   installe comme MODEL un fichier ggml Whisper que vous avez déjà
+                                   installe comme MODEL un fichier ggml Whisper ou un dossier du dépôt de modèles que vous avez déjà
                                    (small ou large-v3-turbo, ou la valeur brute) ; --select le choisit aussi
   orvanta models select MODEL      choisit le modèle vocal
   orvanta dictation start|stop|toggle
@@ -153,8 +155,8 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
 </translation>
     </message>
     <message>
-        <source>The speech model %1 is not installed. Install a ggml file you already have with &apos;orvanta models import %2 FILE&apos;, let the Orvanta application download it, or run this command again with --download.</source>
-        <translation>Le modèle vocal %1 n&apos;est pas installé. Installez un fichier ggml que vous avez déjà avec « orvanta models import %2 FILE », laissez l&apos;application Orvanta le télécharger, ou relancez cette commande avec --download.</translation>
+        <source>The speech model %1 is not installed. Download it with &apos;orvanta models download %2&apos;, install a ggml file or model hub folder you already have with &apos;orvanta models import %2 FILE&apos;, or run this command again with --download.</source>
+        <translation>Le modèle vocal %1 n&apos;est pas installé. Téléchargez-le avec « orvanta models download %2 », installez un fichier ggml ou un dossier du dépôt de modèles que vous avez déjà avec « orvanta models import %2 FILE », ou relancez cette commande avec --download.</translation>
     </message>
     <message>
         <source>orvanta: downloading the speech model %1… %2 %</source>

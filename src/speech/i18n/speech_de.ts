@@ -332,4 +332,71 @@
         <translation>Large v3 Turbo (empfohlen, 630 MB)</translation>
     </message>
 </context>
+<context>
+    <name>ModelDownloadCommand</name>
+    <message>
+        <source>%1 MB of %2 MB</source>
+        <translation>%1 MB von %2 MB</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1: %2</source>
+        <translation>orvanta: Sprachmodell %1 wird heruntergeladen: %2</translation>
+    </message>
+    <message>
+        <source>orvanta: converting the speech model %1… %2 %</source>
+        <translation>orvanta: Sprachmodell %1 wird konvertiert … %2 %</translation>
+    </message>
+</context>
+<context>
+    <name>ModelDownloader</name>
+    <message>
+        <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
+        <translation>Nicht genug Speicherplatz für das Sprachmodell (%1 MB benötigt, %2 MB frei)</translation>
+    </message>
+    <message>
+        <source>The model repository stopped sending data for %1 s; the download can resume later</source>
+        <translation>Das Modell-Repository hat %1 s lang keine Daten gesendet; der Download kann später fortgesetzt werden</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 is damaged (checksum mismatch); it was deleted</source>
+        <translation>Die heruntergeladene Datei %1 ist beschädigt (Prüfsumme stimmt nicht); sie wurde gelöscht</translation>
+    </message>
+    <message>
+        <source>The model repository&apos;s file has an unexpected size (%1 bytes, %2 expected)</source>
+        <translation>Die Datei des Modell-Repositorys hat eine unerwartete Größe (%1 Bytes, %2 erwartet)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>The folder %1 holds no Whisper model: it needs config.json and model.safetensors</source>
+        <translation>Der Ordner %1 enthält kein Whisper-Modell: Er braucht config.json und model.safetensors</translation>
+    </message>
+</context>
+<context>
+    <name>TranscriptionService</name>
+    <message>
+        <source>Unknown speech model: %1</source>
+        <translation>Unbekanntes Sprachmodell: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Small (lighter, 175 MB)</source>
+        <translation>Small (leichter, 175 MB)</translation>
+    </message>
+    <message>
+        <source>Large v3 Turbo (recommended, 574 MB)</source>
+        <translation>Large v3 Turbo (empfohlen, 574 MB)</translation>
+    </message>
+</context>
 </TS>

@@ -332,4 +332,71 @@
         <translation>Large v3 Turbo (recomendado, 630 MB)</translation>
     </message>
 </context>
+<context>
+    <name>ModelDownloadCommand</name>
+    <message>
+        <source>%1 MB of %2 MB</source>
+        <translation>%1 MB de %2 MB</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>quedan %1</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1: %2</source>
+        <translation>orvanta: descargando el modelo de voz %1: %2</translation>
+    </message>
+    <message>
+        <source>orvanta: converting the speech model %1… %2 %</source>
+        <translation>orvanta: convirtiendo el modelo de voz %1… %2 %</translation>
+    </message>
+</context>
+<context>
+    <name>ModelDownloader</name>
+    <message>
+        <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
+        <translation>No hay espacio en disco suficiente para el modelo de voz (se necesitan %1 MB, hay %2 MB libres)</translation>
+    </message>
+    <message>
+        <source>The model repository stopped sending data for %1 s; the download can resume later</source>
+        <translation>El repositorio de modelos dejó de enviar datos durante %1 s; la descarga podrá continuar más tarde</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 is damaged (checksum mismatch); it was deleted</source>
+        <translation>El archivo descargado %1 está dañado (la suma de comprobación no coincide); se ha eliminado</translation>
+    </message>
+    <message>
+        <source>The model repository&apos;s file has an unexpected size (%1 bytes, %2 expected)</source>
+        <translation>El archivo del repositorio de modelos tiene un tamaño inesperado (%1 bytes, se esperaban %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>The folder %1 holds no Whisper model: it needs config.json and model.safetensors</source>
+        <translation>La carpeta %1 no contiene ningún modelo Whisper: necesita config.json y model.safetensors</translation>
+    </message>
+</context>
+<context>
+    <name>TranscriptionService</name>
+    <message>
+        <source>Unknown speech model: %1</source>
+        <translation>Modelo de voz desconocido: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Small (lighter, 175 MB)</source>
+        <translation>Small (más ligero, 175 MB)</translation>
+    </message>
+    <message>
+        <source>Large v3 Turbo (recommended, 574 MB)</source>
+        <translation>Large v3 Turbo (recomendado, 574 MB)</translation>
+    </message>
+</context>
 </TS>

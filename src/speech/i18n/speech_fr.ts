@@ -332,4 +332,71 @@
         <translation>Large v3 Turbo (recommandé, 630 Mo)</translation>
     </message>
 </context>
+<context>
+    <name>ModelDownloadCommand</name>
+    <message>
+        <source>%1 MB of %2 MB</source>
+        <translation>%1 Mo sur %2 Mo</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 Mo/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>%1 restantes</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1: %2</source>
+        <translation>orvanta : téléchargement du modèle vocal %1 : %2</translation>
+    </message>
+    <message>
+        <source>orvanta: converting the speech model %1… %2 %</source>
+        <translation>orvanta : conversion du modèle vocal %1… %2 %</translation>
+    </message>
+</context>
+<context>
+    <name>ModelDownloader</name>
+    <message>
+        <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
+        <translation>Pas assez d&apos;espace disque pour le modèle vocal (%1 Mo nécessaires, %2 Mo libres)</translation>
+    </message>
+    <message>
+        <source>The model repository stopped sending data for %1 s; the download can resume later</source>
+        <translation>Le dépôt de modèles n&apos;envoie plus rien depuis %1 s ; le téléchargement pourra reprendre plus tard</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 is damaged (checksum mismatch); it was deleted</source>
+        <translation>Le fichier téléchargé %1 est endommagé (somme de contrôle différente) ; il a été supprimé</translation>
+    </message>
+    <message>
+        <source>The model repository&apos;s file has an unexpected size (%1 bytes, %2 expected)</source>
+        <translation>Le fichier du dépôt de modèles n&apos;a pas la taille attendue (%1 octets, %2 attendus)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>The folder %1 holds no Whisper model: it needs config.json and model.safetensors</source>
+        <translation>Le dossier %1 ne contient pas de modèle Whisper : il lui faut config.json et model.safetensors</translation>
+    </message>
+</context>
+<context>
+    <name>TranscriptionService</name>
+    <message>
+        <source>Unknown speech model: %1</source>
+        <translation>Modèle vocal inconnu : %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperModel</name>
+    <message>
+        <source>Small (lighter, 175 MB)</source>
+        <translation>Small (plus léger, 175 Mo)</translation>
+    </message>
+    <message>
+        <source>Large v3 Turbo (recommended, 574 MB)</source>
+        <translation>Large v3 Turbo (recommandé, 574 Mo)</translation>
+    </message>
+</context>
 </TS>
