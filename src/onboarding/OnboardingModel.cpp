@@ -33,6 +33,29 @@ QList<int> OnboardingModel::visited() const
     return m_visited;
 }
 
+QList<int> OnboardingModel::marks() const
+{
+    QList<int> out;
+    for (int step = welcome; step <= tryIt; ++step) {
+        StepMark mark = StepMark::notDone;
+        if (step == m_step)
+            mark = StepMark::current;
+        else if (m_visited.contains(step) && (step != model || m_modelReady))
+            mark = StepMark::done;
+        out << int(mark);
+    }
+    return out;
+}
+
+void OnboardingModel::setModelReady(bool ready)
+{
+    if (ready == m_modelReady)
+        return;
+    m_modelReady = ready;
+    Q_EMIT modelReadyChanged();
+    Q_EMIT marksChanged();
+}
+
 void OnboardingModel::setStep(int step)
 {
     if (step < welcome || step > tryIt)
@@ -51,8 +74,10 @@ void OnboardingModel::setStep(int step)
     m_step = step;
     if (step == tryIt)
         refreshTryIt();
-    if (changed)
+    if (changed) {
         Q_EMIT stepChanged();
+        Q_EMIT marksChanged();
+    }
 }
 
 QString OnboardingModel::primaryTitle() const

@@ -63,27 +63,34 @@ private Q_SLOTS:
         using Tint = TrayController::StatusTint;
         QTest::addColumn<bool>("recording");
         QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Tint>("tint");
-        QTest::newRow("recording wins") << true << State::Failed << "Recording" << Tint::Red;
-        QTest::newRow("downloading") << false << State::Downloading << "Downloading 42%" << Tint::Blue;
-        QTest::newRow("failed") << false << State::Failed << "Model unavailable" << Tint::Orange;
-        QTest::newRow("idle") << false << State::Idle << "Setting up" << Tint::Secondary;
-        QTest::newRow("loading") << false << State::Loading << "Optimizing…" << Tint::Blue;
-        QTest::newRow("ready") << false << State::Ready << "Ready · offline" << Tint::Green;
+        QTest::addColumn<bool>("needsModel");
+        QTest::newRow("recording wins") << true << State::Failed << true << "Recording" << Tint::Red << true;
+        QTest::newRow("downloading") << false << State::Downloading << false << "Downloading 42%" << Tint::Blue << false;
+        QTest::newRow("failed") << false << State::Failed << true << "Model unavailable" << Tint::Orange << true;
+        QTest::newRow("idle, installed") << false << State::Idle << true << "Setting up" << Tint::Secondary << false;
+        QTest::newRow("idle, no model") << false << State::Idle << false << "No speech model" << Tint::Orange << true;
+        QTest::newRow("loading") << false << State::Loading << true << "Optimizing…" << Tint::Blue << false;
+        QTest::newRow("ready") << false << State::Ready << true << "Ready · works offline" << Tint::Green << false;
     }
 
     void statusChip()
     {
         QFETCH(bool, recording);
         QFETCH(ModelState::Kind, state);
+        QFETCH(bool, installed);
         QFETCH(QString, text);
         QFETCH(TrayController::StatusTint, tint);
+        QFETCH(bool, needsModel);
+        tray->setSelectedModelInstalled(installed);
         appState->setRecording(recording);
         tray->setModelProgress(0.42);
         tray->setModelState(state);
         QCOMPARE(tray->statusText(), text);
         QCOMPARE(tray->statusTint(), tint);
+        QCOMPARE(tray->needsModel(), needsModel);
     }
 
     void percentFollowsTheLocale()

@@ -48,7 +48,9 @@ Window {
                         checked: current
                         readonly property bool current: window.guide.step === index
                         readonly property bool visited: window.guide.visited.indexOf(index) >= 0
-                        readonly property string mark: current ? "current" : (visited ? "visited" : "plain")
+                        // A visited model step stays open until a model is ready.
+                        readonly property bool done: window.guide.marks[index] === OnboardingModel.StepMark.done
+                        readonly property string mark: current ? "current" : (done ? "visited" : "plain")
                         Layout.fillWidth: true
                         leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
                         onClicked: {
@@ -69,8 +71,8 @@ Window {
                                 SymbolIcon {
                                     anchors.centerIn: parent
                                     size: 14
-                                    name: row.current ? "circle.inset.filled" : (row.visited ? "checkmark.circle.fill" : "circle")
-                                    color: row.current ? Theme.accent : (row.visited ? Theme.green : Theme.tertiaryText)
+                                    name: row.current ? "circle.inset.filled" : (row.done ? "checkmark.circle.fill" : "circle")
+                                    color: row.current ? Theme.accent : (row.done ? Theme.green : Theme.tertiaryText)
                                 }
                             }
                             Label {
@@ -306,7 +308,8 @@ Window {
                     }
                 }
             }
-            ModelStatusSlot {
+            ModelStatusView {
+                objectName: "modelStatus"
                 Layout.maximumWidth: 380
                 Layout.fillWidth: true
                 transcription: window.transcription
@@ -328,6 +331,41 @@ Window {
         ColumnLayout {
             spacing: 10
             StepHeader { title: qsTr("Try it"); subtitle: window.guide.tryItSubtitle }
+            // Without a ready model a dictation cannot work: say so, and offer the ways to get one.
+            Rectangle {
+                objectName: "needsModel"
+                visible: !window.guide.modelReady
+                Layout.fillWidth: true
+                implicitHeight: needsModelColumn.implicitHeight + 24
+                radius: 12
+                color: Qt.alpha(Theme.orange, 0.08)
+                border.color: Qt.alpha(Theme.orange, 0.4)
+                border.width: 0.5
+                ColumnLayout {
+                    id: needsModelColumn
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 8
+                    RowLayout {
+                        spacing: 6
+                        Layout.fillWidth: true
+                        SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange; Layout.alignment: Qt.AlignTop }
+                        Label {
+                            objectName: "needsModelText"
+                            text: qsTr("Dictation needs a speech model. Download one, or use a model file you already have.")
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    ModelStatusView {
+                        objectName: "tryItModelStatus"
+                        Layout.fillWidth: true
+                        transcription: window.transcription
+                        selected: window.guide.selectedModel
+                        installed: window.guide.selectedModelInstalled
+                    }
+                }
+            }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.minimumHeight: 84

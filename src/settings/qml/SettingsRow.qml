@@ -11,14 +11,18 @@ RowLayout {
     default property alias control: holder.data
     Layout.fillWidth: true
     spacing: 12
+    // Every row's label takes the same share, so that the fields of a form start at one x.
     Label {
         text: row.label
         wrapMode: Text.Wrap
-        Layout.fillWidth: true
-        Layout.minimumWidth: Math.min(implicitWidth, 150)
+        Layout.preferredWidth: Math.round(row.width * 0.45)
+        Layout.maximumWidth: Math.round(row.width * 0.45)
     }
     RowLayout {
         id: holder
+        objectName: "rowField"
         spacing: 6
+        Layout.maximumWidth: row.width * 0.55 - row.spacing
     }
+    Item { Layout.fillWidth: true }
 }

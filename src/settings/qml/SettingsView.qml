@@ -13,8 +13,11 @@ ApplicationWindow {
     width: 480
     minimumWidth: 480
     maximumWidth: 480
-    // The whole tab when the screen has room for it; otherwise it scrolls.
-    height: Math.min(Math.max(560, Screen.desktopAvailableHeight - 100), tabs.implicitHeight + (stack.currentIndex === 0 ? general.implicitHeight : dictation.implicitHeight) + 40)
+    // One height for every tab (the taller one), within a small laptop's screen; a longer tab
+    // scrolls.
+    readonly property int fittingHeight: Math.min(maximumFittingHeight, Screen.desktopAvailableHeight - 40)
+    readonly property int maximumFittingHeight: 700
+    height: Math.min(fittingHeight, tabs.implicitHeight + Math.max(general.implicitHeight, dictation.implicitHeight) + 40)
 
     onVisibleChanged: if (visible) refreshTab()
     function refreshTab() {
