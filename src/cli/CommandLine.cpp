@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/DictationPipeline.h"
-#include "cli/ModelInstall.h"
+#include "speech/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
 #include "core/AppState.h"

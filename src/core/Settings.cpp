@@ -167,8 +167,15 @@ QString formattingModel()
 
 QString modelRepositoryURL()
 {
-    const QString s = stringValue(SettingsKey::modelRepositoryURL);
-    return s.isEmpty() ? defaultModelRepositoryURL : s;
+    // A chosen address wins; else HF_ENDPOINT moves the default, as the hub's own clients let it.
+    QString s = stringValue(SettingsKey::modelRepositoryURL);
+    if (s.isEmpty())
+        s = qEnvironmentVariable("HF_ENDPOINT");
+    if (s.isEmpty())
+        s = defaultModelRepositoryURL;
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
 }
 
 QString updateFeedURL()

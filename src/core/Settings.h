@@ -60,6 +60,6 @@ QString modelRepositoryURL();
 QString updateFeedURL();
 
 inline const QString defaultFormattingEndpoint = QStringLiteral("http://127.0.0.1:11434/v1");
-inline const QString defaultModelRepositoryURL =
-    QStringLiteral("https://huggingface.co/ggerganov/whisper.cpp/resolve/main");
+// The model hub's address; a model's files are under <address>/<repository>/resolve/<revision>/.
+inline const QString defaultModelRepositoryURL = QStringLiteral("https://huggingface.co");
 } // namespace Settings

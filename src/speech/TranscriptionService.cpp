@@ -142,7 +142,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             request.url = QUrl(Settings::modelRepositoryURL() + QLatin1Char('/') + model.fileName());
             request.folder = QDir(modelsDir).filePath(model.rawValue());
             request.fileName = model.fileName();
-            request.sha1 = model.sha1();
+            request.sha1 = {};
             auto progress = [self, g](double fraction) {
                 // Only the newest preparation, and only while it is still downloading, shows progress.
                 if (self && self->m_generation == g && self->m_state.kind == StateKind::Downloading)
@@ -165,7 +165,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             clock.start();
         }
 
-        auto loaded = co_await m_engine.load(QDir(folder).filePath(model.fileName()), g);
+        auto loaded = co_await m_engine.load(model.installedFile().value_or(QDir(folder).filePath(model.fileName())), g);
         if (!self)
             co_return;
         if (!loaded) {
@@ -199,6 +199,24 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         m_loadTask.reset();
     }
     preparation->finish(failure.description);
+}
+
+void TranscriptionService::cancelPreparation()
+{
+    if (m_loadTask && !m_loadTask->done) {
+        ++m_generation;
+        m_loadTask->cancel();
+        m_loadTask.reset();
+    }
+    if (m_state.kind != StateKind::Ready)
+        setState(State::idle());
+}
+
+void TranscriptionService::importModel(const QString &modelRawValue, const QString &pathOrFolder)
+{
+    Q_UNUSED(modelRawValue);
+    Q_UNUSED(pathOrFolder);
+    setState(State::failed(tr("Importing a model is not available yet")));
 }
 
 void TranscriptionService::beginLiveRecording(LanguageChoice languages)

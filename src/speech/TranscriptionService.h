@@ -23,6 +23,13 @@ class TranscriptionService : public QObject, public Transcribing
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString model READ modelRawValue NOTIFY modelChanged)
+    // While downloading: bytes of all the model's files, the recent speed and the time left
+    // (-1 while unknown); converting is true while the downloaded weights become the engine's file.
+    Q_PROPERTY(qint64 bytesReceived READ bytesReceived NOTIFY stateChanged)
+    Q_PROPERTY(qint64 bytesTotal READ bytesTotal NOTIFY stateChanged)
+    Q_PROPERTY(double bytesPerSecond READ bytesPerSecond NOTIFY stateChanged)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY stateChanged)
+    Q_PROPERTY(bool converting READ converting NOTIFY stateChanged)
 
 public:
     using StateKind = ModelState::Kind;
@@ -30,8 +37,13 @@ public:
     struct State
     {
         StateKind kind = StateKind::Idle;
-        double progress = 0; // Downloading
+        double progress = 0; // Downloading: 0 to 1
         QString message;     // Failed
+        qint64 bytesReceived = 0;
+        qint64 bytesTotal = 0;
+        double bytesPerSecond = 0;
+        int secondsLeft = -1;
+        bool converting = false;
         static State idle() { return {}; }
         static State downloading(double p) { return {StateKind::Downloading, p, {}}; }
         static State loading() { return {StateKind::Loading, 0, {}}; }
@@ -47,6 +59,11 @@ public:
     StateKind stateKind() const { return m_state.kind; }
     double progress() const { return m_state.progress; }
     QString message() const { return m_state.message; }
+    qint64 bytesReceived() const { return m_state.bytesReceived; }
+    qint64 bytesTotal() const { return m_state.bytesTotal; }
+    double bytesPerSecond() const { return m_state.bytesPerSecond; }
+    int secondsLeft() const { return m_state.secondsLeft; }
+    bool converting() const { return m_state.converting; }
     WhisperModel model() const { return m_model; }
     QString modelRawValue() const { return m_model.rawValue(); }
     int generation() const { return m_generation; }
@@ -57,6 +74,14 @@ public:
     void prepare(WhisperModel model);
     // For QML: a raw value; unknown values are ignored.
     Q_INVOKABLE void prepare(const QString &modelRawValue);
+
+    // Stops the download, conversion or load under way: back to Idle, download offered again.
+    // A partial download is kept for the next attempt to resume.
+    Q_INVOKABLE void cancelPreparation();
+    // Installs a model the user already has, a whisper.cpp ggml file or a folder in the hub's
+    // layout (config.json, model.safetensors...), as that catalogue entry, then loads it:
+    // Loading, then Ready, or Failed with the reason. Unknown raw values fail too.
+    Q_INVOKABLE void importModel(const QString &modelRawValue, const QString &pathOrFolder);
 
     QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) override;
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "speech/ModelSource.h"
+#include "speech/WhisperConversion.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,13 +31,20 @@ public:
     QString rawValue() const;
     QString id() const { return rawValue(); }
     QString label() const;
-    // The ggml file of this model in the model repository, and inside its folder.
+    // The publisher's files on the model hub, at a pinned revision.
+    ModelSource source() const;
+    // The converted ggml file installed inside the model's folder, the weight type it is converted
+    // to, and roughly its size on disk (for the free-space check before a download).
     QString fileName() const;
-    // SHA-1 of the file where upstream publishes one (lower-case hex), else empty.
-    QString sha1() const;
+    WhisperWeightType weightType() const;
+    qint64 installedSize() const;
+    // Files an earlier version installed under another name; they still count as this model.
+    QStringList legacyFileNames() const;
 
     // The remembered folder when it still holds the model's file; else nothing.
     std::optional<QString> installedFolder() const;
+    // The model's file inside that folder.
+    std::optional<QString> installedFile() const;
     void setInstalledFolder(const QString &folder) const;
 
     bool operator==(const WhisperModel &) const = default;

@@ -1,6 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "OrvantaProcess.h"
-#include "cli/ModelInstall.h"
+#include "speech/ModelInstall.h"
 #include "core/Settings.h"
 #include "notes/NoteStore.h"
 #include "speech/TinyModel.h"

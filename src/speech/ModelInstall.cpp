@@ -1,4 +1,4 @@
-#include "cli/ModelInstall.h"
+#include "speech/ModelInstall.h"
 
 #include <QDir>
 #include <QFile>
