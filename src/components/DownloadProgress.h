@@ -43,7 +43,7 @@ public:
     // A size on disk in decimal units ("967 MB", "1.6 GB", "967 Mo" in French).
     static QString byteCount(qint64 bytes);
     static QString speed(double bytesPerSecond);
-    // "45 s left", "4 min left", "1 h 5 min left".
+    // "45 sec left", "4 min left", "1 hr 5 min left" (the locale's short units).
     static QString timeLeft(int seconds);
 
 Q_SIGNALS:

@@ -46,7 +46,9 @@ QString toolTip(bool isRecording, qint64 pendingJobs, ModelState::Kind model, do
     QString doing;
     if (isRecording)
         doing = tr("Recording");
-    else if (pendingJobs > 0)
+    else if (pendingJobs == 1)
+        doing = tr("Transcribing a fennik");
+    else if (pendingJobs > 1)
         doing = tr("Transcribing %n fenniks", int(std::min<qint64>(pendingJobs, INT_MAX)));
     else {
         switch (model) {

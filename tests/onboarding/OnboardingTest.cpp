@@ -270,6 +270,48 @@ private Q_SLOTS:
         QVERIFY(Settings::onboardingCompleted());
         QCOMPARE(m_prepared, QList<QString>{small});
     }
+    // A visited model step is ticked only once a model is ready.
+    void modelStepTickedOnlyWithAReadyModel()
+    {
+        OnboardingModel model(m_services, noteSource());
+        using Mark = OnboardingModel::StepMark;
+        model.setStep(OnboardingModel::model);
+        model.setStep(OnboardingModel::tryIt);
+        QCOMPARE(model.marks().at(OnboardingModel::welcome), int(Mark::done));
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
+        QCOMPARE(model.marks().at(OnboardingModel::tryIt), int(Mark::current));
+        QSignalSpy marks(&model, &OnboardingModel::marksChanged);
+        model.setModelReady(true);
+        model.setModelReady(true);
+        QCOMPARE(marks.count(), 1);
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::done));
+        // Not visited: no tick, ready model or not.
+        QCOMPARE(model.marks().at(OnboardingModel::permissions), int(Mark::notDone));
+        model.setModelReady(false); // the model failed later
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
+    }
+
+    // Going on without a model: the last step says dictation needs one and offers the ways.
+    void lastStepSaysDictationNeedsAModel()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::tryIt);
+        QTRY_VERIFY(item(window, QStringLiteral("needsModel")));
+        QVERIFY(item(window, QStringLiteral("useModelFile")));
+        QVERIFY(item(window, QStringLiteral("prepareModel")));
+        // The card stays inside the step area.
+        QQuickItem *card = item(window, QStringLiteral("needsModel"));
+        const QRectF inScene = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QVERIFY(inScene.right() <= window->width() && inScene.bottom() <= window->height());
+        controller.model()->setModelReady(true);
+        QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
+    }
 };
 
 QTEST_MAIN(OnboardingTest)

@@ -5,6 +5,7 @@
 #include "hud/FloatingPanel.h"
 #include "retrieval/TimeFormat.h"
 #include "tray/TrayIcon.h"
+#include "tray/TrayStatusIcon.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -302,6 +303,55 @@ private Q_SLOTS:
         tray->show();
         QVERIFY(activateForTest(tray->window()));
         QCOMPARE(tray->window()->width(), 340);
+    }
+    void toolTip_data()
+    {
+        using State = ModelState::Kind;
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("recording first") << true << 2 << State::Failed << "Orvanta · Recording";
+        QTest::newRow("transcribing one") << false << 1 << State::Ready << "Orvanta · Transcribing a fennik";
+        QTest::newRow("transcribing three") << false << 3 << State::Ready << "Orvanta · Transcribing 3 fenniks";
+        QTest::newRow("downloading") << false << 0 << State::Downloading << "Orvanta · Downloading the speech model (42%)";
+        QTest::newRow("failed") << false << 0 << State::Failed << "Orvanta · The speech model couldn't load";
+        QTest::newRow("loading") << false << 0 << State::Loading << "Orvanta · Loading the speech model…";
+        QTest::newRow("ready") << false << 0 << State::Ready << "Orvanta · Ready";
+    }
+    void toolTip()
+    {
+        QFETCH(bool, recording);
+        QFETCH(int, jobs);
+        QFETCH(ModelState::Kind, state);
+        QFETCH(QString, tip);
+        appState->setRecording(recording);
+        appState->setPendingJobs(jobs);
+        TrayStatusIcon icon(appState.get());
+        icon.setModelState(state, 0.42);
+        QCOMPARE(icon.toolTip(), tip);
+        icon.setProblem(QStringLiteral("The shortcut is taken."));
+        QCOMPARE(icon.toolTip(), tip + QStringLiteral("\nThe shortcut is taken."));
+    }
+
+    // Without a model the window says that dictation needs one, and offers the ways to get one.
+    void windowSaysDictationNeedsAModel()
+    {
+        if (!onX())
+            QSKIP("needs the X server of scripts/test");
+        tray->setModelState(ModelState::Kind::Idle);
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QTRY_VERIFY(find("needsModel")->isVisible());
+        QVERIFY(!find("captureText")->isVisible());
+        QVERIFY(find("trayModelStatus")->isVisible());
+        QList<QQuickItem *> files;
+        collect(tray->window()->contentRoot(), "useModelFile", files);
+        QVERIFY(std::any_of(files.begin(), files.end(), [](QQuickItem *i) { return i->isVisible(); }));
+        tray->setModelState(ModelState::Kind::Ready);
+        QTRY_VERIFY(find("captureText")->isVisible());
+        QVERIFY(!find("needsModel")->isVisible());
+        QVERIFY(!find("trayModelStatus")->isVisible());
     }
 };
 

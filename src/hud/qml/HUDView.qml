@@ -89,6 +89,7 @@ Item {
         // outside it.
         Item {
             id: row
+            objectName: "capsuleRow"
             readonly property real naturalWidth: current.item ? current.item.width : 0
             anchors.centerIn: parent
             width: Math.min(naturalWidth, capsule.width - 32)

@@ -11,18 +11,18 @@ RowLayout {
     default property alias control: holder.data
     Layout.fillWidth: true
     spacing: 12
-    // Every row's label takes the same share, so that the fields of a form start at one x.
+    // Every row's label has one width, so that the fields of a form start at one x; a longer
+    // label wraps.
     Label {
         text: row.label
         wrapMode: Text.Wrap
-        Layout.preferredWidth: Math.round(row.width * 0.45)
-        Layout.maximumWidth: Math.round(row.width * 0.45)
+        Layout.preferredWidth: 190
+        Layout.maximumWidth: 190
     }
     RowLayout {
         id: holder
         objectName: "rowField"
         spacing: 6
-        Layout.maximumWidth: row.width * 0.55 - row.spacing
     }
     Item { Layout.fillWidth: true }
 }

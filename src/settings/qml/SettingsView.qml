@@ -13,11 +13,10 @@ ApplicationWindow {
     width: 480
     minimumWidth: 480
     maximumWidth: 480
-    // One height for every tab (the taller one), within a small laptop's screen; a longer tab
-    // scrolls.
-    readonly property int fittingHeight: Math.min(maximumFittingHeight, Screen.desktopAvailableHeight - 40)
-    readonly property int maximumFittingHeight: 700
-    height: Math.min(fittingHeight, tabs.implicitHeight + Math.max(general.implicitHeight, dictation.implicitHeight) + 40)
+    // One height for every tab, within a small laptop's screen (768 pixels less its panels); a
+    // tab longer than that scrolls. Fixed rather than the taller tab's: a hidden tab is not laid
+    // out, so its height is not known before it is shown.
+    height: Math.min(680, Screen.desktopAvailableHeight - 40)
 
     onVisibleChanged: if (visible) refreshTab()
     function refreshTab() {
