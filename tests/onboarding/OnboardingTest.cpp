@@ -1,3 +1,4 @@
+#include "core/ModelState.h"
 #include "core/Settings.h"
 #include "onboarding/OnboardingWindowController.h"
 
@@ -6,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The guide's state and its window's closing, with the real settings file; when a display is
@@ -311,6 +313,39 @@ private Q_SLOTS:
         QVERIFY(inScene.right() <= window->width() && inScene.bottom() <= window->height());
         controller.model()->setModelReady(true);
         QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
+    }
+    // Both model cards put their title and detail at one x, and the status under them starts
+    // with its text right after the "Model ready" mark.
+    void modelCardsAlignTheirTexts()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::model);
+        QList<qreal> xs;
+        QTRY_VERIFY(item(window, QStringLiteral("cardTitle")));
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *i) {
+            if (i->objectName() == u"cardTitle" || i->objectName() == u"cardDetail")
+                xs << i->mapToScene(QPointF(0, 0)).x();
+            for (QQuickItem *child : i->childItems())
+                collect(child);
+        };
+        QTest::qWait(600); // the step's slide-in
+        collect(window->contentItem());
+        QCOMPARE(xs.size(), 4);
+        for (qreal x : xs)
+            QVERIFY2(qAbs(x - xs.first()) < 1, qPrintable(QString::number(x) + u'/' + QString::number(xs.first())));
+
+        QQuickItem *status = item(window, QStringLiteral("modelStatus"));
+        QVERIFY(status);
+        status->setProperty("modelState", int(ModelState::Kind::Ready));
+        QQuickItem *ready = nullptr;
+        QTRY_VERIFY((ready = item(window, QStringLiteral("modelReady"))));
+        QTRY_COMPARE(ready->x(), 14.0 + 6.0); // the 14-point mark, then the row's spacing
     }
 };
 

@@ -153,7 +153,7 @@ Window {
             spacing: 0
             SymbolIcon { name: "sparkles"; size: 42; color: Theme.accent; Layout.bottomMargin: 10 }
             StepHeader {
-                title: qsTr("Capture ideas the moment they fennik")
+                title: qsTr("Capture ideas the moment they come")
                 subtitle: qsTr("Speak a thought without leaving what you're doing, then paste it later wherever you type.")
             }
             Repeater {
@@ -290,10 +290,13 @@ Window {
                             size: 16
                             color: card.selected ? Theme.accent : Theme.tertiaryText
                         }
+                        // Filling the card keeps both cards' texts at one x, after the mark.
                         ColumnLayout {
                             spacing: 2
+                            Layout.fillWidth: true
                             RowLayout {
-                                Label { text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
+                                Layout.fillWidth: true
+                                Label { objectName: "cardTitle"; text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
                                     visible: card.modelData.badge.length > 0
                                     text: card.modelData.badge
@@ -302,8 +305,9 @@ Window {
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
                                     background: Rectangle { radius: height / 2; color: Qt.alpha(Theme.accent, 0.12) }
                                 }
+                                Item { Layout.fillWidth: true }
                             }
-                            Label { text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText }
+                            Label { objectName: "cardDetail"; text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; Layout.fillWidth: true }
                         }
                     }
                 }
