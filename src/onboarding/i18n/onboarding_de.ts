@@ -47,12 +47,16 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Halten Sie Ideen fest, sobald sie kommen</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Ideen festhalten, sobald es Fennik macht</translation>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>Das Diktat braucht ein Sprachmodell. Laden Sie eines herunter oder verwenden Sie eine Modelldatei, die Sie schon haben.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>

@@ -47,12 +47,16 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Atrás</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Captura tus ideas en cuanto surgen</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Atrapa tus ideas en cuanto hacen fennik</translation>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>El dictado necesita un modelo de voz. Descarga uno o usa un archivo de modelo que ya tengas.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>

@@ -47,12 +47,16 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Retour</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Capturez vos idées dès qu’elles viennent</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Capturez vos idées dès qu’elles font fennik</translation>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>La dictée a besoin d’un modèle vocal. Téléchargez-en un, ou utilisez un fichier de modèle que vous avez déjà.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
