@@ -1,7 +1,6 @@
 #include "cli/CommandLine.h"
 
 #include "cli/DictationPipeline.h"
-#include "speech/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
@@ -10,6 +9,7 @@
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
+#include "speech/ModelInstall.h"
 #include "speech/TranscriptionService.h"
 
 #include <QDir>

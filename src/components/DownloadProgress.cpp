@@ -2,11 +2,10 @@
 
 #include <QLocale>
 
-#include <unicode/measunit.h>
-#include <unicode/numberformatter.h>
-
 #include <algorithm>
 #include <cmath>
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
 
 namespace {
 
@@ -48,8 +47,7 @@ DownloadProgress::DownloadProgress(QObject *parent)
     : QObject(parent)
 {}
 
-template<typename T>
-void DownloadProgress::set(T &field, T value)
+template<typename T> void DownloadProgress::set(T &field, T value)
 {
     if (field == value)
         return;
@@ -137,7 +135,8 @@ QString DownloadProgress::detailText() const
 {
     QStringList parts;
     if (m_total > 0)
-        parts << tr("%1 of %2", "bytes done of the total").arg(byteCount(std::min(m_received, m_total)), byteCount(m_total));
+        parts << tr("%1 of %2", "bytes done of the total")
+                     .arg(byteCount(std::min(m_received, m_total)), byteCount(m_total));
     else if (m_received > 0)
         parts << byteCount(m_received);
     if (m_speed > 0)

@@ -50,8 +50,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    template<typename T>
-    void set(T &field, T value);
+    template<typename T> void set(T &field, T value);
 
     double m_fraction = 0;
     qint64 m_received = 0;

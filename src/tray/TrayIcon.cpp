@@ -42,7 +42,9 @@ QString accessibleName()
 
 QString toolTip(bool isRecording, qint64 pendingJobs, ModelState::Kind model, double progress)
 {
-    const auto tr = [](const char *text, int n = -1) { return QCoreApplication::translate("TrayIcon", text, nullptr, n); };
+    const auto tr = [](const char *text, int n = -1) {
+        return QCoreApplication::translate("TrayIcon", text, nullptr, n);
+    };
     QString doing;
     if (isRecording)
         doing = tr("Recording");

@@ -62,7 +62,8 @@ void TrayStatusIcon::setModelState(ModelState::Kind state, double progress)
 
 QString TrayStatusIcon::toolTip() const
 {
-    QString tip = TrayIcon::toolTip(m_appState->isRecording(), m_appState->pendingJobs(), m_modelState, m_modelProgress);
+    QString tip =
+        TrayIcon::toolTip(m_appState->isRecording(), m_appState->pendingJobs(), m_modelState, m_modelProgress);
     // A shortcut that cannot work is said here too, for those who only hover the icon.
     if (!m_problem.isEmpty())
         tip += u'\n' + m_problem;

@@ -43,11 +43,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("speed");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("speedText");
-        QTest::newRow("megabytes") << "en_US" << qint64(967'000'000) << 3.25e6 << "967 MB" << "3.2 MB/s";
-        QTest::newRow("French units") << "fr_FR" << qint64(967'000'000) << 3.25e6 << "967 Mo" << "3,2 Mo/s";
-        QTest::newRow("not rounded up to the total") << "en_US" << qint64(966'999'999) << 12.6e6 << "966 MB" << "13 MB/s";
-        QTest::newRow("gigabytes") << "en_US" << qint64(1'620'000'000) << 250e3 << "1.6 GB" << "250 kB/s";
-        QTest::newRow("kilobytes") << "de_DE" << qint64(2'500) << 0.0 << "2 kB" << "0 kB/s";
+        QTest::newRow("megabytes") << "en_US" << qint64(967'000'000) << 3.25e6 << "967 MB"
+                                   << "3.2 MB/s";
+        QTest::newRow("French units") << "fr_FR" << qint64(967'000'000) << 3.25e6 << "967 Mo"
+                                      << "3,2 Mo/s";
+        QTest::newRow("not rounded up to the total") << "en_US" << qint64(966'999'999) << 12.6e6 << "966 MB"
+                                                     << "13 MB/s";
+        QTest::newRow("gigabytes") << "en_US" << qint64(1'620'000'000) << 250e3 << "1.6 GB"
+                                   << "250 kB/s";
+        QTest::newRow("kilobytes") << "de_DE" << qint64(2'500) << 0.0 << "2 kB"
+                                   << "0 kB/s";
     }
     void units()
     {
@@ -68,11 +73,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("speed");
         QTest::addColumn<int>("secondsLeft");
         QTest::addColumn<QString>("text");
-        QTest::newRow("everything known") << qint64(120e6) << qint64(967e6) << 3.2e6 << 230
-                                          << "120 MB of 967 MB · 3.2 MB/s · 4 min left";
+        QTest::newRow("everything known")
+            << qint64(120e6) << qint64(967e6) << 3.2e6 << 230 << "120 MB of 967 MB · 3.2 MB/s · 4 min left";
         QTest::newRow("minutes rounded up") << qint64(0) << qint64(967e6) << 0.0 << 61 << "0 kB of 967 MB · 2 min left";
-        QTest::newRow("seconds") << qint64(900e6) << qint64(967e6) << 5e6 << 14 << "900 MB of 967 MB · 5 MB/s · 14 sec left";
-        QTest::newRow("hours and minutes") << qint64(1e6) << qint64(3e9) << 0.0 << 3900 << "1 MB of 3 GB · 1 hr 5 min left";
+        QTest::newRow("seconds") << qint64(900e6) << qint64(967e6) << 5e6 << 14
+                                 << "900 MB of 967 MB · 5 MB/s · 14 sec left";
+        QTest::newRow("hours and minutes")
+            << qint64(1e6) << qint64(3e9) << 0.0 << 3900 << "1 MB of 3 GB · 1 hr 5 min left";
         QTest::newRow("total unknown") << qint64(120e6) << qint64(0) << 0.0 << -1 << "120 MB";
         QTest::newRow("more than the total") << qint64(990e6) << qint64(967e6) << 0.0 << -1 << "967 MB of 967 MB";
         QTest::newRow("nothing known yet") << qint64(0) << qint64(0) << 0.0 << -1 << "";

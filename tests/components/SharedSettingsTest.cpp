@@ -99,22 +99,21 @@ private Q_SLOTS:
     // the service's properties: a real transfer cannot be held at a given byte.
     void downloadShowsBytesSpeedTimeAndCancels()
     {
-        auto view = create(OrvantaQml::engine(),
-                           "import QtQuick\nimport Orvanta.Components\nModelStatusView {\n"
-                           "  width: 380; selected: 'openai_whisper-small_216MB'\n"
-                           "  transcription: QtObject {\n"
-                           "    property int stateKind: ModelState.Downloading\n"
-                           "    property real progress: 0.124\n"
-                           "    property string message: ''\n"
-                           "    property double bytesReceived: 120000000\n"
-                           "    property double bytesTotal: 967000000\n"
-                           "    property real bytesPerSecond: 3200000\n"
-                           "    property int secondsLeft: 230\n"
-                           "    property bool converting: false\n"
-                           "    property int cancels: 0\n"
-                           "    function cancelPreparation() { cancels++ }\n"
-                           "  }\n"
-                           "}");
+        auto view = create(OrvantaQml::engine(), "import QtQuick\nimport Orvanta.Components\nModelStatusView {\n"
+                                                 "  width: 380; selected: 'openai_whisper-small_216MB'\n"
+                                                 "  transcription: QtObject {\n"
+                                                 "    property int stateKind: ModelState.Downloading\n"
+                                                 "    property real progress: 0.124\n"
+                                                 "    property string message: ''\n"
+                                                 "    property double bytesReceived: 120000000\n"
+                                                 "    property double bytesTotal: 967000000\n"
+                                                 "    property real bytesPerSecond: 3200000\n"
+                                                 "    property int secondsLeft: 230\n"
+                                                 "    property bool converting: false\n"
+                                                 "    property int cancels: 0\n"
+                                                 "    function cancelPreparation() { cancels++ }\n"
+                                                 "  }\n"
+                                                 "}");
         QVERIFY(view);
         auto *percent = view->findChild<QObject *>(QStringLiteral("downloadPercent"));
         auto *detail = view->findChild<QObject *>(QStringLiteral("downloadDetail"));
@@ -149,7 +148,8 @@ private Q_SLOTS:
         QFETCH(bool, installed);
         QFETCH(QString, action);
         QFETCH(bool, offersFile);
-        auto view = create(OrvantaQml::engine(), "import QtQuick\nimport Orvanta.Components\nModelStatusView { width: 380 }");
+        auto view =
+            create(OrvantaQml::engine(), "import QtQuick\nimport Orvanta.Components\nModelStatusView { width: 380 }");
         QVERIFY(view);
         view->setProperty("installed", installed);
         auto *prepare = view->findChild<QObject *>(QStringLiteral("prepareModel"));
@@ -163,10 +163,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("imported");
-        QTest::newRow("a ggml file") << "/models/ggml-base.bin" << "/models/ggml-base.bin";
-        QTest::newRow("a hub folder's config") << "/models/whisper-base/config.json" << "/models/whisper-base";
-        QTest::newRow("a hub folder's weights") << "/models/whisper-base/model.safetensors" << "/models/whisper-base";
-        QTest::newRow("not a local file") << "https://example.org/ggml-base.bin" << "";
+        QTest::newRow("a ggml file") << "/models/ggml-base.bin"
+                                     << "/models/ggml-base.bin";
+        QTest::newRow("a hub folder's config") << "/models/whisper-base/config.json"
+                                               << "/models/whisper-base";
+        QTest::newRow("a hub folder's weights") << "/models/whisper-base/model.safetensors"
+                                                << "/models/whisper-base";
+        QTest::newRow("not a local file") << "https://example.org/ggml-base.bin"
+                                          << "";
     }
     void importPath()
     {

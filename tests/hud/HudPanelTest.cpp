@@ -160,9 +160,10 @@ private Q_SLOTS:
     void longMessageWraps()
     {
         RecordingHUD hud;
-        hud.show(HUDContent::message(QStringLiteral("exclamationmark.triangle"),
-                                     QStringLiteral("The speech model is not installed yet. Download it in the settings, or "
-                                                    "use a model file you already have.")));
+        hud.show(
+            HUDContent::message(QStringLiteral("exclamationmark.triangle"),
+                                QStringLiteral("The speech model is not installed yet. Download it in the settings, or "
+                                               "use a model file you already have.")));
         QWindow *w = hudWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_COMPARE(capsule(w)->opacity(), 1.0);

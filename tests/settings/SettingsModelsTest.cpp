@@ -2,12 +2,12 @@
 #include "core/LanguageNames.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
-#include "speech/TranscriptionService.h"
 #include "settings/DictationSettingsModel.h"
 #include "settings/GeneralSettingsModel.h"
 #include "settings/SettingsWindow.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
+#include "speech/TranscriptionService.h"
 #include "updates/UpdateService.h"
 
 #include <QDir>
@@ -15,8 +15,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 // The settings window's controls against the real settings file.
@@ -584,7 +584,8 @@ private Q_SLOTS:
                 xs << field->mapToScene(QPointF(0, 0)).x();
             QVERIFY(xs.size() >= 3);
             for (qreal x : xs)
-                QVERIFY2(qAbs(x - xs.first()) < 1, qPrintable(tab + u' ' + QString::number(x) + u'/' + QString::number(xs.first())));
+                QVERIFY2(qAbs(x - xs.first()) < 1,
+                         qPrintable(tab + u' ' + QString::number(x) + u'/' + QString::number(xs.first())));
         }
         QCOMPARE(heights.first(), heights.last());
     }

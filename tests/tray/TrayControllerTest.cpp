@@ -69,7 +69,8 @@ private Q_SLOTS:
         QTest::addColumn<Tint>("tint");
         QTest::addColumn<bool>("needsModel");
         QTest::newRow("recording wins") << true << State::Failed << true << "Recording" << Tint::Red << true;
-        QTest::newRow("downloading") << false << State::Downloading << false << "Downloading 42%" << Tint::Blue << false;
+        QTest::newRow("downloading") << false << State::Downloading << false << "Downloading 42%" << Tint::Blue
+                                     << false;
         QTest::newRow("failed") << false << State::Failed << true << "Model unavailable" << Tint::Orange << true;
         QTest::newRow("idle, installed") << false << State::Idle << true << "Setting up" << Tint::Secondary << false;
         QTest::newRow("idle, no model") << false << State::Idle << false << "No speech model" << Tint::Orange << true;
@@ -314,7 +315,8 @@ private Q_SLOTS:
         QTest::newRow("recording first") << true << 2 << State::Failed << "Orvanta · Recording";
         QTest::newRow("transcribing one") << false << 1 << State::Ready << "Orvanta · Transcribing a fennik";
         QTest::newRow("transcribing three") << false << 3 << State::Ready << "Orvanta · Transcribing 3 fenniks";
-        QTest::newRow("downloading") << false << 0 << State::Downloading << "Orvanta · Downloading the speech model (42%)";
+        QTest::newRow("downloading") << false << 0 << State::Downloading
+                                     << "Orvanta · Downloading the speech model (42%)";
         QTest::newRow("failed") << false << 0 << State::Failed << "Orvanta · The speech model couldn't load";
         QTest::newRow("loading") << false << 0 << State::Loading << "Orvanta · Loading the speech model…";
         QTest::newRow("ready") << false << 0 << State::Ready << "Orvanta · Ready";
