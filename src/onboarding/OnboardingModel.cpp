@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
+#include "components/DownloadProgress.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,23 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
     SettingsStore::instance()->setWhisperModel(rawValue);
     if (m_services->hasModelPreparation())
         m_services->prepareModel(*chosen);
+}
+
+QVariantList OnboardingModel::modelCards() const
+{
+    const WhisperModel turbo(WhisperModel::Case::largeV3Turbo);
+    const WhisperModel small(WhisperModel::Case::small);
+    return {
+        QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
+                    {QStringLiteral("title"), tr("Large v3 Turbo")},
+                    {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgress::byteCount(turbo.installedSize()))},
+                    {QStringLiteral("badge"), tr("Recommended")}},
+        QVariantMap{{QStringLiteral("value"), small.rawValue()},
+                    {QStringLiteral("title"), tr("Small")},
+                    {QStringLiteral("detail"),
+                     tr("Lighter and faster · %1").arg(DownloadProgress::byteCount(small.installedSize()))},
+                    {QStringLiteral("badge"), QString()}},
+    };
 }
 
 bool OnboardingModel::selectedModelInstalled() const

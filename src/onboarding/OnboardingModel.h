@@ -34,6 +34,9 @@ class OnboardingModel : public QObject
     Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
+    // The model cards, in catalogue order: [{value, title, detail, badge}], the detail with the
+    // model's size on disk.
+    Q_PROPERTY(QVariantList modelCards READ modelCards CONSTANT FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
     Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
@@ -92,6 +95,7 @@ public:
     // Stores the choice; starts it only when a preparation already exists.
     void setSelectedModel(const QString &rawValue);
     bool selectedModelInstalled() const;
+    QVariantList modelCards() const;
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }

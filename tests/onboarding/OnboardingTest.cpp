@@ -1,3 +1,4 @@
+#include "components/DownloadProgress.h"
 #include "core/ModelState.h"
 #include "core/Settings.h"
 #include "onboarding/OnboardingWindowController.h"
@@ -346,6 +347,20 @@ private Q_SLOTS:
         QQuickItem *ready = nullptr;
         QTRY_VERIFY((ready = item(window, QStringLiteral("modelReady"))));
         QTRY_COMPARE(ready->x(), 14.0 + 6.0); // the 14-point mark, then the row's spacing
+    }
+    // The cards say what each model takes on disk, from the catalogue.
+    void modelCardsShowTheSizeOnDisk()
+    {
+        OnboardingModel model(m_services, noteSource());
+        const QVariantList cards = model.modelCards();
+        QCOMPARE(cards.size(), 2);
+        for (const QVariant &card : cards) {
+            const auto entry = WhisperModel::fromRawValue(card.toMap().value(QStringLiteral("value")).toString());
+            QVERIFY(entry);
+            const QString size = DownloadProgress::byteCount(entry->installedSize());
+            QVERIFY2(card.toMap().value(QStringLiteral("detail")).toString().endsWith(size), qPrintable(size));
+        }
+        QCOMPARE(cards.first().toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("Recommended"));
     }
 };
 

@@ -4,6 +4,26 @@
 <context>
     <name>OnboardingModel</name>
     <message>
+        <source>Large v3 Turbo</source>
+        <translation>Large v3 Turbo</translation>
+    </message>
+    <message>
+        <source>Best accuracy · %1</source>
+        <translation>Meilleure précision · %1</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommandé</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Lighter and faster · %1</source>
+        <translation>Plus léger et plus rapide · %1</translation>
+    </message>
+    <message>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
@@ -46,6 +66,10 @@
 </context>
 <context>
     <name>OnboardingView</name>
+    <message>
+        <source>Dictation works once the speech model is ready.</source>
+        <translation>La dictée fonctionne dès que le modèle vocal est prêt.</translation>
+    </message>
     <message>
         <source>Capture ideas the moment they come</source>
         <translation>Capturez vos idées dès qu’elles viennent</translation>
@@ -121,26 +145,6 @@
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
         <translation>La transcription se fait sur cet ordinateur avec Whisper. Le modèle n’est téléchargé qu’une fois.</translation>
-    </message>
-    <message>
-        <source>Large v3 Turbo</source>
-        <translation>Large v3 Turbo</translation>
-    </message>
-    <message>
-        <source>Best accuracy · 630 MB</source>
-        <translation>Meilleure précision · 630 Mo</translation>
-    </message>
-    <message>
-        <source>Recommended</source>
-        <translation>Recommandé</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>Small</translation>
-    </message>
-    <message>
-        <source>Lighter and faster · 220 MB</source>
-        <translation>Plus léger et plus rapide · 220 Mo</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>

@@ -257,10 +257,7 @@ Window {
                 subtitle: qsTr("Transcription runs on this computer with Whisper. The model downloads once.")
             }
             Repeater {
-                model: [
-                    { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
-                    { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
-                ]
+                model: window.guide.modelCards
                 delegate: RadioButton {
                     id: card
                     required property var modelData
@@ -335,12 +332,15 @@ Window {
         ColumnLayout {
             spacing: 10
             StepHeader { title: qsTr("Try it"); subtitle: window.guide.tryItSubtitle }
-            // Without a ready model a dictation cannot work: say so, and offer the ways to get one.
+            // Without a ready model a dictation cannot work: until a try shows, say so in place of
+            // the try's status, and offer the ways to get one.
             Rectangle {
+                id: needsModelCard
                 objectName: "needsModel"
-                visible: !window.guide.modelReady
+                visible: !window.guide.modelReady && window.guide.tryItState === OnboardingModel.TryItState.waiting
                 Layout.fillWidth: true
-                implicitHeight: needsModelColumn.implicitHeight + 24
+                Layout.minimumHeight: 84
+                implicitHeight: Math.max(84, needsModelColumn.implicitHeight + 24)
                 radius: 12
                 color: Qt.alpha(Theme.orange, 0.08)
                 border.color: Qt.alpha(Theme.orange, 0.4)
@@ -356,12 +356,16 @@ Window {
                         SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange; Layout.alignment: Qt.AlignTop }
                         Label {
                             objectName: "needsModelText"
-                            text: qsTr("Dictation needs a speech model. Download one, or use a model file you already have.")
+                            // Idle or failed: nothing is coming unless the user acts.
+                            readonly property bool nothingComing: tryItModel.modelState === ModelState.Idle || tryItModel.modelState === ModelState.Failed
+                            text: nothingComing ? qsTr("Dictation needs a speech model. Download one, or use a model file you already have.")
+                                                : qsTr("Dictation works once the speech model is ready.")
                             wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                     }
                     ModelStatusView {
+                        id: tryItModel
                         objectName: "tryItModelStatus"
                         Layout.fillWidth: true
                         transcription: window.transcription
@@ -371,6 +375,7 @@ Window {
                 }
             }
             Rectangle {
+                visible: !needsModelCard.visible
                 Layout.fillWidth: true
                 Layout.minimumHeight: 84
                 implicitHeight: Math.max(84, status.implicitHeight + 24)

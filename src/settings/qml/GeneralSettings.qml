@@ -12,7 +12,6 @@ ColumnLayout {
     // Why the update controls are off; said under them, not only by greying them.
     readonly property string updatesOffText: updates ? model.updatesOffText(updates.hasUpdater) : ""
     spacing: 18
-    Layout.margins: 20
 
     SettingsSection {
         Layout.margins: 20
