@@ -46,6 +46,8 @@ public:
         int chunk = 0;              // > 0: send this many bytes every 2 ms
         qint64 streamBytes = 0;     // > 0: send this many filler bytes instead of body
         bool announceLength = true; // Content-Length header (else the close ends the body)
+        qint64 stallAfter = -1;     // send this many body bytes, then nothing, keeping the connection
+        QByteArray headers;         // more header lines, each ending in \r\n
     };
 
     explicit LoopbackHttpServer(const QHostAddress &address = QHostAddress::LocalHost)
@@ -165,7 +167,11 @@ private:
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (!r.location.isEmpty())
             head += "Location: " + r.location + "\r\n";
-        socket->write(head + "\r\n");
+        socket->write(head + r.headers + "\r\n");
+        if (r.stallAfter >= 0) {
+            socket->write(body.left(r.stallAfter));
+            return;
+        }
         if (r.streamBytes > 0)
             sendFiller(socket, r.streamBytes);
         else

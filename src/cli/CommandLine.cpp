@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/DictationPipeline.h"
+#include "cli/ModelDownloadCommand.h"
+#include "speech/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
 #include "core/AppState.h"
@@ -9,7 +11,6 @@
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
-#include "speech/ModelInstall.h"
 #include "speech/TranscriptionService.h"
 
 #include <QDir>
@@ -66,8 +67,9 @@ QString usage()
         "  orvanta notes show ID|--latest   print a note's text, nothing else\n"
         "  orvanta notes delete ID          delete a note\n"
         "  orvanta models [--json]          list the speech models, where they are installed, the chosen one (*)\n"
+        "  orvanta models download MODEL    download a speech model from the model hub and convert it\n"
         "  orvanta models import MODEL FILE [--select]\n"
-        "                                   install a Whisper ggml file you already have as MODEL\n"
+        "                                   install a Whisper ggml file or model hub folder you already have as MODEL\n"
         "                                   (small or large-v3-turbo, or the raw value); --select also chooses it\n"
         "  orvanta models select MODEL      choose the speech model\n"
         "  orvanta dictation start|stop|toggle\n"
@@ -302,9 +304,9 @@ int notesRepair()
 
 QString notInstalled(WhisperModel model)
 {
-    return CommandLine::tr("The speech model %1 is not installed. Install a ggml file you already have with "
-                           "'orvanta models import %2 FILE', let the Orvanta application download it, or run "
-                           "this command again with --download.")
+    return CommandLine::tr("The speech model %1 is not installed. Download it with 'orvanta models download %2', "
+                           "install a ggml file or model hub folder you already have with "
+                           "'orvanta models import %2 FILE', or run this command again with --download.")
         .arg(model.label(), ModelInstall::shortName(model));
 }
 
@@ -312,36 +314,8 @@ QString notInstalled(WhisperModel model)
 // download's progress on stderr.
 std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel model)
 {
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    int shown = -1;
-    QEventLoop loop;
-    QObject::connect(&speech, &TranscriptionService::stateChanged, &loop, [&] {
-        const auto state = speech.state();
-        if (state.kind == TranscriptionService::StateKind::Downloading) {
-            const int percent = int(state.progress * 100);
-            // A terminal gets one updating line; a log file one line every tenth.
-            if (percent != shown && (terminal || percent / 10 != shown / 10)) {
-                shown = percent;
-                err()
-                    << (terminal ? "\r" : "")
-                    << CommandLine::tr("orvanta: downloading the speech model %1… %2 %").arg(model.label()).arg(percent)
-                    << (terminal ? "" : "\n");
-                err().flush();
-            }
-        } else if (state.kind == TranscriptionService::StateKind::Ready ||
-                   state.kind == TranscriptionService::StateKind::Failed) {
-            loop.quit();
-        }
-    });
-    speech.prepare(model); // nothing new when this model is already being prepared
-    if (speech.stateKind() != TranscriptionService::StateKind::Ready &&
-        speech.stateKind() != TranscriptionService::StateKind::Failed)
-        loop.exec();
-    if (shown >= 0 && terminal)
-        err() << "\n";
-    err().flush();
-    if (speech.stateKind() == TranscriptionService::StateKind::Failed)
-        return TranscriptionError::modelUnavailable(speech.message()).description();
+    if (const auto failed = ModelDownloadCommand::prepare(speech, model, err()))
+        return TranscriptionError::modelUnavailable(*failed).description();
     return std::nullopt;
 }
 
@@ -473,15 +447,9 @@ int modelsSelect(WhisperModel model)
 
 int modelsImport(WhisperModel model, const QString &file, bool select)
 {
-    const bool allowMismatch = ModelInstall::shapeMismatchAllowedByEnvironment();
-    auto installed = ModelInstall::install(model, file, allowMismatch);
+    auto installed = ModelInstall::install(model, file);
     if (!installed)
         return failure(installed.error());
-    if (installed->shapeMismatch)
-        err() << CommandLine::tr("orvanta: warning: installed a Whisper model of another size (%1) as the %2 "
-                                 "model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.")
-                     .arg(ModelInstall::describe(installed->info), ModelInstall::shortName(model))
-              << "\n";
     out() << installed->path << "\n";
     out().flush();
     err().flush();
@@ -549,6 +517,10 @@ int CommandLine::run(int argc, char **argv)
                 return usageError(tr("models import takes a model and a file."));
             const auto model = modelArgument(rest.at(1), &code);
             return model ? modelsImport(*model, rest.at(2), select) : code;
+        }
+        if (sub == QLatin1String("download") && rest.size() == 2) {
+            const auto model = modelArgument(rest.at(1), &code);
+            return model ? ModelDownloadCommand::run(*model, out(), err()) : code;
         }
         return usageError(tr("Unknown models command: %1").arg(rest.join(QLatin1Char(' '))));
     }

@@ -1,5 +1,7 @@
 #include "speech/ModelInstall.h"
 
+#include "speech/WhisperConversion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,11 +69,6 @@ QString ModelInstall::describe(const ModelFileInfo &info)
         .arg(info.multilingual() ? tr("multilingual") : tr("English only"));
 }
 
-bool ModelInstall::shapeMismatchAllowedByEnvironment()
-{
-    return qEnvironmentVariable("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH") == QLatin1String("1");
-}
-
 namespace {
 
 // Copies every byte and makes it durable; the error is a user-facing description.
@@ -103,39 +100,42 @@ void syncDirectory(const QString &dir)
     }
 }
 
-} // namespace
-
-Expected<ModelInstall::Installed, QString> ModelInstall::install(WhisperModel model, const QString &file,
-                                                                 bool allowShapeMismatch)
+QString wrongModel(WhisperModel model, const ModelFileInfo &info)
 {
-    const QFileInfo source(file);
-    if (!source.exists())
-        return tr("No such file: %1").arg(file);
-    if (!source.isFile())
-        return tr("Not a file: %1").arg(file);
+    return ModelInstall::tr("This file is not the Whisper model %1: it has %2, where %1 has %3.")
+        .arg(ModelInstall::shortName(model), ModelInstall::describe(info),
+             ModelInstall::describe(ModelInstall::expectedShape(model)));
+}
 
+// Into place in one step, readable as a downloaded model is, and durable.
+std::optional<QString> moveIntoPlace(const QString &from, const QString &target)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0)
+        return ModelInstall::tr("The model cannot be written to %1: %2")
+            .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    syncDirectory(QFileInfo(target).path());
+    return std::nullopt;
+}
+
+Expected<ModelInstall::Installed, QString> placeFile(WhisperModel model, const QString &file, const QString &folder,
+                                                     const QString &target)
+{
     // Checked before copying so that a wrong file fails at once, and again once copied so that
     // what gets installed is exactly what was checked.
-    auto checked = checkModelFile(source.absoluteFilePath());
+    auto checked = checkModelFile(file);
     if (!checked)
         return checked.error();
-    const bool mismatch = !hasShape(checked.value(), model);
-    if (mismatch && !allowShapeMismatch)
-        return tr("This file is not the Whisper model %1: it has %2, where %1 has %3.")
-            .arg(shortName(model), describe(checked.value()), describe(expectedShape(model)));
+    if (!ModelInstall::hasShape(checked.value(), model))
+        return wrongModel(model, checked.value());
 
-    const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(model.rawValue());
-    if (!QDir().mkpath(folder))
-        return tr("The folder %1 cannot be created").arg(folder);
-    const QString target = QDir(folder).filePath(model.fileName());
-
-    QFile in(source.absoluteFilePath());
+    QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        return tr("The model file cannot be read: %1").arg(in.errorString());
+        return ModelInstall::tr("The model file cannot be read: %1").arg(in.errorString());
     // Beside the target, so that the final rename stays on one file system and is atomic.
     QTemporaryFile out(target + QStringLiteral(".import-XXXXXX"));
     if (!out.open())
-        return tr("The model cannot be written to %1: %2").arg(folder, out.errorString());
+        return ModelInstall::tr("The model cannot be written to %1: %2").arg(folder, out.errorString());
     if (const auto failed = copyInto(in, out))
         return *failed;
     auto copied = checkModelFile(out.fileName());
@@ -145,14 +145,66 @@ Expected<ModelInstall::Installed, QString> ModelInstall::install(WhisperModel mo
     const ModelFileInfo &b = copied.value();
     if (a.nVocab != b.nVocab || a.nAudioLayer != b.nAudioLayer || a.nTextLayer != b.nTextLayer ||
         a.nAudioState != b.nAudioState || a.nMels != b.nMels || a.tensorCount != b.tensorCount)
-        return tr("The model file changed while it was being copied");
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return tr("The model cannot be written to %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return ModelInstall::tr("The model file changed while it was being copied");
+    if (const auto failed = moveIntoPlace(out.fileName(), target))
+        return *failed;
     out.setAutoRemove(false);
-    // A temporary file is private; the model is as readable as a downloaded one.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    syncDirectory(folder);
+    return ModelInstall::Installed{folder, target, copied.value()};
+}
 
-    model.setInstalledFolder(folder);
-    return Installed{folder, target, copied.value(), mismatch};
+Expected<ModelInstall::Installed, QString> placeHubFolder(WhisperModel model, const QString &hubFolder,
+                                                          const QString &folder, const QString &target,
+                                                          const std::function<bool(double)> &progress)
+{
+    // A fixed name beside the target: a conversion cut short by a crash is overwritten next time.
+    const QString converting = target + QStringLiteral(".converting");
+    QFile::remove(converting);
+    auto converted = convertHubWhisperModel(hubFolder, converting, model.weightType(),
+                                            progress ? progress : [](double) { return true; });
+    if (!converted) {
+        QFile::remove(converting);
+        return converted.error().message;
+    }
+    // What the engine will be handed is checked as an imported file is.
+    auto checked = checkModelFile(converting);
+    if (!checked || !ModelInstall::hasShape(checked.value(), model)) {
+        QFile::remove(converting);
+        return checked ? wrongModel(model, checked.value()) : checked.error();
+    }
+    if (const auto failed = moveIntoPlace(converting, target)) {
+        QFile::remove(converting);
+        return *failed;
+    }
+    return ModelInstall::Installed{folder, target, checked.value()};
+}
+
+} // namespace
+
+Expected<ModelInstall::Installed, QString> ModelInstall::place(WhisperModel model, const QString &fileOrFolder,
+                                                               const std::function<bool(double)> &progress)
+{
+    const QFileInfo source(fileOrFolder);
+    if (!source.exists())
+        return tr("No such file: %1").arg(fileOrFolder);
+    const bool hub = source.isDir();
+    if (hub && !isHubWhisperFolder(fileOrFolder))
+        return tr("The folder %1 holds no Whisper model: it needs config.json and model.safetensors")
+            .arg(fileOrFolder);
+    if (!hub && !source.isFile())
+        return tr("Not a file: %1").arg(fileOrFolder);
+
+    const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(model.rawValue());
+    if (!QDir().mkpath(folder))
+        return tr("The folder %1 cannot be created").arg(folder);
+    const QString target = QDir(folder).filePath(model.fileName());
+    return hub ? placeHubFolder(model, source.absoluteFilePath(), folder, target, progress)
+               : placeFile(model, source.absoluteFilePath(), folder, target);
+}
+
+Expected<ModelInstall::Installed, QString> ModelInstall::install(WhisperModel model, const QString &fileOrFolder)
+{
+    auto placed = place(model, fileOrFolder);
+    if (placed)
+        model.setInstalledFolder(placed->folder);
+    return placed;
 }

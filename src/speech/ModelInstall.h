@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Installs a ggml file the user already has as one of the catalogue's models, as the download
@@ -32,13 +33,14 @@ public:
         QString folder;
         QString path;
         ModelFileInfo info;
-        bool shapeMismatch = false; // accepted only because the caller allowed it
     };
 
-    // Checks file, copies it atomically into place and remembers the folder. A file of another
-    // model's shape is refused unless allowShapeMismatch (a developer's stand-in model).
-    static Expected<Installed, QString> install(WhisperModel model, const QString &file, bool allowShapeMismatch);
-
-    // ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH=1.
-    static bool shapeMismatchAllowedByEnvironment();
+    // Puts a ggml file, or a folder in the hub's layout (converted on the way), into place as
+    // Models/<raw value>/<file name>, atomically, after checking that it is that model. Touches
+    // no setting, so that it may run off the main thread; progress (conversion only, 0 to 1)
+    // returning false stops it, and nothing is then installed.
+    static Expected<Installed, QString> place(WhisperModel model, const QString &fileOrFolder,
+                                              const std::function<bool(double)> &progress = {});
+    // place(), then remembers the folder as the model's (main thread).
+    static Expected<Installed, QString> install(WhisperModel model, const QString &fileOrFolder);
 };

@@ -4,17 +4,22 @@
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "speech/ModelDownloader.h"
+#include "speech/ModelInstall.h"
 #include "speech/TranscriptCleanup.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 // One preparation of one model: the service's loadTask. Others wait for its finished() signal.
@@ -100,6 +105,11 @@ void TranscriptionService::prepare(WhisperModel model)
 {
     if (m_loadTask && model == m_model)
         return;
+    startPreparation(model, std::nullopt);
+}
+
+void TranscriptionService::startPreparation(WhisperModel model, std::optional<QString> importFrom)
+{
     setModel(model);
     const int g = ++m_generation;
     if (m_loadTask)
@@ -107,72 +117,139 @@ void TranscriptionService::prepare(WhisperModel model)
     auto preparation = std::make_shared<ModelPreparation>(g);
     m_loadTask = preparation;
     // Started from the event loop, so that prepare() returns before any of the work runs.
-    QTimer::singleShot(0, this, [this, model, preparation] { runPreparation(model, preparation); });
+    QTimer::singleShot(0, this, [this, model, preparation, importFrom] {
+        runPreparation(model, preparation, importFrom);
+    });
 }
 
-QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shared_ptr<ModelPreparation> preparation)
+QCoro::Task<Expected<QString, DownloadError>>
+TranscriptionService::fetchModel(WhisperModel model, std::shared_ptr<ModelPreparation> preparation)
+{
+    QPointer<TranscriptionService> self(this);
+    const int g = preparation->generation;
+    setState(State::downloading(0));
+    qCInfo(lcTranscription).noquote() << QStringLiteral("Téléchargement du modèle %1").arg(model.rawValue());
+    const QString modelsDir = WhisperModel::modelsDirectory();
+    if (!QDir().mkpath(modelsDir))
+        co_return DownloadError{false, tr("The folder %1 cannot be created").arg(modelsDir)};
+
+    // Beside the model's folder, on the same disk: the converted file is renamed, never copied.
+    const QString staging = QDir(modelsDir).filePath(model.rawValue() + QStringLiteral(".download"));
+    ModelDownloader downloader;
+    connect(preparation.get(), &ModelPreparation::cancelRequested, &downloader, &ModelDownloader::abort);
+    auto progress = [self, g](const DownloadProgress &p) {
+        // Only the newest preparation, and only while it is still downloading, shows progress.
+        if (!self || self->m_generation != g || self->m_state.kind != StateKind::Downloading ||
+            self->m_state.converting)
+            return;
+        State s = State::downloading(p.bytesTotal > 0 ? std::clamp(double(p.bytesReceived) / double(p.bytesTotal), 0.0, 1.0)
+                                                      : 0.0);
+        s.bytesReceived = p.bytesReceived;
+        s.bytesTotal = p.bytesTotal;
+        s.bytesPerSecond = p.bytesPerSecond;
+        s.secondsLeft = p.secondsLeft;
+        self->setState(s);
+    };
+    auto fetched = co_await downloader.download(
+        {Settings::modelRepositoryURL(), model.source(), staging, model.installedSize()}, progress);
+    if (!self)
+        co_return DownloadError{true, {}};
+    if (!fetched)
+        co_return fetched.error();
+    auto placed = co_await placeModel(model, staging, preparation);
+    if (placed && self)
+        QDir(staging).removeRecursively(); // the weights are in the converted file now
+    co_return placed;
+}
+
+QCoro::Task<Expected<QString, DownloadError>>
+TranscriptionService::placeModel(WhisperModel model, QString source, std::shared_ptr<ModelPreparation> preparation)
+{
+    QPointer<TranscriptionService> self(this);
+    const int g = preparation->generation;
+    const bool convert = isHubWhisperFolder(source);
+    if (convert) {
+        State s = State::downloading(0);
+        s.converting = true;
+        if (m_generation == g) {
+            s.bytesReceived = s.bytesTotal = m_state.bytesTotal;
+            setState(s);
+        }
+    } else if (m_generation == g) {
+        setState(State::loading());
+    }
+    // The conversion runs on a worker thread: its progress and the cancellation cross by atomics.
+    auto fraction = std::make_shared<std::atomic<double>>(0.0);
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [this, g, fraction] {
+        if (m_generation == g && m_state.converting) {
+            State s = m_state;
+            s.progress = *fraction;
+            setState(s);
+        }
+    });
+    poll.start(100);
+    connect(preparation.get(), &ModelPreparation::cancelRequested, &poll, [stop] { *stop = true; });
+    auto placed = co_await QtConcurrent::run([model, source, fraction, stop] {
+        return ModelInstall::place(model, source, [fraction, stop](double f) {
+            *fraction = f;
+            return !*stop;
+        });
+    });
+    poll.stop();
+    if (!self || preparation->cancelled)
+        co_return DownloadError{true, {}};
+    if (!placed)
+        co_return DownloadError{false, placed.error()};
+    co_return placed->path;
+}
+
+QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shared_ptr<ModelPreparation> preparation,
+                                                   std::optional<QString> importFrom)
 {
     QPointer<TranscriptionService> self(this);
     const int g = preparation->generation;
 
     Failure failure;
     QElapsedTimer clock;
-    QString folder;
+    QString file;
     bool ok = false;
     do {
-        if (const auto installed = model.installedFolder()) {
+        const auto installed = importFrom ? std::nullopt : model.installedFile();
+        if (installed) {
             if (preparation->cancelled) {
                 failure.cancelled = true;
                 break;
             }
-            folder = *installed;
-            setState(State::loading());
-            clock.start();
+            file = *installed;
         } else {
-            setState(State::downloading(0));
-            qCInfo(lcTranscription).noquote() << QStringLiteral("Téléchargement du modèle %1").arg(model.rawValue());
-            const QString modelsDir = WhisperModel::modelsDirectory();
-            if (!QDir().mkpath(modelsDir)) {
-                failure.description = tr("The folder %1 cannot be created").arg(modelsDir);
-                break;
-            }
-            ModelDownloader downloader;
-            connect(preparation.get(), &ModelPreparation::cancelRequested, &downloader, &ModelDownloader::abort);
-            ModelDownloader::Request request;
-            request.url = QUrl(Settings::modelRepositoryURL() + QLatin1Char('/') + model.fileName());
-            request.folder = QDir(modelsDir).filePath(model.rawValue());
-            request.fileName = model.fileName();
-            request.sha1 = {};
-            auto progress = [self, g](double fraction) {
-                // Only the newest preparation, and only while it is still downloading, shows progress.
-                if (self && self->m_generation == g && self->m_state.kind == StateKind::Downloading)
-                    self->setState(State::downloading(fraction));
-            };
-            auto result = co_await downloader.download(request, progress);
+            auto got = importFrom ? co_await placeModel(model, *importFrom, preparation)
+                                  : co_await fetchModel(model, preparation);
             if (!self)
                 co_return;
-            if (!result) {
-                failure.cancelled = result.error().cancelled;
-                failure.description = result.error().message;
+            if (!got) {
+                failure.cancelled = got.error().cancelled;
+                failure.description = got.error().message;
                 break;
             }
             if (preparation->cancelled) {
                 failure.cancelled = true;
                 break;
             }
-            folder = result.value();
-            setState(State::loading());
-            clock.start();
+            file = got.value();
         }
+        setState(State::loading());
+        clock.start();
 
-        auto loaded = co_await m_engine.load(model.installedFile().value_or(QDir(folder).filePath(model.fileName())), g);
+        auto loaded = co_await m_engine.load(file, g);
         if (!self)
             co_return;
         if (!loaded) {
             failure.description = loaded.error().description();
             break;
         }
-        model.setInstalledFolder(folder);
+        model.setInstalledFolder(QFileInfo(file).path());
         if (preparation->cancelled) {
             failure.cancelled = true;
             break;
@@ -214,9 +291,14 @@ void TranscriptionService::cancelPreparation()
 
 void TranscriptionService::importModel(const QString &modelRawValue, const QString &pathOrFolder)
 {
-    Q_UNUSED(modelRawValue);
-    Q_UNUSED(pathOrFolder);
-    setState(State::failed(tr("Importing a model is not available yet")));
+    const auto model = WhisperModel::fromRawValue(modelRawValue);
+    if (!model) {
+        setState(State::failed(tr("Unknown speech model: %1").arg(modelRawValue)));
+        return;
+    }
+    startPreparation(*model, QUrl::fromUserInput(pathOrFolder).isLocalFile()
+                                 ? QUrl::fromUserInput(pathOrFolder).toLocalFile()
+                                 : pathOrFolder);
 }
 
 void TranscriptionService::beginLiveRecording(LanguageChoice languages)

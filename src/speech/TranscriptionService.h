@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ModelState.h"
+#include "speech/ModelDownloader.h"
 #include "speech/Transcribing.h"
 #include "speech/WhisperEngine.h"
 #include "speech/WhisperModel.h"
@@ -100,7 +101,16 @@ Q_SIGNALS:
     void modelChanged();
 
 private:
-    QCoro::Task<> runPreparation(WhisperModel model, std::shared_ptr<ModelPreparation> preparation);
+    // importFrom: a file or hub folder to install instead of downloading.
+    void startPreparation(WhisperModel model, std::optional<QString> importFrom);
+    QCoro::Task<> runPreparation(WhisperModel model, std::shared_ptr<ModelPreparation> preparation,
+                                 std::optional<QString> importFrom);
+    // Download the model's hub files, convert and install them; the installed file or the failure.
+    QCoro::Task<Expected<QString, DownloadError>> fetchModel(WhisperModel model,
+                                                             std::shared_ptr<ModelPreparation> preparation);
+    // Install a file or hub folder off the main thread; the installed file or the failure.
+    QCoro::Task<Expected<QString, DownloadError>> placeModel(WhisperModel model, QString source,
+                                                             std::shared_ptr<ModelPreparation> preparation);
     void setState(const State &s);
     void setModel(WhisperModel m);
 

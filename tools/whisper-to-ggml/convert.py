@@ -1,4 +1,5 @@
-"""CTranslate2 Whisper model (faster-whisper layout) -> ggml file for whisper.cpp."""
+"""Whisper model (the model hub's safetensors layout, or CTranslate2's) -> ggml file for
+whisper.cpp."""
 
 import json
 import os
@@ -8,6 +9,7 @@ import numpy as np
 
 import ct2_model
 import ggml_whisper
+import hub_model
 from mel_filters import mel_filters
 
 
@@ -176,8 +178,6 @@ def hyperparameters(model):
         "n_text_layer": _layer_count(model, "decoder"),
         "n_mels": conv1.shape[1],
     }
-    if hp["n_audio_state"] != hp["n_text_state"]:
-        raise ConversionError("encoder and decoder widths differ")
     return {k: int(v) for k, v in hp.items()}
 
 
@@ -230,9 +230,34 @@ FILE_TYPES = {
 
 
 def convert(model_dir, out_path, file_type="f16", log=print):
+    """Converts a CTranslate2 folder or, when it holds config.json and model.safetensors, a
+    folder in the model hub's layout."""
+    if hub_model.is_hub_folder(model_dir):
+        return convert_hub(model_dir, out_path, file_type, log)
     model = ct2_model.load(model_dir)
     hp = hyperparameters(model)
     tokens = text_tokens(read_vocabulary(model_dir))
+    write_model(hp, tokens, ggml_tensors(model), out_path, file_type, log)
+    return hp
+
+
+def convert_hub(model_dir, out_path, file_type="f16", log=print):
+    hp = hub_model.hyperparameters(model_dir)
+    weights = hub_model.Safetensors(os.path.join(model_dir, hub_model.WEIGHTS))
+    if hub_model.layer_counts(weights) != (hp["n_audio_layer"], hp["n_text_layer"]):
+        raise ConversionError("config.json gives %d encoder and %d decoder layers, the weights "
+                              "hold %d and %d" % ((hp["n_audio_layer"], hp["n_text_layer"])
+                                                  + hub_model.layer_counts(weights)))
+    tokens = text_tokens(hub_model.vocabulary(model_dir))
+    write_model(hp, tokens, hub_model.ggml_tensors(weights), out_path, file_type, log)
+    return hp
+
+
+def write_model(hp, tokens, tensors, out_path, file_type, log):
+    """Checks the vocabulary and every tensor against the hyper-parameters and writes the file
+    through out_path + ".tmp"; nothing is left behind on an error."""
+    if hp["n_audio_state"] != hp["n_text_state"]:
+        raise ConversionError("encoder and decoder widths differ")
     if len(tokens) > hp["n_vocab"]:
         raise ConversionError("vocabulary is larger than the model's embedding")
     multilingual = hp["n_vocab"] >= 51865
@@ -248,7 +273,7 @@ def convert(model_dir, out_path, file_type="f16", log=print):
         with open(tmp_path, "wb") as out:
             ftype = FILE_TYPES[file_type]
             ggml_whisper.write_header(out, hp, ftype, mel_filters(hp["n_mels"]), tokens)
-            for name, array in ggml_tensors(model):
+            for name, array in tensors:
                 if tuple(array.shape) != shapes.get(name):
                     raise ConversionError("%s has shape %s, whisper.cpp expects %s"
                                           % (name, array.shape, shapes.get(name)))
@@ -256,7 +281,7 @@ def convert(model_dir, out_path, file_type="f16", log=print):
                     raise ConversionError("%s holds a NaN or an infinity" % name)
                 seen.add(name)
                 ttype = ggml_whisper.tensor_type(name, array, ftype)
-                if ttype in (ggml_whisper.GGML_TYPE_Q5_0, ggml_whisper.GGML_TYPE_Q5_1, ggml_whisper.GGML_TYPE_Q8_0):
+                if ttype in ggml_whisper.QUANTIZED_TYPES:
                     # Through f16 first, as whisper.cpp's quantizer reads an f16 file.
                     array = array.astype(np.float16).astype(np.float32)
                 ggml_whisper.write_tensor(out, name, array, ttype)
@@ -268,4 +293,3 @@ def convert(model_dir, out_path, file_type="f16", log=print):
             os.unlink(tmp_path)
         raise
     os.replace(tmp_path, out_path)
-    return hp

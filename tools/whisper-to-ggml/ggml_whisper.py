@@ -27,6 +27,8 @@ FTYPE_Q5_0 = 2 * 1000 + 8   # GGML_QNT_VERSION * GGML_QNT_VERSION_FACTOR + GGML_
 FTYPE_Q5_1 = 2 * 1000 + 9   # ... + GGML_FTYPE_MOSTLY_Q5_1
 FTYPE_Q8_0 = 2 * 1000 + 7   # ... + GGML_FTYPE_MOSTLY_Q8_0
 
+QUANTIZED_TYPES = (GGML_TYPE_Q5_0, GGML_TYPE_Q5_1, GGML_TYPE_Q8_0)
+
 QK5_1 = 32
 _Q5_0_BLOCK = np.dtype([("d", "<f2"), ("qh", "<u4"), ("qs", "u1", (16,))])
 _Q5_1_BLOCK = np.dtype([("d", "<f2"), ("m", "<f2"), ("qh", "<u4"), ("qs", "u1", (16,))])

@@ -88,6 +88,68 @@
     </message>
 </context>
 <context>
+    <name>Safetensors</name>
+    <message>
+        <location filename="../Safetensors.cpp" line="48"/>
+        <location filename="../Safetensors.cpp" line="138"/>
+        <source>The weights file is too short to be a safetensors file</source>
+        <translation>Die Gewichtsdatei ist zu kurz für eine safetensors-Datei</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="51"/>
+        <source>The weights file&apos;s header length (%1 bytes) does not fit in the file (%2 bytes): it is truncated or not a safetensors file</source>
+        <translation>Die Kopflänge der Gewichtsdatei (%1 Byte) passt nicht in die Datei (%2 Byte): Sie ist abgeschnitten oder keine safetensors-Datei</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="58"/>
+        <source>The weights file&apos;s header could not be read in full</source>
+        <translation>Der Kopf der Gewichtsdatei konnte nicht vollständig gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="64"/>
+        <source>The weights file&apos;s header is not JSON: %1</source>
+        <translation>Der Kopf der Gewichtsdatei ist kein JSON: %1</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="67"/>
+        <source>The weights file&apos;s header is not a JSON object</source>
+        <translation>Der Kopf der Gewichtsdatei ist kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="87"/>
+        <source>Tensor %1 has the type &quot;%2&quot;; only F32, F16 and BF16 weights can be converted</source>
+        <translation>Der Tensor %1 hat den Typ „%2“; nur F32-, F16- und BF16-Gewichte lassen sich umwandeln</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="96"/>
+        <location filename="../Safetensors.cpp" line="102"/>
+        <location filename="../Safetensors.cpp" line="106"/>
+        <source>Tensor %1 has no valid shape or data offsets</source>
+        <translation>Der Tensor %1 hat keine gültige Form oder Datenpositionen</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="110"/>
+        <source>Tensor %1 is larger than the file</source>
+        <translation>Der Tensor %1 ist größer als die Datei</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="114"/>
+        <source>Tensor %1 lies outside the file&apos;s data: the file is truncated or damaged</source>
+        <translation>Der Tensor %1 liegt außerhalb der Daten der Datei: Die Datei ist abgeschnitten oder beschädigt</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="118"/>
+        <source>Tensor %1 holds %2 bytes, its shape needs %3</source>
+        <translation>Der Tensor %1 enthält %2 Byte, seine Form braucht %3</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="134"/>
+        <location filename="../Safetensors.cpp" line="141"/>
+        <source>The weights file cannot be read: %1</source>
+        <translation>Die Gewichtsdatei kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
@@ -106,6 +168,117 @@
         <location filename="../TranscriptionService.cpp" line="135"/>
         <source>The folder %1 cannot be created</source>
         <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperConversion</name>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="49"/>
+        <source>The model folder has no readable %1</source>
+        <translation>Der Modellordner enthält keine lesbare %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="54"/>
+        <source>%1 in the model folder is not a JSON object</source>
+        <translation>%1 im Modellordner ist kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="66"/>
+        <source>config.json describes a &quot;%1&quot; model, not a Whisper model</source>
+        <translation>config.json beschreibt ein „%1“-Modell, kein Whisper-Modell</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="80"/>
+        <source>config.json has no valid &quot;%1&quot;</source>
+        <translation>config.json hat kein gültiges „%1“</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="115"/>
+        <source>The model&apos;s vocabulary is missing or unreadable (%1)</source>
+        <translation>Das Vokabular des Modells fehlt oder ist unlesbar (%1)</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="121"/>
+        <source>%1 gives a token an invalid id</source>
+        <translation>%1 gibt einem Token eine ungültige Kennung</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="124"/>
+        <source>%1 gives two tokens the id %2</source>
+        <translation>%1 gibt zwei Tokens die Kennung %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="136"/>
+        <source>The model&apos;s vocabulary has no &lt;|endoftext|&gt; token</source>
+        <translation>Das Vokabular des Modells hat kein Token &lt;|endoftext|&gt;</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="144"/>
+        <source>The model&apos;s vocabulary has no token for id %1</source>
+        <translation>Das Vokabular des Modells hat kein Token für die Kennung %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="151"/>
+        <source>Token %1 of the vocabulary is not byte-level BPE</source>
+        <translation>Das Token %1 des Vokabulars ist kein Byte-BPE</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="375"/>
+        <source>The converted model could not be loaded by the speech engine</source>
+        <translation>Die Sprach-Engine konnte das umgewandelte Modell nicht laden</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="389"/>
+        <source>config.json gives the encoder and the decoder different widths</source>
+        <translation>config.json gibt Encoder und Decoder unterschiedliche Breiten</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="398"/>
+        <source>The model&apos;s vocabulary has %1 ordinary tokens; a Whisper vocabulary has %2</source>
+        <translation>Das Vokabular des Modells hat %1 gewöhnliche Tokens; ein Whisper-Vokabular hat %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="413"/>
+        <source>config.json gives %1 encoder and %2 decoder layers, the weights hold %3 and %4</source>
+        <translation>config.json nennt %1 Encoder- und %2 Decoder-Schichten, die Gewichte enthalten %3 und %4</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="426"/>
+        <source>The weights have no tensor %1</source>
+        <translation>Den Gewichten fehlt der Tensor %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="437"/>
+        <source>Tensor %1 has the shape [%2], the model needs [%3]</source>
+        <translation>Der Tensor %1 hat die Form [%2], das Modell braucht [%3]</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="442"/>
+        <source>Tensor %1 cannot be quantised to %2</source>
+        <translation>Der Tensor %1 lässt sich nicht auf %2 quantisieren</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="449"/>
+        <location filename="../WhisperConversion.cpp" line="515"/>
+        <location filename="../WhisperConversion.cpp" line="524"/>
+        <source>The converted model cannot be written: %1</source>
+        <translation>Das umgewandelte Modell kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="494"/>
+        <source>Tensor %1 holds a value that is not a number</source>
+        <translation>Der Tensor %1 enthält einen Wert, der keine Zahl ist</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="520"/>
+        <location filename="../WhisperConversion.cpp" line="560"/>
+        <source>The conversion was cancelled</source>
+        <translation>Die Umwandlung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="563"/>
+        <source>The converted model cannot be put in place at %1</source>
+        <translation>Das umgewandelte Modell kann nicht nach %1 gelegt werden</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,68 @@
     </message>
 </context>
 <context>
+    <name>Safetensors</name>
+    <message>
+        <location filename="../Safetensors.cpp" line="48"/>
+        <location filename="../Safetensors.cpp" line="138"/>
+        <source>The weights file is too short to be a safetensors file</source>
+        <translation>El archivo de pesos es demasiado corto para ser un archivo safetensors</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="51"/>
+        <source>The weights file&apos;s header length (%1 bytes) does not fit in the file (%2 bytes): it is truncated or not a safetensors file</source>
+        <translation>La longitud de la cabecera del archivo de pesos (%1 bytes) no cabe en el archivo (%2 bytes): está truncado o no es un archivo safetensors</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="58"/>
+        <source>The weights file&apos;s header could not be read in full</source>
+        <translation>No se pudo leer por completo la cabecera del archivo de pesos</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="64"/>
+        <source>The weights file&apos;s header is not JSON: %1</source>
+        <translation>La cabecera del archivo de pesos no es JSON: %1</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="67"/>
+        <source>The weights file&apos;s header is not a JSON object</source>
+        <translation>La cabecera del archivo de pesos no es un objeto JSON</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="87"/>
+        <source>Tensor %1 has the type &quot;%2&quot;; only F32, F16 and BF16 weights can be converted</source>
+        <translation>El tensor %1 es de tipo «%2»; solo se pueden convertir pesos F32, F16 y BF16</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="96"/>
+        <location filename="../Safetensors.cpp" line="102"/>
+        <location filename="../Safetensors.cpp" line="106"/>
+        <source>Tensor %1 has no valid shape or data offsets</source>
+        <translation>El tensor %1 no tiene una forma o unas posiciones de datos válidas</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="110"/>
+        <source>Tensor %1 is larger than the file</source>
+        <translation>El tensor %1 es más grande que el archivo</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="114"/>
+        <source>Tensor %1 lies outside the file&apos;s data: the file is truncated or damaged</source>
+        <translation>El tensor %1 queda fuera de los datos del archivo: el archivo está truncado o dañado</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="118"/>
+        <source>Tensor %1 holds %2 bytes, its shape needs %3</source>
+        <translation>El tensor %1 contiene %2 bytes, su forma necesita %3</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="134"/>
+        <location filename="../Safetensors.cpp" line="141"/>
+        <source>The weights file cannot be read: %1</source>
+        <translation>No se puede leer el archivo de pesos: %1</translation>
+    </message>
+</context>
+<context>
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
@@ -106,6 +168,117 @@
         <location filename="../TranscriptionService.cpp" line="135"/>
         <source>The folder %1 cannot be created</source>
         <translation>No se puede crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperConversion</name>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="49"/>
+        <source>The model folder has no readable %1</source>
+        <translation>La carpeta del modelo no contiene un %1 legible</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="54"/>
+        <source>%1 in the model folder is not a JSON object</source>
+        <translation>%1 en la carpeta del modelo no es un objeto JSON</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="66"/>
+        <source>config.json describes a &quot;%1&quot; model, not a Whisper model</source>
+        <translation>config.json describe un modelo «%1», no un modelo Whisper</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="80"/>
+        <source>config.json has no valid &quot;%1&quot;</source>
+        <translation>config.json no tiene un «%1» válido</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="115"/>
+        <source>The model&apos;s vocabulary is missing or unreadable (%1)</source>
+        <translation>El vocabulario del modelo falta o no se puede leer (%1)</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="121"/>
+        <source>%1 gives a token an invalid id</source>
+        <translation>%1 da a un token un identificador no válido</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="124"/>
+        <source>%1 gives two tokens the id %2</source>
+        <translation>%1 da a dos tokens el identificador %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="136"/>
+        <source>The model&apos;s vocabulary has no &lt;|endoftext|&gt; token</source>
+        <translation>El vocabulario del modelo no tiene el token &lt;|endoftext|&gt;</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="144"/>
+        <source>The model&apos;s vocabulary has no token for id %1</source>
+        <translation>El vocabulario del modelo no tiene token para el identificador %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="151"/>
+        <source>Token %1 of the vocabulary is not byte-level BPE</source>
+        <translation>El token %1 del vocabulario no es BPE a nivel de byte</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="375"/>
+        <source>The converted model could not be loaded by the speech engine</source>
+        <translation>El motor de voz no pudo cargar el modelo convertido</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="389"/>
+        <source>config.json gives the encoder and the decoder different widths</source>
+        <translation>config.json da al codificador y al decodificador anchuras distintas</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="398"/>
+        <source>The model&apos;s vocabulary has %1 ordinary tokens; a Whisper vocabulary has %2</source>
+        <translation>El vocabulario del modelo tiene %1 tokens ordinarios; un vocabulario Whisper tiene %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="413"/>
+        <source>config.json gives %1 encoder and %2 decoder layers, the weights hold %3 and %4</source>
+        <translation>config.json indica %1 capas de codificador y %2 de decodificador, los pesos contienen %3 y %4</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="426"/>
+        <source>The weights have no tensor %1</source>
+        <translation>Los pesos no tienen el tensor %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="437"/>
+        <source>Tensor %1 has the shape [%2], the model needs [%3]</source>
+        <translation>El tensor %1 tiene la forma [%2], el modelo necesita [%3]</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="442"/>
+        <source>Tensor %1 cannot be quantised to %2</source>
+        <translation>El tensor %1 no se puede cuantizar a %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="449"/>
+        <location filename="../WhisperConversion.cpp" line="515"/>
+        <location filename="../WhisperConversion.cpp" line="524"/>
+        <source>The converted model cannot be written: %1</source>
+        <translation>No se puede escribir el modelo convertido: %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="494"/>
+        <source>Tensor %1 holds a value that is not a number</source>
+        <translation>El tensor %1 contiene un valor que no es un número</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="520"/>
+        <location filename="../WhisperConversion.cpp" line="560"/>
+        <source>The conversion was cancelled</source>
+        <translation>Se canceló la conversión</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="563"/>
+        <source>The converted model cannot be put in place at %1</source>
+        <translation>No se puede colocar el modelo convertido en %1</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,68 @@
     </message>
 </context>
 <context>
+    <name>Safetensors</name>
+    <message>
+        <location filename="../Safetensors.cpp" line="48"/>
+        <location filename="../Safetensors.cpp" line="138"/>
+        <source>The weights file is too short to be a safetensors file</source>
+        <translation>Le fichier de poids est trop court pour être un fichier safetensors</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="51"/>
+        <source>The weights file&apos;s header length (%1 bytes) does not fit in the file (%2 bytes): it is truncated or not a safetensors file</source>
+        <translation>La longueur d&apos;en-tête du fichier de poids (%1 octets) dépasse le fichier (%2 octets) : il est tronqué ou n&apos;est pas un fichier safetensors</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="58"/>
+        <source>The weights file&apos;s header could not be read in full</source>
+        <translation>L&apos;en-tête du fichier de poids n&apos;a pas pu être lu en entier</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="64"/>
+        <source>The weights file&apos;s header is not JSON: %1</source>
+        <translation>L&apos;en-tête du fichier de poids n&apos;est pas du JSON : %1</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="67"/>
+        <source>The weights file&apos;s header is not a JSON object</source>
+        <translation>L&apos;en-tête du fichier de poids n&apos;est pas un objet JSON</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="87"/>
+        <source>Tensor %1 has the type &quot;%2&quot;; only F32, F16 and BF16 weights can be converted</source>
+        <translation>Le tenseur %1 est de type « %2 » ; seuls des poids F32, F16 et BF16 peuvent être convertis</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="96"/>
+        <location filename="../Safetensors.cpp" line="102"/>
+        <location filename="../Safetensors.cpp" line="106"/>
+        <source>Tensor %1 has no valid shape or data offsets</source>
+        <translation>Le tenseur %1 n&apos;a pas de forme ou de positions de données valides</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="110"/>
+        <source>Tensor %1 is larger than the file</source>
+        <translation>Le tenseur %1 est plus grand que le fichier</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="114"/>
+        <source>Tensor %1 lies outside the file&apos;s data: the file is truncated or damaged</source>
+        <translation>Le tenseur %1 sort des données du fichier : le fichier est tronqué ou endommagé</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="118"/>
+        <source>Tensor %1 holds %2 bytes, its shape needs %3</source>
+        <translation>Le tenseur %1 contient %2 octets, sa forme en demande %3</translation>
+    </message>
+    <message>
+        <location filename="../Safetensors.cpp" line="134"/>
+        <location filename="../Safetensors.cpp" line="141"/>
+        <source>The weights file cannot be read: %1</source>
+        <translation>Le fichier de poids ne peut pas être lu : %1</translation>
+    </message>
+</context>
+<context>
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
@@ -106,6 +168,117 @@
         <location filename="../TranscriptionService.cpp" line="135"/>
         <source>The folder %1 cannot be created</source>
         <translation>Impossible de créer le dossier %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperConversion</name>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="49"/>
+        <source>The model folder has no readable %1</source>
+        <translation>Le dossier du modèle ne contient pas de %1 lisible</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="54"/>
+        <source>%1 in the model folder is not a JSON object</source>
+        <translation>%1 dans le dossier du modèle n&apos;est pas un objet JSON</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="66"/>
+        <source>config.json describes a &quot;%1&quot; model, not a Whisper model</source>
+        <translation>config.json décrit un modèle « %1 », pas un modèle Whisper</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="80"/>
+        <source>config.json has no valid &quot;%1&quot;</source>
+        <translation>config.json n&apos;a pas de « %1 » valide</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="115"/>
+        <source>The model&apos;s vocabulary is missing or unreadable (%1)</source>
+        <translation>Le vocabulaire du modèle manque ou est illisible (%1)</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="121"/>
+        <source>%1 gives a token an invalid id</source>
+        <translation>%1 donne à un jeton un identifiant invalide</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="124"/>
+        <source>%1 gives two tokens the id %2</source>
+        <translation>%1 donne à deux jetons l&apos;identifiant %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="136"/>
+        <source>The model&apos;s vocabulary has no &lt;|endoftext|&gt; token</source>
+        <translation>Le vocabulaire du modèle n&apos;a pas de jeton &lt;|endoftext|&gt;</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="144"/>
+        <source>The model&apos;s vocabulary has no token for id %1</source>
+        <translation>Le vocabulaire du modèle n&apos;a pas de jeton pour l&apos;identifiant %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="151"/>
+        <source>Token %1 of the vocabulary is not byte-level BPE</source>
+        <translation>Le jeton %1 du vocabulaire n&apos;est pas du BPE au niveau de l&apos;octet</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="375"/>
+        <source>The converted model could not be loaded by the speech engine</source>
+        <translation>Le moteur vocal n&apos;a pas pu charger le modèle converti</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="389"/>
+        <source>config.json gives the encoder and the decoder different widths</source>
+        <translation>config.json donne à l&apos;encodeur et au décodeur des largeurs différentes</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="398"/>
+        <source>The model&apos;s vocabulary has %1 ordinary tokens; a Whisper vocabulary has %2</source>
+        <translation>Le vocabulaire du modèle a %1 jetons ordinaires ; un vocabulaire Whisper en a %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="413"/>
+        <source>config.json gives %1 encoder and %2 decoder layers, the weights hold %3 and %4</source>
+        <translation>config.json indique %1 couches d&apos;encodeur et %2 de décodeur, les poids en contiennent %3 et %4</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="426"/>
+        <source>The weights have no tensor %1</source>
+        <translation>Les poids n&apos;ont pas de tenseur %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="437"/>
+        <source>Tensor %1 has the shape [%2], the model needs [%3]</source>
+        <translation>Le tenseur %1 a la forme [%2], le modèle demande [%3]</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="442"/>
+        <source>Tensor %1 cannot be quantised to %2</source>
+        <translation>Le tenseur %1 ne peut pas être quantifié en %2</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="449"/>
+        <location filename="../WhisperConversion.cpp" line="515"/>
+        <location filename="../WhisperConversion.cpp" line="524"/>
+        <source>The converted model cannot be written: %1</source>
+        <translation>Le modèle converti ne peut pas être écrit : %1</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="494"/>
+        <source>Tensor %1 holds a value that is not a number</source>
+        <translation>Le tenseur %1 contient une valeur qui n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="520"/>
+        <location filename="../WhisperConversion.cpp" line="560"/>
+        <source>The conversion was cancelled</source>
+        <translation>La conversion a été annulée</translation>
+    </message>
+    <message>
+        <location filename="../WhisperConversion.cpp" line="563"/>
+        <source>The converted model cannot be put in place at %1</source>
+        <translation>Le modèle converti ne peut pas être mis en place à %1</translation>
     </message>
 </context>
 <context>
