@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -144,12 +144,12 @@ QVariantList OnboardingModel::modelCards() const
     return {
         QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
                     {QStringLiteral("title"), tr("Large v3 Turbo")},
-                    {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgress::byteCount(turbo.installedSize()))},
+                    {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
                     {QStringLiteral("badge"), tr("Recommended")}},
         QVariantMap{{QStringLiteral("value"), small.rawValue()},
                     {QStringLiteral("title"), tr("Small")},
                     {QStringLiteral("detail"),
-                     tr("Lighter and faster · %1").arg(DownloadProgress::byteCount(small.installedSize()))},
+                     tr("Lighter and faster · %1").arg(DownloadProgressText::byteCount(small.installedSize()))},
                     {QStringLiteral("badge"), QString()}},
     };
 }

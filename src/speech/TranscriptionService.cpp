@@ -191,12 +191,15 @@ TranscriptionService::placeModel(WhisperModel model, QString source, std::shared
     });
     poll.start(100);
     connect(preparation.get(), &ModelPreparation::cancelRequested, &poll, [stop] { *stop = true; });
-    auto placed = co_await QtConcurrent::run([model, source, fraction, stop] {
+    // The future is a named local: GCC 12 destroys a capturing temporary inside co_await twice,
+    // which released the shared flags once too often.
+    auto placing = QtConcurrent::run([model, source, fraction, stop] {
         return ModelInstall::place(model, source, [fraction, stop](double f) {
             *fraction = f;
             return !*stop;
         });
     });
+    auto placed = co_await placing;
     poll.stop();
     if (!self || preparation->cancelled)
         co_return DownloadError{true, {}};
@@ -224,8 +227,11 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             }
             file = *installed;
         } else {
-            auto got = importFrom ? co_await placeModel(model, *importFrom, preparation)
-                                  : co_await fetchModel(model, preparation);
+            // The chosen task is a named local awaited once: GCC 12 miscompiles a co_await in
+            // each arm of ?: (and a task temporary awaited inside one), which corrupted the heap
+            // after an import.
+            auto task = importFrom ? placeModel(model, *importFrom, preparation) : fetchModel(model, preparation);
+            auto got = co_await std::move(task);
             if (!self)
                 co_return;
             if (!got) {

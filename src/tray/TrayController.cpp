@@ -1,6 +1,6 @@
 #include "tray/TrayController.h"
 
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 #include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -157,7 +157,7 @@ TrayController::StatusTint TrayController::statusTint() const
 
 QString TrayController::percentText(double fraction)
 {
-    return DownloadProgress::percent(fraction);
+    return DownloadProgressText::percent(fraction);
 }
 
 void TrayController::setModelState(ModelState::Kind state)

@@ -1,6 +1,6 @@
 #include "tray/TrayIcon.h"
 
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 #include "components/SymbolIcons.h"
 
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ QString toolTip(bool isRecording, qint64 pendingJobs, ModelState::Kind model, do
     else {
         switch (model) {
         case ModelState::Kind::Downloading:
-            doing = tr("Downloading the speech model (%1)").arg(DownloadProgress::percent(progress));
+            doing = tr("Downloading the speech model (%1)").arg(DownloadProgressText::percent(progress));
             break;
         case ModelState::Kind::Loading:
             doing = tr("Loading the speech model…");

@@ -1,8 +1,11 @@
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 #include "core/ModelState.h"
 #include "core/Settings.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "speech/TranscriptionService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -357,10 +360,46 @@ private Q_SLOTS:
         for (const QVariant &card : cards) {
             const auto entry = WhisperModel::fromRawValue(card.toMap().value(QStringLiteral("value")).toString());
             QVERIFY(entry);
-            const QString size = DownloadProgress::byteCount(entry->installedSize());
+            const QString size = DownloadProgressText::byteCount(entry->installedSize());
             QVERIFY2(card.toMap().value(QStringLiteral("detail")).toString().endsWith(size), qPrintable(size));
         }
         QCOMPARE(cards.first().toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("Recommended"));
+    }
+    // "Use a file…" with the real small model that tools/provision-models caches: the view's
+    // action (the dialog only supplies the URL) imports it, the service loads it, and the
+    // guide then ticks the model step and stops saying that dictation needs a model.
+    void useAFileImportsARealModel()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        const WhisperModel small(WhisperModel::Case::small);
+        const QString cache =
+            qEnvironmentVariable("ORVANTA_CACHE", QDir::homePath() + QStringLiteral("/.cache/orvanta"));
+        const QString file = cache + QStringLiteral("/models/") + small.fileName();
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file + QStringLiteral(" is missing: run tools/provision-models")));
+        Settings::setValue(SettingsKey::whisperModel, small.rawValue());
+        TranscriptionService transcription;
+        m_services->hasModelPreparation = [&transcription] { return transcription.hasPreparation(); };
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), &transcription, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        OnboardingModel *model = controller.model();
+        model->setStep(OnboardingModel::model);
+        model->setStep(OnboardingModel::tryIt);
+        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::notDone));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = item(window, QStringLiteral("useModelFile"))));
+        QVERIFY(QMetaObject::invokeMethod(button, "importFrom", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(file)))));
+        QTRY_VERIFY_WITH_TIMEOUT(transcription.stateKind() == ModelState::Kind::Ready ||
+                                     transcription.stateKind() == ModelState::Kind::Failed,
+                                 120000);
+        QVERIFY2(transcription.stateKind() == ModelState::Kind::Ready, qPrintable(transcription.message()));
+        QCOMPARE(transcription.modelRawValue(), small.rawValue());
+        QVERIFY(model->modelReady());
+        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::done));
+        QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
     }
 };
 

@@ -106,7 +106,7 @@
     </message>
 </context>
 <context>
-    <name>DownloadProgress</name>
+    <name>DownloadProgressText</name>
     <message>
         <source>%1 left</source>
         <comment>time left of a download</comment>

@@ -26,7 +26,7 @@ Item {
     implicitWidth: content.implicitWidth
     implicitHeight: content.implicitHeight
 
-    DownloadProgress {
+    DownloadProgressText {
         id: download
         fraction: root.transcription ? root.transcription.progress : 0
         bytesReceived: root.transcription ? root.transcription.bytesReceived ?? 0 : 0

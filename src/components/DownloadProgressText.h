@@ -7,7 +7,7 @@
 // The texts of a model download in progress, in the interface language's locale: the share done
 // ("42%", "42 %" in French), the bytes ("120 MB of 967 MB"), the speed and the time left. The views
 // bind the transcription service's figures in and show the texts.
-class DownloadProgress : public QObject
+class DownloadProgressText : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +22,7 @@ class DownloadProgress : public QObject
     Q_PROPERTY(QString detailText READ detailText NOTIFY changed FINAL)
 
 public:
-    explicit DownloadProgress(QObject *parent = nullptr);
+    explicit DownloadProgressText(QObject *parent = nullptr);
 
     double fraction() const { return m_fraction; }
     void setFraction(double fraction);

@@ -1,11 +1,11 @@
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
 // The download's texts in the interface language's number formats.
-class DownloadProgressTest : public QObject
+class DownloadProgressTextTest : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private Q_SLOTS:
         QFETCH(double, fraction);
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(plain(DownloadProgress::percent(fraction)), text);
+        QCOMPARE(plain(DownloadProgressText::percent(fraction)), text);
     }
 
     void units_data()
@@ -62,8 +62,8 @@ private Q_SLOTS:
         QFETCH(QString, size);
         QFETCH(QString, speedText);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(plain(DownloadProgress::byteCount(bytes)), size);
-        QCOMPARE(plain(DownloadProgress::speed(speed)), speedText);
+        QCOMPARE(plain(DownloadProgressText::byteCount(bytes)), size);
+        QCOMPARE(plain(DownloadProgressText::speed(speed)), speedText);
     }
 
     void detail_data()
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(double, speed);
         QFETCH(int, secondsLeft);
         QFETCH(QString, text);
-        DownloadProgress progress;
+        DownloadProgressText progress;
         progress.setBytesReceived(received);
         progress.setBytesTotal(total);
         progress.setBytesPerSecond(speed);
@@ -101,8 +101,8 @@ private Q_SLOTS:
 
     void notifiesOnlyOnChange()
     {
-        DownloadProgress progress;
-        QSignalSpy changed(&progress, &DownloadProgress::changed);
+        DownloadProgressText progress;
+        QSignalSpy changed(&progress, &DownloadProgressText::changed);
         progress.setFraction(0.5);
         progress.setFraction(0.5);
         progress.setSecondsLeft(-1); // the initial value
@@ -112,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DownloadProgressTest)
-#include "DownloadProgressTest.moc"
+QTEST_GUILESS_MAIN(DownloadProgressTextTest)
+#include "DownloadProgressTextTest.moc"

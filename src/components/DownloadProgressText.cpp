@@ -1,4 +1,4 @@
-#include "components/DownloadProgress.h"
+#include "components/DownloadProgressText.h"
 
 #include <QLocale>
 
@@ -43,11 +43,11 @@ icu::MeasureUnit unitNamed(const char *identifier)
 
 } // namespace
 
-DownloadProgress::DownloadProgress(QObject *parent)
+DownloadProgressText::DownloadProgressText(QObject *parent)
     : QObject(parent)
 {}
 
-template<typename T> void DownloadProgress::set(T &field, T value)
+template<typename T> void DownloadProgressText::set(T &field, T value)
 {
     if (field == value)
         return;
@@ -55,28 +55,28 @@ template<typename T> void DownloadProgress::set(T &field, T value)
     Q_EMIT changed();
 }
 
-void DownloadProgress::setFraction(double fraction)
+void DownloadProgressText::setFraction(double fraction)
 {
     set(m_fraction, fraction);
 }
-void DownloadProgress::setBytesReceived(qint64 bytes)
+void DownloadProgressText::setBytesReceived(qint64 bytes)
 {
     set(m_received, bytes);
 }
-void DownloadProgress::setBytesTotal(qint64 bytes)
+void DownloadProgressText::setBytesTotal(qint64 bytes)
 {
     set(m_total, bytes);
 }
-void DownloadProgress::setBytesPerSecond(double speed)
+void DownloadProgressText::setBytesPerSecond(double speed)
 {
     set(m_speed, speed);
 }
-void DownloadProgress::setSecondsLeft(int seconds)
+void DownloadProgressText::setSecondsLeft(int seconds)
 {
     set(m_secondsLeft, seconds);
 }
 
-QString DownloadProgress::percent(double fraction)
+QString DownloadProgressText::percent(double fraction)
 {
     if (!std::isfinite(fraction))
         fraction = 0;
@@ -93,7 +93,7 @@ QString DownloadProgress::percent(double fraction)
     return fromIcu(out);
 }
 
-QString DownloadProgress::byteCount(qint64 bytes)
+QString DownloadProgressText::byteCount(qint64 bytes)
 {
     const double b = double(std::max<qint64>(bytes, 0));
     if (b >= 1e9)
@@ -103,7 +103,7 @@ QString DownloadProgress::byteCount(qint64 bytes)
     return formatUnit(std::floor(b / 1e3), icu::MeasureUnit::getKilobyte(), 0);
 }
 
-QString DownloadProgress::speed(double bytesPerSecond)
+QString DownloadProgressText::speed(double bytesPerSecond)
 {
     const double b = std::max(bytesPerSecond, 0.0);
     if (b >= 1e6)
@@ -111,7 +111,7 @@ QString DownloadProgress::speed(double bytesPerSecond)
     return formatUnit(std::round(b / 1e3), unitNamed("kilobyte-per-second"), 0);
 }
 
-QString DownloadProgress::timeLeft(int seconds)
+QString DownloadProgressText::timeLeft(int seconds)
 {
     QString amount;
     if (seconds < 60) {
@@ -131,7 +131,7 @@ QString DownloadProgress::timeLeft(int seconds)
     return tr("%1 left", "time left of a download").arg(amount);
 }
 
-QString DownloadProgress::detailText() const
+QString DownloadProgressText::detailText() const
 {
     QStringList parts;
     if (m_total > 0)
