@@ -210,6 +210,7 @@ bool OrvantaApp::startUp()
     // The two windows of the tray and the settings.
     m_trayWindow = std::make_unique<TrayController>(m_notes.get(), m_appState.get());
     m_trayWindow->setDesktopBindings(m_desktopBindings.get());
+    m_trayWindow->setTranscription(m_transcription.get());
     connect(m_trayWindow.get(), &TrayController::openNotesRequested, m_retrievalPanel.get(),
             &RetrievalPanelController::show);
     connect(m_trayWindow.get(), &TrayController::settingsRequested, this, &OrvantaApp::showSettings);
@@ -232,6 +233,7 @@ bool OrvantaApp::startUp()
     // The icon is shown once start-up is over.
     m_tray = std::make_unique<TrayStatusIcon>(m_appState.get());
     m_tray->setProblem(m_shortcuts->problem());
+    m_tray->setModelState(m_transcription->stateKind(), m_transcription->progress());
     connect(m_tray.get(), &TrayStatusIcon::activated, this, [this] {
         updateTrayWindow();
         m_trayWindow->toggle(m_tray->geometry());
@@ -274,6 +276,10 @@ void OrvantaApp::updateTrayWindow()
         return;
     m_trayWindow->setModelState(m_transcription->stateKind());
     m_trayWindow->setModelProgress(m_transcription->progress());
+    m_trayWindow->setSelectedModel(WhisperModel::current().rawValue());
+    m_trayWindow->setSelectedModelInstalled(WhisperModel::current().installedFolder().has_value());
+    if (m_tray)
+        m_tray->setModelState(m_transcription->stateKind(), m_transcription->progress());
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());

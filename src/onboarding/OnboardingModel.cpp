@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
+#include "components/DownloadProgressText.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,29 @@ QList<int> OnboardingModel::visited() const
     return m_visited;
 }
 
+QList<int> OnboardingModel::marks() const
+{
+    QList<int> out;
+    for (int step = welcome; step <= tryIt; ++step) {
+        StepMark mark = StepMark::notDone;
+        if (step == m_step)
+            mark = StepMark::current;
+        else if (m_visited.contains(step) && (step != model || m_modelReady))
+            mark = StepMark::done;
+        out << int(mark);
+    }
+    return out;
+}
+
+void OnboardingModel::setModelReady(bool ready)
+{
+    if (ready == m_modelReady)
+        return;
+    m_modelReady = ready;
+    Q_EMIT modelReadyChanged();
+    Q_EMIT marksChanged();
+}
+
 void OnboardingModel::setStep(int step)
 {
     if (step < welcome || step > tryIt)
@@ -51,8 +75,10 @@ void OnboardingModel::setStep(int step)
     m_step = step;
     if (step == tryIt)
         refreshTryIt();
-    if (changed)
+    if (changed) {
         Q_EMIT stepChanged();
+        Q_EMIT marksChanged();
+    }
 }
 
 QString OnboardingModel::primaryTitle() const
@@ -109,6 +135,23 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
     SettingsStore::instance()->setWhisperModel(rawValue);
     if (m_services->hasModelPreparation())
         m_services->prepareModel(*chosen);
+}
+
+QVariantList OnboardingModel::modelCards() const
+{
+    const WhisperModel turbo(WhisperModel::Case::largeV3Turbo);
+    const WhisperModel small(WhisperModel::Case::small);
+    return {
+        QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
+                    {QStringLiteral("title"), tr("Large v3 Turbo")},
+                    {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
+                    {QStringLiteral("badge"), tr("Recommended")}},
+        QVariantMap{{QStringLiteral("value"), small.rawValue()},
+                    {QStringLiteral("title"), tr("Small")},
+                    {QStringLiteral("detail"),
+                     tr("Lighter and faster · %1").arg(DownloadProgressText::byteCount(small.installedSize()))},
+                    {QStringLiteral("badge"), QString()}},
+    };
 }
 
 bool OnboardingModel::selectedModelInstalled() const

@@ -25,10 +25,18 @@ class OnboardingModel : public QObject
     Q_PROPERTY(int step READ step WRITE setStep NOTIFY stepChanged FINAL)
     Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT FINAL) // fixed order of the five steps
     Q_PROPERTY(QList<int> visited READ visited NOTIFY stepChanged FINAL)
+    // Each step's mark in the sidebar (StepMark), in step order.
+    Q_PROPERTY(QList<int> marks READ marks NOTIFY marksChanged FINAL)
+    // Whether a speech model is ready: the model step is done only then, and until then the last
+    // step says that dictation needs one.
+    Q_PROPERTY(bool modelReady READ modelReady WRITE setModelReady NOTIFY modelReadyChanged FINAL)
     Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged FINAL)
     Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
+    // The model cards, in catalogue order: [{value, title, detail, badge}], the detail with the
+    // model's size on disk.
+    Q_PROPERTY(QVariantList modelCards READ modelCards CONSTANT FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
     Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
@@ -44,6 +52,9 @@ public:
     Q_ENUM(Step)
     enum class TryItState { waiting, processing, saved, failed };
     Q_ENUM(TryItState)
+    // current: the step shown; done: visited, and for the model step a model is ready.
+    enum class StepMark { current, done, notDone };
+    Q_ENUM(StepMark)
 
     // The newest note created at or after a time: its status ("processing", "pending", "used",
     // "failed"), title and display text.
@@ -64,6 +75,9 @@ public:
     Q_INVOKABLE bool isVisited(int step) const { return m_visited.contains(step); }
     QString primaryTitle() const;
     QDateTime testStartedAt() const { return m_testStartedAt; }
+    QList<int> marks() const;
+    bool modelReady() const { return m_modelReady; }
+    void setModelReady(bool ready);
 
     // "Back", and the primary button ("Get started", "Continue"); on the last step the primary
     // button finishes the guide.
@@ -81,6 +95,7 @@ public:
     // Stores the choice; starts it only when a preparation already exists.
     void setSelectedModel(const QString &rawValue);
     bool selectedModelInstalled() const;
+    QVariantList modelCards() const;
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }
@@ -97,6 +112,8 @@ public:
 
 Q_SIGNALS:
     void stepChanged();
+    void marksChanged();
+    void modelReadyChanged();
     void microphoneAccessChanged();
     void selectedModelChanged();
     void shortcutsChanged();
@@ -119,4 +136,5 @@ private:
     QString m_tryItTitle;
     QString m_tryItText;
     bool m_launchAtLogin = false;
+    bool m_modelReady = false;
 };

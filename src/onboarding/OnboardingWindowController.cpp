@@ -5,6 +5,7 @@
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/SettingsStore.h"
+#include "speech/TranscriptionService.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -63,6 +64,14 @@ void OnboardingWindowController::show()
             window->setPosition(screen->availableGeometry().center() - QPoint(350, 250));
         m_window = window;
         m_model = model;
+        // The model step is done, and dictation possible, only once a model is ready.
+        if (auto *service = qobject_cast<TranscriptionService *>(m_transcription)) {
+            const auto follow = [model, service] {
+                model->setModelReady(service->stateKind() == ModelState::Kind::Ready);
+            };
+            follow();
+            connect(service, &TranscriptionService::stateChanged, model, follow);
+        }
         // Done closes the window like its close button does.
         connect(model, &OnboardingModel::finishRequested, window, &QWindow::close);
         connect(window, &QWindow::visibleChanged, this, [this, window] {

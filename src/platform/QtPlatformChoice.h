@@ -10,6 +10,12 @@
 namespace QtPlatformChoice {
 // The platform to ask Qt for in that environment, or empty to leave Qt's own choice.
 QString platformFor(const QProcessEnvironment &environment);
-// Applies platformFor() to this process; call before the application object exists.
+// The platform theme to ask for, or empty: in a Wayland session outside Plasma (whose own theme
+// has native dialogs), the desktop portal's theme, so that file choosers are the desktop's
+// portal dialog rather than Qt's drawn one. A theme the user chose is kept; nothing is asked
+// for when the theme plugin is not installed.
+QString platformThemeFor(const QProcessEnvironment &environment, bool portalThemeInstalled);
+// Applies platformFor() and platformThemeFor() to this process; call before the application
+// object exists.
 void applyToThisProcess();
 } // namespace QtPlatformChoice

@@ -90,3 +90,11 @@ QString GeneralSettingsModel::lastCheckedText(const QDateTime &last, const QDate
     }
     return QCoreApplication::translate("GeneralSettings", "Last checked %1").arg(when);
 }
+
+QString GeneralSettingsModel::updatesOffText(bool hasUpdater)
+{
+    if (hasUpdater)
+        return {};
+    return tr("Updates are off in this build: it has no valid key to verify a download with, so Orvanta never "
+              "checks for one.");
+}

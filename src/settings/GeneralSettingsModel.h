@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void restart() { m_services->relaunch(); }
     Q_INVOKABLE void showWelcomeGuide() { Q_EMIT showOnboarding(); }
     // "Last checked yesterday"; empty when there was no check.
+    // Why the update controls are off, said beside them; empty when updates work.
+    Q_INVOKABLE static QString updatesOffText(bool hasUpdater);
     Q_INVOKABLE static QString lastCheckedText(const QDateTime &last, const QDateTime &now);
     Q_INVOKABLE static QString lastCheckedText(const QDateTime &last)
     {

@@ -1,5 +1,6 @@
 #include "tray/TrayController.h"
 
+#include "components/DownloadProgressText.h"
 #include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -16,7 +17,6 @@
 #include <QScreen>
 
 #include <memory>
-#include <unicode/numfmt.h>
 
 namespace {
 QString shortcutText(const QString &key, const QString &fallback)
@@ -129,11 +129,12 @@ QString TrayController::statusText() const
     case ModelState::Kind::Loading:
         return tr("Optimizing…");
     case ModelState::Kind::Ready:
-        return tr("Ready · offline");
+        // Ready, and nothing it does needs the network.
+        return tr("Ready · works offline");
     case ModelState::Kind::Idle:
         break;
     }
-    return tr("Setting up");
+    return needsModel() ? tr("No speech model") : tr("Setting up");
 }
 
 TrayController::StatusTint TrayController::statusTint() const
@@ -151,20 +152,12 @@ TrayController::StatusTint TrayController::statusTint() const
     case ModelState::Kind::Idle:
         break;
     }
-    return StatusTint::Secondary;
+    return needsModel() ? StatusTint::Orange : StatusTint::Secondary;
 }
 
 QString TrayController::percentText(double fraction)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> f(
-        icu::NumberFormat::createPercentInstance(icu::Locale(QLocale().name().toUtf8().constData()), status));
-    if (U_FAILURE(status) || !f)
-        return QStringLiteral("%1%").arg(qRound(fraction * 100));
-    f->setMaximumFractionDigits(0);
-    icu::UnicodeString out;
-    f->format(std::clamp(fraction, 0.0, 1.0), out);
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    return DownloadProgressText::percent(fraction);
 }
 
 void TrayController::setModelState(ModelState::Kind state)
@@ -197,6 +190,36 @@ void TrayController::setDesktopBindings(QObject *bindings)
         return;
     m_desktopBindings = bindings;
     Q_EMIT desktopBindingsChanged();
+}
+
+void TrayController::setTranscription(QObject *transcription)
+{
+    if (transcription == m_transcription)
+        return;
+    m_transcription = transcription;
+    Q_EMIT transcriptionChanged();
+}
+
+void TrayController::setSelectedModel(const QString &rawValue)
+{
+    if (rawValue == m_selectedModel)
+        return;
+    m_selectedModel = rawValue;
+    Q_EMIT statusChanged();
+}
+
+void TrayController::setSelectedModelInstalled(bool installed)
+{
+    if (installed == m_selectedModelInstalled)
+        return;
+    m_selectedModelInstalled = installed;
+    Q_EMIT statusChanged();
+}
+
+bool TrayController::needsModel() const
+{
+    return m_modelState == ModelState::Kind::Failed ||
+           (m_modelState == ModelState::Kind::Idle && !m_selectedModelInstalled);
 }
 
 void TrayController::setShortcutProblem(const QString &problem)

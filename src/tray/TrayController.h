@@ -48,6 +48,15 @@ class TrayController : public QObject
     // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
     Q_PROPERTY(
         QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged FINAL)
+    // The transcription service, for the model's download progress and import (null in tests).
+    Q_PROPERTY(QObject *transcription READ transcription WRITE setTranscription NOTIFY transcriptionChanged FINAL)
+    // The chosen model and whether it is installed ("Load model" rather than "Download model").
+    Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled WRITE setSelectedModelInstalled NOTIFY
+                   statusChanged FINAL)
+    // No model is ready and none is on its way: dictation cannot work until one is downloaded or
+    // imported, and the window says so.
+    Q_PROPERTY(bool needsModel READ needsModel NOTIFY statusChanged FINAL)
 
 public:
     enum class StatusTint { Secondary, Red, Blue, Orange, Green };
@@ -83,6 +92,13 @@ public:
     QStringList justCopied() const { return m_justCopied; }
     QObject *desktopBindings() const { return m_desktopBindings; }
     void setDesktopBindings(QObject *bindings);
+    QObject *transcription() const { return m_transcription; }
+    void setTranscription(QObject *transcription);
+    QString selectedModel() const { return m_selectedModel; }
+    void setSelectedModel(const QString &rawValue);
+    bool selectedModelInstalled() const { return m_selectedModelInstalled; }
+    void setSelectedModelInstalled(bool installed);
+    bool needsModel() const;
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether the relative times are being refreshed each minute (only while the window is open).
@@ -120,6 +136,7 @@ Q_SIGNALS:
     void storeProblemChanged();
     void justCopiedChanged();
     void desktopBindingsChanged();
+    void transcriptionChanged();
     // What the shell connects: the retrieval panel, the settings window, quitting, the update
     // check and preparing the speech model again.
     void openNotesRequested();
@@ -149,6 +166,9 @@ private:
     bool m_storeDamaged = false;
     QStringList m_justCopied;
     QPointer<QObject> m_desktopBindings;
+    QPointer<QObject> m_transcription;
+    QString m_selectedModel;
+    bool m_selectedModelInstalled = false;
     std::unique_ptr<FloatingPanel> m_window;
     bool m_wasActive = false;
     // Re-armed for the next minute boundary each time it fires; runs only while the window is open.

@@ -1,8 +1,13 @@
 #include "tray/TrayIcon.h"
 
+#include "components/DownloadProgressText.h"
 #include "components/SymbolIcons.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+
+#include <algorithm>
+#include <climits>
 
 namespace TrayIcon {
 
@@ -33,6 +38,40 @@ QIcon iconFor(bool isRecording, qint64 pendingJobs)
 QString accessibleName()
 {
     return QStringLiteral("Orvanta");
+}
+
+QString toolTip(bool isRecording, qint64 pendingJobs, ModelState::Kind model, double progress)
+{
+    const auto tr = [](const char *text, int n = -1) {
+        return QCoreApplication::translate("TrayIcon", text, nullptr, n);
+    };
+    QString doing;
+    if (isRecording)
+        doing = tr("Recording");
+    else if (pendingJobs == 1)
+        doing = tr("Transcribing a fennik");
+    else if (pendingJobs > 1)
+        doing = tr("Transcribing %n fenniks", int(std::min<qint64>(pendingJobs, INT_MAX)));
+    else {
+        switch (model) {
+        case ModelState::Kind::Downloading:
+            doing = tr("Downloading the speech model (%1)").arg(DownloadProgressText::percent(progress));
+            break;
+        case ModelState::Kind::Loading:
+            doing = tr("Loading the speech model…");
+            break;
+        case ModelState::Kind::Failed:
+            doing = tr("The speech model couldn't load");
+            break;
+        case ModelState::Kind::Ready:
+            doing = tr("Ready");
+            break;
+        case ModelState::Kind::Idle:
+            doing = tr("Setting up");
+            break;
+        }
+    }
+    return accessibleName() + QStringLiteral(" · ") + doing;
 }
 
 } // namespace TrayIcon

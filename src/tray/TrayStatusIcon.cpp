@@ -51,6 +51,25 @@ void TrayStatusIcon::setProblem(const QString &problem)
     update();
 }
 
+void TrayStatusIcon::setModelState(ModelState::Kind state, double progress)
+{
+    if (state == m_modelState && qFuzzyCompare(progress + 1, m_modelProgress + 1))
+        return;
+    m_modelState = state;
+    m_modelProgress = progress;
+    update();
+}
+
+QString TrayStatusIcon::toolTip() const
+{
+    QString tip =
+        TrayIcon::toolTip(m_appState->isRecording(), m_appState->pendingJobs(), m_modelState, m_modelProgress);
+    // A shortcut that cannot work is said here too, for those who only hover the icon.
+    if (!m_problem.isEmpty())
+        tip += u'\n' + m_problem;
+    return tip;
+}
+
 QRect TrayStatusIcon::geometry() const
 {
     return m_icon ? m_icon->geometry() : QRect();
@@ -61,9 +80,5 @@ void TrayStatusIcon::update()
     if (!m_icon)
         return;
     m_icon->setIcon(TrayIcon::iconFor(m_appState->isRecording(), m_appState->pendingJobs()));
-    // A shortcut that cannot work is said here too, for those who only hover the icon.
-    QString tip = TrayIcon::accessibleName();
-    if (!m_problem.isEmpty())
-        tip += u'\n' + m_problem;
-    m_icon->setToolTip(tip);
+    m_icon->setToolTip(toolTip());
 }

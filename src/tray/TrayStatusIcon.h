@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ModelState.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -22,6 +24,9 @@ public:
     void show();
     // A sentence added to the tooltip; empty when all is well.
     void setProblem(const QString &problem);
+    // The speech model's state, which the tooltip says when nothing else is going on.
+    void setModelState(ModelState::Kind state, double progress);
+    QString toolTip() const;
     // Where the icon sits on screen (empty when the host does not say).
     QRect geometry() const;
 
@@ -36,5 +41,7 @@ private:
     const AppState *m_appState;
     QPointer<QSystemTrayIcon> m_icon;
     QString m_problem;
+    ModelState::Kind m_modelState = ModelState::Kind::Idle;
+    double m_modelProgress = 0;
     bool m_watching = false;
 };

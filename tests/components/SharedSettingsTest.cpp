@@ -1,5 +1,6 @@
 #include "../core/SettingsFixture.h"
 #include "components/LanguageLockModel.h"
+#include "components/ModelFiles.h"
 #include "components/OrvantaQml.h"
 #include "core/ModelState.h"
 #include "core/SettingsStore.h"
@@ -93,6 +94,90 @@ private Q_SLOTS:
         for (QObject *o : statusView->findChildren<QObject *>())
             texts << o->property("text").toString();
         QVERIFY2(texts.contains(shows), qPrintable(texts.join(u'|')));
+    }
+    // The view reads the transcription service's figures. They are set here on a stand-in with
+    // the service's properties: a real transfer cannot be held at a given byte.
+    void downloadShowsBytesSpeedTimeAndCancels()
+    {
+        auto view = create(OrvantaQml::engine(), "import QtQuick\nimport Orvanta.Components\nModelStatusView {\n"
+                                                 "  width: 380; selected: 'openai_whisper-small_216MB'\n"
+                                                 "  transcription: QtObject {\n"
+                                                 "    property int stateKind: ModelState.Downloading\n"
+                                                 "    property real progress: 0.124\n"
+                                                 "    property string message: ''\n"
+                                                 "    property double bytesReceived: 120000000\n"
+                                                 "    property double bytesTotal: 967000000\n"
+                                                 "    property real bytesPerSecond: 3200000\n"
+                                                 "    property int secondsLeft: 230\n"
+                                                 "    property bool converting: false\n"
+                                                 "    property int cancels: 0\n"
+                                                 "    function cancelPreparation() { cancels++ }\n"
+                                                 "  }\n"
+                                                 "}");
+        QVERIFY(view);
+        auto *percent = view->findChild<QObject *>(QStringLiteral("downloadPercent"));
+        auto *detail = view->findChild<QObject *>(QStringLiteral("downloadDetail"));
+        QVERIFY(percent && detail);
+        QCOMPARE(percent->property("text").toString(), QStringLiteral("Downloading… 12%"));
+        QCOMPARE(detail->property("text").toString().replace(QChar(0xA0), u' '),
+                 QStringLiteral("120 MB of 967 MB · 3.2 MB/s · 4 min left"));
+        QObject *service = view->property("transcription").value<QObject *>();
+        auto *cancel = view->findChild<QObject *>(QStringLiteral("cancelDownload"));
+        QVERIFY(cancel);
+        QVERIFY(QMetaObject::invokeMethod(cancel, "clicked"));
+        QCOMPARE(service->property("cancels").toInt(), 1);
+
+        // The conversion that follows the download says so, and can be cancelled too.
+        service->setProperty("converting", true);
+        QTRY_VERIFY(view->findChild<QObject *>(QStringLiteral("convertingText")));
+        QTRY_VERIFY(!view->findChild<QObject *>(QStringLiteral("downloadPercent")));
+        QVERIFY(view->findChild<QObject *>(QStringLiteral("cancelDownload")));
+    }
+
+    // Without a ready model, the ways to get one: download or a file the user has.
+    void idleOffersDownloadAndAFile_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("offersFile");
+        QTest::newRow("not installed") << false << "Download model" << true;
+        QTest::newRow("installed") << true << "Load model" << false;
+    }
+    void idleOffersDownloadAndAFile()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, action);
+        QFETCH(bool, offersFile);
+        auto view =
+            create(OrvantaQml::engine(), "import QtQuick\nimport Orvanta.Components\nModelStatusView { width: 380 }");
+        QVERIFY(view);
+        view->setProperty("installed", installed);
+        auto *prepare = view->findChild<QObject *>(QStringLiteral("prepareModel"));
+        auto *file = view->findChild<QObject *>(QStringLiteral("useModelFile"));
+        QVERIFY(prepare && file);
+        QCOMPARE(prepare->property("text").toString(), action);
+        QCOMPARE(file->property("visible").toBool(), offersFile);
+    }
+
+    void importPath_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("a ggml file") << "/models/ggml-base.bin"
+                                     << "/models/ggml-base.bin";
+        QTest::newRow("a hub folder's config") << "/models/whisper-base/config.json"
+                                               << "/models/whisper-base";
+        QTest::newRow("a hub folder's weights") << "/models/whisper-base/model.safetensors"
+                                                << "/models/whisper-base";
+        QTest::newRow("not a local file") << "https://example.org/ggml-base.bin"
+                                          << "";
+    }
+    void importPath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, imported);
+        const QUrl url = chosen.startsWith(u'/') ? QUrl::fromLocalFile(chosen) : QUrl(chosen);
+        QCOMPARE(ModelFiles::importPath(url), imported);
     }
 };
 

@@ -156,6 +156,57 @@ private Q_SLOTS:
         hud.hide();
         QTRY_VERIFY(!w->isVisible());
     }
+    // The message for a missing model wraps inside the capsule rather than being cut.
+    void longMessageWraps()
+    {
+        RecordingHUD hud;
+        hud.show(
+            HUDContent::message(QStringLiteral("exclamationmark.triangle"),
+                                QStringLiteral("The speech model is not installed yet. Download it in the settings, or "
+                                               "use a model file you already have.")));
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        auto *text = capsule(w)->findChild<QQuickItem *>(QStringLiteral("messageText"));
+        QVERIFY(text);
+        QTRY_VERIFY(text->property("lineCount").toInt() >= 2);
+        QVERIFY(!text->property("truncated").toBool());
+        const QRectF inCapsule = text->mapRectToItem(capsule(w), QRectF(0, 0, text->width(), text->height()));
+        QVERIFY(QRectF(0, 0, capsule(w)->width(), capsule(w)->height()).contains(inCapsule));
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    // While the capsule springs from a short row to "Fennik saved" and its title, the row is
+    // never drawn beyond the capsule's edge.
+    void savedRowNeverSpillsWhileResizing()
+    {
+        RecordingHUD hud;
+        hud.show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(capsule(w)->opacity(), 1.0);
+        QTest::qWait(500);
+        hud.show(HUDContent::saved(QStringLiteral("Groceries for the weekend and the party")));
+        auto *row = capsule(w)->findChild<QQuickItem *>(QStringLiteral("capsuleRow"));
+        QVERIFY(row);
+        bool sawNarrowCapsule = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            const qreal natural = row->property("naturalWidth").toReal();
+            const bool fits = row->width() <= capsule(w)->width() - 32 + 0.5;
+            QVERIFY2(fits && (row->clip() || row->width() >= natural - 0.5),
+                     qPrintable(QStringLiteral("frame %1: row %2 of %3, capsule %4")
+                                    .arg(frame)
+                                    .arg(row->width())
+                                    .arg(natural)
+                                    .arg(capsule(w)->width())));
+            sawNarrowCapsule = sawNarrowCapsule || row->width() < natural - 0.5;
+            QTest::qWait(16);
+        }
+        QVERIFY(sawNarrowCapsule); // the capsule did spring, so the check above meant something
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
 };
 
 QTEST_MAIN(HudPanelTest)

@@ -1,11 +1,17 @@
+#include "components/DownloadProgressText.h"
+#include "core/ModelState.h"
 #include "core/Settings.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "speech/TranscriptionService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The guide's state and its window's closing, with the real settings file; when a display is
@@ -269,6 +275,131 @@ private Q_SLOTS:
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(Settings::onboardingCompleted());
         QCOMPARE(m_prepared, QList<QString>{small});
+    }
+    // A visited model step is ticked only once a model is ready.
+    void modelStepTickedOnlyWithAReadyModel()
+    {
+        OnboardingModel model(m_services, noteSource());
+        using Mark = OnboardingModel::StepMark;
+        model.setStep(OnboardingModel::model);
+        model.setStep(OnboardingModel::tryIt);
+        QCOMPARE(model.marks().at(OnboardingModel::welcome), int(Mark::done));
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
+        QCOMPARE(model.marks().at(OnboardingModel::tryIt), int(Mark::current));
+        QSignalSpy marks(&model, &OnboardingModel::marksChanged);
+        model.setModelReady(true);
+        model.setModelReady(true);
+        QCOMPARE(marks.count(), 1);
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::done));
+        // Not visited: no tick, ready model or not.
+        QCOMPARE(model.marks().at(OnboardingModel::permissions), int(Mark::notDone));
+        model.setModelReady(false); // the model failed later
+        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
+    }
+
+    // Going on without a model: the last step says dictation needs one and offers the ways.
+    void lastStepSaysDictationNeedsAModel()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::tryIt);
+        QTRY_VERIFY(item(window, QStringLiteral("needsModel")));
+        QVERIFY(item(window, QStringLiteral("useModelFile")));
+        QVERIFY(item(window, QStringLiteral("prepareModel")));
+        // The card stays inside the step area.
+        QQuickItem *card = item(window, QStringLiteral("needsModel"));
+        const QRectF inScene = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QVERIFY(inScene.right() <= window->width() && inScene.bottom() <= window->height());
+        controller.model()->setModelReady(true);
+        QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
+    }
+    // Both model cards put their title and detail at one x, and the status under them starts
+    // with its text right after the "Model ready" mark.
+    void modelCardsAlignTheirTexts()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::model);
+        QList<qreal> xs;
+        QTRY_VERIFY(item(window, QStringLiteral("cardTitle")));
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *i) {
+            if (i->objectName() == u"cardTitle" || i->objectName() == u"cardDetail")
+                xs << i->mapToScene(QPointF(0, 0)).x();
+            for (QQuickItem *child : i->childItems())
+                collect(child);
+        };
+        QTest::qWait(600); // the step's slide-in
+        collect(window->contentItem());
+        QCOMPARE(xs.size(), 4);
+        for (qreal x : xs)
+            QVERIFY2(qAbs(x - xs.first()) < 1, qPrintable(QString::number(x) + u'/' + QString::number(xs.first())));
+
+        QQuickItem *status = item(window, QStringLiteral("modelStatus"));
+        QVERIFY(status);
+        status->setProperty("modelState", int(ModelState::Kind::Ready));
+        QQuickItem *ready = nullptr;
+        QTRY_VERIFY((ready = item(window, QStringLiteral("modelReady"))));
+        QTRY_COMPARE(ready->x(), 14.0 + 6.0); // the 14-point mark, then the row's spacing
+    }
+    // The cards say what each model takes on disk, from the catalogue.
+    void modelCardsShowTheSizeOnDisk()
+    {
+        OnboardingModel model(m_services, noteSource());
+        const QVariantList cards = model.modelCards();
+        QCOMPARE(cards.size(), 2);
+        for (const QVariant &card : cards) {
+            const auto entry = WhisperModel::fromRawValue(card.toMap().value(QStringLiteral("value")).toString());
+            QVERIFY(entry);
+            const QString size = DownloadProgressText::byteCount(entry->installedSize());
+            QVERIFY2(card.toMap().value(QStringLiteral("detail")).toString().endsWith(size), qPrintable(size));
+        }
+        QCOMPARE(cards.first().toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("Recommended"));
+    }
+    // "Use a file…" with the real small model that tools/provision-models caches: the view's
+    // action (the dialog only supplies the URL) imports it, the service loads it, and the
+    // guide then ticks the model step and stops saying that dictation needs a model.
+    void useAFileImportsARealModel()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        const WhisperModel small(WhisperModel::Case::small);
+        const QString cache =
+            qEnvironmentVariable("ORVANTA_CACHE", QDir::homePath() + QStringLiteral("/.cache/orvanta"));
+        const QString file = cache + QStringLiteral("/models/") + small.fileName();
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file + QStringLiteral(" is missing: run tools/provision-models")));
+        Settings::setValue(SettingsKey::whisperModel, small.rawValue());
+        TranscriptionService transcription;
+        m_services->hasModelPreparation = [&transcription] { return transcription.hasPreparation(); };
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), &transcription, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        OnboardingModel *model = controller.model();
+        model->setStep(OnboardingModel::model);
+        model->setStep(OnboardingModel::tryIt);
+        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::notDone));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = item(window, QStringLiteral("useModelFile"))));
+        QVERIFY(QMetaObject::invokeMethod(button, "importFrom", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(file)))));
+        QTRY_VERIFY_WITH_TIMEOUT(transcription.stateKind() == ModelState::Kind::Ready ||
+                                     transcription.stateKind() == ModelState::Kind::Failed,
+                                 120000);
+        QVERIFY2(transcription.stateKind() == ModelState::Kind::Ready, qPrintable(transcription.message()));
+        QCOMPARE(transcription.modelRawValue(), small.rawValue());
+        QVERIFY(model->modelReady());
+        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::done));
+        QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
     }
 };
 

@@ -176,6 +176,32 @@ private Q_SLOTS:
             env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         QCOMPARE(QtPlatformChoice::platformFor(env), expected);
     }
+    // File choosers through the desktop portal in a Wayland session, except under Plasma (its
+    // own theme has native dialogs) or when the user chose a theme or the plugin is missing.
+    void platformTheme_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("GNOME on Wayland")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=GNOME"} << true << "xdgdesktopportal";
+        QTest::newRow("Plasma on Wayland")
+            << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=KDE"} << true << "";
+        QTest::newRow("the user's theme")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORMTHEME=gtk3"} << true << "";
+        QTest::newRow("plugin not installed") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false << "";
+        QTest::newRow("X11 session") << QStringList{"XDG_SESSION_TYPE=x11", "DISPLAY=:0"} << true << "";
+    }
+    void platformTheme()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, installed);
+        QFETCH(QString, expected);
+        QProcessEnvironment env;
+        for (const QString &pair : std::as_const(environment))
+            env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        QCOMPARE(QtPlatformChoice::platformThemeFor(env, installed), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(PlatformServicesTest)

@@ -1,11 +1,13 @@
 #include "core/DictationLanguages.h"
 #include "core/LanguageNames.h"
 #include "core/Settings.h"
+#include "core/Translations.h"
 #include "settings/DictationSettingsModel.h"
 #include "settings/GeneralSettingsModel.h"
 #include "settings/SettingsWindow.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
+#include "speech/TranscriptionService.h"
 #include "updates/UpdateService.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -539,6 +542,95 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(window.tab(), QStringLiteral("dictation"));
         QCOMPARE(switched.count(), shown == u"dictation" ? 0 : 1);
+    }
+    static QList<QQuickItem *> allItems(QQuickItem *root, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (root->objectName() == name && root->isVisible())
+            out << root;
+        for (QQuickItem *child : root->childItems())
+            out << allItems(child, name);
+        return out;
+    }
+
+    // One window height for both tabs, within a 768-pixel screen, with every row's field
+    // starting at one x; in English and in French, whose labels are longer.
+    void layoutFitsASmallScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("French") << "fr";
+    }
+    void layoutFitsASmallScreen()
+    {
+        QFETCH(QString, language);
+        Translations::install(*qApp, language);
+        const auto restore = qScopeGuard([] { Translations::install(*qApp, QStringLiteral("en")); });
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QQuickWindow *w = window.window();
+        QVERIFY(w);
+        QList<int> heights;
+        for (const QString &tab : SettingsWindow::tabValues) {
+            window.setTab(tab);
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(window.tab(), tab);
+            heights << w->height();
+            QVERIFY2(w->height() <= 768 - 40, qPrintable(QString::number(w->height())));
+            QList<qreal> xs;
+            for (QQuickItem *field : allItems(w->contentItem(), QStringLiteral("rowField")))
+                xs << field->mapToScene(QPointF(0, 0)).x();
+            QVERIFY(xs.size() >= 3);
+            for (qreal x : xs)
+                QVERIFY2(qAbs(x - xs.first()) < 1,
+                         qPrintable(tab + u' ' + QString::number(x) + u'/' + QString::number(xs.first())));
+        }
+        QCOMPARE(heights.first(), heights.last());
+    }
+
+    // A long failure keeps the model picker and the message inside the card.
+    void modelErrorStaysInItsCard()
+    {
+        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        TranscriptionService transcription;
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, &transcription, &engine);
+        window.show();
+        QQuickWindow *w = window.window();
+        QVERIFY(w);
+        transcription.importModel(WhisperModel(WhisperModel::Case::small).rawValue(),
+                                  QStringLiteral("/nonexistent/") + QString(QStringLiteral("folder/")).repeated(30) +
+                                      QStringLiteral("ggml-small.bin"));
+        QTRY_COMPARE_WITH_TIMEOUT(transcription.stateKind(), ModelState::Kind::Failed, 10000);
+        QQuickItem *failure = nullptr;
+        QTRY_VERIFY((failure = findItem(w->contentItem(), QStringLiteral("failureText"))));
+        QQuickItem *picker = findItem(w->contentItem(), QStringLiteral("model"));
+        QVERIFY(picker);
+        for (QQuickItem *item : {failure, picker}) {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(r.right() <= w->width() - 20, qPrintable(item->objectName() + u' ' + QString::number(r.right())));
+        }
+    }
+
+    // Updates that cannot work say why, beside the controls that stay off.
+    void updatesOffSayWhy()
+    {
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{}); // no public key
+        QVERIFY(!updates.hasUpdater());
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QVERIFY(window.window());
+        QQuickItem *why = findItem(window.window()->contentItem(), QStringLiteral("updatesOff"));
+        QVERIFY(why);
+        QCOMPARE(why->property("text").toString(), GeneralSettingsModel::updatesOffText(false));
+        QVERIFY(!why->property("text").toString().isEmpty());
+        QVERIFY(GeneralSettingsModel::updatesOffText(true).isEmpty());
+        QQuickItem *checkNow = findItem(window.window()->contentItem(), QStringLiteral("checkNow"));
+        QVERIFY(checkNow && !checkNow->isEnabled());
     }
 };
 

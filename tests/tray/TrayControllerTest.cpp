@@ -5,6 +5,7 @@
 #include "hud/FloatingPanel.h"
 #include "retrieval/TimeFormat.h"
 #include "tray/TrayIcon.h"
+#include "tray/TrayStatusIcon.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,27 +64,35 @@ private Q_SLOTS:
         using Tint = TrayController::StatusTint;
         QTest::addColumn<bool>("recording");
         QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Tint>("tint");
-        QTest::newRow("recording wins") << true << State::Failed << "Recording" << Tint::Red;
-        QTest::newRow("downloading") << false << State::Downloading << "Downloading 42%" << Tint::Blue;
-        QTest::newRow("failed") << false << State::Failed << "Model unavailable" << Tint::Orange;
-        QTest::newRow("idle") << false << State::Idle << "Setting up" << Tint::Secondary;
-        QTest::newRow("loading") << false << State::Loading << "Optimizing…" << Tint::Blue;
-        QTest::newRow("ready") << false << State::Ready << "Ready · offline" << Tint::Green;
+        QTest::addColumn<bool>("needsModel");
+        QTest::newRow("recording wins") << true << State::Failed << true << "Recording" << Tint::Red << true;
+        QTest::newRow("downloading") << false << State::Downloading << false << "Downloading 42%" << Tint::Blue
+                                     << false;
+        QTest::newRow("failed") << false << State::Failed << true << "Model unavailable" << Tint::Orange << true;
+        QTest::newRow("idle, installed") << false << State::Idle << true << "Setting up" << Tint::Secondary << false;
+        QTest::newRow("idle, no model") << false << State::Idle << false << "No speech model" << Tint::Orange << true;
+        QTest::newRow("loading") << false << State::Loading << true << "Optimizing…" << Tint::Blue << false;
+        QTest::newRow("ready") << false << State::Ready << true << "Ready · works offline" << Tint::Green << false;
     }
 
     void statusChip()
     {
         QFETCH(bool, recording);
         QFETCH(ModelState::Kind, state);
+        QFETCH(bool, installed);
         QFETCH(QString, text);
         QFETCH(TrayController::StatusTint, tint);
+        QFETCH(bool, needsModel);
+        tray->setSelectedModelInstalled(installed);
         appState->setRecording(recording);
         tray->setModelProgress(0.42);
         tray->setModelState(state);
         QCOMPARE(tray->statusText(), text);
         QCOMPARE(tray->statusTint(), tint);
+        QCOMPARE(tray->needsModel(), needsModel);
     }
 
     void percentFollowsTheLocale()
@@ -295,6 +304,56 @@ private Q_SLOTS:
         tray->show();
         QVERIFY(activateForTest(tray->window()));
         QCOMPARE(tray->window()->width(), 340);
+    }
+    void toolTip_data()
+    {
+        using State = ModelState::Kind;
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("recording first") << true << 2 << State::Failed << "Orvanta · Recording";
+        QTest::newRow("transcribing one") << false << 1 << State::Ready << "Orvanta · Transcribing a fennik";
+        QTest::newRow("transcribing three") << false << 3 << State::Ready << "Orvanta · Transcribing 3 fenniks";
+        QTest::newRow("downloading") << false << 0 << State::Downloading
+                                     << "Orvanta · Downloading the speech model (42%)";
+        QTest::newRow("failed") << false << 0 << State::Failed << "Orvanta · The speech model couldn't load";
+        QTest::newRow("loading") << false << 0 << State::Loading << "Orvanta · Loading the speech model…";
+        QTest::newRow("ready") << false << 0 << State::Ready << "Orvanta · Ready";
+    }
+    void toolTip()
+    {
+        QFETCH(bool, recording);
+        QFETCH(int, jobs);
+        QFETCH(ModelState::Kind, state);
+        QFETCH(QString, tip);
+        appState->setRecording(recording);
+        appState->setPendingJobs(jobs);
+        TrayStatusIcon icon(appState.get());
+        icon.setModelState(state, 0.42);
+        QCOMPARE(icon.toolTip(), tip);
+        icon.setProblem(QStringLiteral("The shortcut is taken."));
+        QCOMPARE(icon.toolTip(), tip + QStringLiteral("\nThe shortcut is taken."));
+    }
+
+    // Without a model the window says that dictation needs one, and offers the ways to get one.
+    void windowSaysDictationNeedsAModel()
+    {
+        if (!onX())
+            QSKIP("needs the X server of scripts/test");
+        tray->setModelState(ModelState::Kind::Idle);
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QTRY_VERIFY(find("needsModel")->isVisible());
+        QVERIFY(!find("captureText")->isVisible());
+        QVERIFY(find("trayModelStatus")->isVisible());
+        QList<QQuickItem *> files;
+        collect(tray->window()->contentRoot(), "useModelFile", files);
+        QVERIFY(std::any_of(files.begin(), files.end(), [](QQuickItem *i) { return i->isVisible(); }));
+        tray->setModelState(ModelState::Kind::Ready);
+        QTRY_VERIFY(find("captureText")->isVisible());
+        QVERIFY(!find("needsModel")->isVisible());
+        QVERIFY(!find("trayModelStatus")->isVisible());
     }
 };
 

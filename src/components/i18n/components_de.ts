@@ -23,6 +23,14 @@
 <context>
     <name>ModelStatusView</name>
     <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Converting the model for this computer…</source>
+        <translation>Das Modell wird für diesen Computer umgewandelt…</translation>
+    </message>
+    <message>
         <source>Downloading… </source>
         <translation>Wird heruntergeladen… </translation>
     </message>
@@ -72,6 +80,47 @@
     <message>
         <source>Copy the lines</source>
         <translation>Zeilen kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>ModelFileButton</name>
+    <message>
+        <source>Use a file…</source>
+        <translation>Datei verwenden…</translation>
+    </message>
+    <message>
+        <source>A whisper.cpp model file, or the config.json of a downloaded model folder</source>
+        <translation>Eine whisper.cpp-Modelldatei oder die config.json eines heruntergeladenen Modellordners</translation>
+    </message>
+    <message>
+        <source>Choose a speech model</source>
+        <translation>Sprachmodell auswählen</translation>
+    </message>
+    <message>
+        <source>Speech models (*.bin config.json *.safetensors)</source>
+        <translation>Sprachmodelle (*.bin config.json *.safetensors)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressText</name>
+    <message>
+        <source>%1 left</source>
+        <comment>time left of a download</comment>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>hours then minutes</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>bytes done of the total</comment>
+        <translation>%1 von %2</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,14 @@
 <context>
     <name>ModelStatusView</name>
     <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Converting the model for this computer…</source>
+        <translation>Convirtiendo el modelo para este equipo…</translation>
+    </message>
+    <message>
         <source>Downloading… </source>
         <translation>Descargando… </translation>
     </message>
@@ -72,6 +80,47 @@
     <message>
         <source>Copy the lines</source>
         <translation>Copiar las líneas</translation>
+    </message>
+</context>
+<context>
+    <name>ModelFileButton</name>
+    <message>
+        <source>Use a file…</source>
+        <translation>Usar un archivo…</translation>
+    </message>
+    <message>
+        <source>A whisper.cpp model file, or the config.json of a downloaded model folder</source>
+        <translation>Un archivo de modelo de whisper.cpp, o el config.json de una carpeta de modelo descargada</translation>
+    </message>
+    <message>
+        <source>Choose a speech model</source>
+        <translation>Elegir un modelo de voz</translation>
+    </message>
+    <message>
+        <source>Speech models (*.bin config.json *.safetensors)</source>
+        <translation>Modelos de voz (*.bin config.json *.safetensors)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressText</name>
+    <message>
+        <source>%1 left</source>
+        <comment>time left of a download</comment>
+        <translation>quedan %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>hours then minutes</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>bytes done of the total</comment>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,14 @@
 <context>
     <name>ModelStatusView</name>
     <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Converting the model for this computer…</source>
+        <translation>Conversion du modèle pour cet ordinateur…</translation>
+    </message>
+    <message>
         <source>Downloading… </source>
         <translation>Téléchargement… </translation>
     </message>
@@ -72,6 +80,47 @@
     <message>
         <source>Copy the lines</source>
         <translation>Copier les lignes</translation>
+    </message>
+</context>
+<context>
+    <name>ModelFileButton</name>
+    <message>
+        <source>Use a file…</source>
+        <translation>Utiliser un fichier…</translation>
+    </message>
+    <message>
+        <source>A whisper.cpp model file, or the config.json of a downloaded model folder</source>
+        <translation>Un fichier de modèle whisper.cpp, ou le config.json d’un dossier de modèle téléchargé</translation>
+    </message>
+    <message>
+        <source>Choose a speech model</source>
+        <translation>Choisir un modèle vocal</translation>
+    </message>
+    <message>
+        <source>Speech models (*.bin config.json *.safetensors)</source>
+        <translation>Modèles vocaux (*.bin config.json *.safetensors)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressText</name>
+    <message>
+        <source>%1 left</source>
+        <comment>time left of a download</comment>
+        <translation>encore %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>hours then minutes</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>bytes done of the total</comment>
+        <translation>%1 sur %2</translation>
     </message>
 </context>
 </TS>

@@ -57,7 +57,7 @@ Item {
         id: widthSpring
         response: 0.35
         dampingFraction: 0.8
-        target: Math.min(root.width, row.width + 32)
+        target: Math.min(root.width, row.naturalWidth + 32)
         Component.onCompleted: snap()
     }
 
@@ -66,7 +66,7 @@ Item {
         objectName: "capsule"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8
-        width: Math.min(root.width, root.pose > 0.001 && widthSpring.value > 0 ? widthSpring.value : row.width + 32)
+        width: Math.min(root.width, root.pose > 0.001 && widthSpring.value > 0 ? widthSpring.value : row.naturalWidth + 32)
         height: Math.max(42, row.height + 20)
         opacity: Math.max(0, Math.min(1, root.pose))
         transform: [
@@ -81,15 +81,20 @@ Item {
 
         GlassBackground {
             anchors.fill: parent
-            radius: height / 2
+            // A capsule on one line; a message on several lines keeps round corners.
+            radius: Math.min(height / 2, 21)
         }
 
+        // While the capsule springs to a wider row, the row is cut at its edge, never drawn
+        // outside it.
         Item {
             id: row
+            objectName: "capsuleRow"
+            readonly property real naturalWidth: current.item ? current.item.width : 0
             anchors.centerIn: parent
-            width: current.item ? current.item.width : 0
+            width: Math.min(naturalWidth, capsule.width - 32)
             height: current.item ? current.item.height : 0
-            clip: false
+            clip: width < naturalWidth
             Loader {
                 id: current
                 sourceComponent: [recordingRow, progressRow, savedRow, messageRow][root.kind]
@@ -215,11 +220,14 @@ Item {
                 size: 16
             }
             Text {
+                objectName: "messageText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.hud.text
                 width: Math.min(implicitWidth, root.maxRowWidth - 24)
+                // A long message (a missing model, a failure) wraps inside the capsule.
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
                 font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText

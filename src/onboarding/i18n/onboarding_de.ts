@@ -4,6 +4,26 @@
 <context>
     <name>OnboardingModel</name>
     <message>
+        <source>Large v3 Turbo</source>
+        <translation>Large v3 Turbo</translation>
+    </message>
+    <message>
+        <source>Best accuracy · %1</source>
+        <translation>Höchste Genauigkeit · %1</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Empfohlen</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Lighter and faster · %1</source>
+        <translation>Leichter und schneller · %1</translation>
+    </message>
+    <message>
         <source>Welcome</source>
         <translation>Willkommen</translation>
     </message>
@@ -47,12 +67,20 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
+        <source>Dictation works once the speech model is ready.</source>
+        <translation>Das Diktat funktioniert, sobald das Sprachmodell bereit ist.</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Ideen festhalten, sobald es Fennik macht</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Halten Sie Ideen fest, sobald sie kommen</translation>
+    </message>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>Das Diktat braucht ein Sprachmodell. Laden Sie eines herunter oder verwenden Sie eine Modelldatei, die Sie schon haben.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
@@ -117,26 +145,6 @@
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
         <translation>Die Transkription läuft mit Whisper auf diesem Computer. Das Modell wird nur einmal geladen.</translation>
-    </message>
-    <message>
-        <source>Large v3 Turbo</source>
-        <translation>Large v3 Turbo</translation>
-    </message>
-    <message>
-        <source>Best accuracy · 630 MB</source>
-        <translation>Höchste Genauigkeit · 630 MB</translation>
-    </message>
-    <message>
-        <source>Recommended</source>
-        <translation>Empfohlen</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>Small</translation>
-    </message>
-    <message>
-        <source>Lighter and faster · 220 MB</source>
-        <translation>Leichter und schneller · 220 MB</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>

@@ -4,6 +4,26 @@
 <context>
     <name>OnboardingModel</name>
     <message>
+        <source>Large v3 Turbo</source>
+        <translation>Large v3 Turbo</translation>
+    </message>
+    <message>
+        <source>Best accuracy · %1</source>
+        <translation>Máxima precisión · %1</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Lighter and faster · %1</source>
+        <translation>Más ligero y rápido · %1</translation>
+    </message>
+    <message>
         <source>Welcome</source>
         <translation>Bienvenida</translation>
     </message>
@@ -47,12 +67,20 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Atrás</translation>
+        <source>Dictation works once the speech model is ready.</source>
+        <translation>El dictado funciona en cuanto el modelo de voz esté listo.</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Atrapa tus ideas en cuanto hacen fennik</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Captura tus ideas en cuanto surgen</translation>
+    </message>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>El dictado necesita un modelo de voz. Descarga uno o usa un archivo de modelo que ya tengas.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
@@ -117,26 +145,6 @@
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
         <translation>La transcripción se hace en este ordenador con Whisper. El modelo se descarga una sola vez.</translation>
-    </message>
-    <message>
-        <source>Large v3 Turbo</source>
-        <translation>Large v3 Turbo</translation>
-    </message>
-    <message>
-        <source>Best accuracy · 630 MB</source>
-        <translation>Máxima precisión · 630 MB</translation>
-    </message>
-    <message>
-        <source>Recommended</source>
-        <translation>Recomendado</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>Small</translation>
-    </message>
-    <message>
-        <source>Lighter and faster · 220 MB</source>
-        <translation>Más ligero y rápido · 220 MB</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>

@@ -4,6 +4,26 @@
 <context>
     <name>OnboardingModel</name>
     <message>
+        <source>Large v3 Turbo</source>
+        <translation>Large v3 Turbo</translation>
+    </message>
+    <message>
+        <source>Best accuracy · %1</source>
+        <translation>Meilleure précision · %1</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommandé</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Lighter and faster · %1</source>
+        <translation>Plus léger et plus rapide · %1</translation>
+    </message>
+    <message>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
@@ -47,12 +67,20 @@
 <context>
     <name>OnboardingView</name>
     <message>
-        <source>Back</source>
-        <translation>Retour</translation>
+        <source>Dictation works once the speech model is ready.</source>
+        <translation>La dictée fonctionne dès que le modèle vocal est prêt.</translation>
     </message>
     <message>
-        <source>Capture ideas the moment they fennik</source>
-        <translation>Capturez vos idées dès qu’elles font fennik</translation>
+        <source>Capture ideas the moment they come</source>
+        <translation>Capturez vos idées dès qu’elles viennent</translation>
+    </message>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>La dictée a besoin d’un modèle vocal. Téléchargez-en un, ou utilisez un fichier de modèle que vous avez déjà.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Speak a thought without leaving what you&apos;re doing, then paste it later wherever you type.</source>
@@ -117,26 +145,6 @@
     <message>
         <source>Transcription runs on this computer with Whisper. The model downloads once.</source>
         <translation>La transcription se fait sur cet ordinateur avec Whisper. Le modèle n’est téléchargé qu’une fois.</translation>
-    </message>
-    <message>
-        <source>Large v3 Turbo</source>
-        <translation>Large v3 Turbo</translation>
-    </message>
-    <message>
-        <source>Best accuracy · 630 MB</source>
-        <translation>Meilleure précision · 630 Mo</translation>
-    </message>
-    <message>
-        <source>Recommended</source>
-        <translation>Recommandé</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>Small</translation>
-    </message>
-    <message>
-        <source>Lighter and faster · 220 MB</source>
-        <translation>Plus léger et plus rapide · 220 Mo</translation>
     </message>
     <message>
         <source>You can continue. The download keeps going in the background.</source>

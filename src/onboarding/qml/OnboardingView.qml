@@ -48,7 +48,9 @@ Window {
                         checked: current
                         readonly property bool current: window.guide.step === index
                         readonly property bool visited: window.guide.visited.indexOf(index) >= 0
-                        readonly property string mark: current ? "current" : (visited ? "visited" : "plain")
+                        // A visited model step stays open until a model is ready.
+                        readonly property bool done: window.guide.marks[index] === OnboardingModel.StepMark.done
+                        readonly property string mark: current ? "current" : (done ? "visited" : "plain")
                         Layout.fillWidth: true
                         leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
                         onClicked: {
@@ -69,8 +71,8 @@ Window {
                                 SymbolIcon {
                                     anchors.centerIn: parent
                                     size: 14
-                                    name: row.current ? "circle.inset.filled" : (row.visited ? "checkmark.circle.fill" : "circle")
-                                    color: row.current ? Theme.accent : (row.visited ? Theme.green : Theme.tertiaryText)
+                                    name: row.current ? "circle.inset.filled" : (row.done ? "checkmark.circle.fill" : "circle")
+                                    color: row.current ? Theme.accent : (row.done ? Theme.green : Theme.tertiaryText)
                                 }
                             }
                             Label {
@@ -151,7 +153,7 @@ Window {
             spacing: 0
             SymbolIcon { name: "sparkles"; size: 42; color: Theme.accent; Layout.bottomMargin: 10 }
             StepHeader {
-                title: qsTr("Capture ideas the moment they fennik")
+                title: qsTr("Capture ideas the moment they come")
                 subtitle: qsTr("Speak a thought without leaving what you're doing, then paste it later wherever you type.")
             }
             Repeater {
@@ -255,10 +257,7 @@ Window {
                 subtitle: qsTr("Transcription runs on this computer with Whisper. The model downloads once.")
             }
             Repeater {
-                model: [
-                    { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
-                    { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
-                ]
+                model: window.guide.modelCards
                 delegate: RadioButton {
                     id: card
                     required property var modelData
@@ -288,10 +287,13 @@ Window {
                             size: 16
                             color: card.selected ? Theme.accent : Theme.tertiaryText
                         }
+                        // Filling the card keeps both cards' texts at one x, after the mark.
                         ColumnLayout {
                             spacing: 2
+                            Layout.fillWidth: true
                             RowLayout {
-                                Label { text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
+                                Layout.fillWidth: true
+                                Label { objectName: "cardTitle"; text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
                                     visible: card.modelData.badge.length > 0
                                     text: card.modelData.badge
@@ -300,13 +302,15 @@ Window {
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
                                     background: Rectangle { radius: height / 2; color: Qt.alpha(Theme.accent, 0.12) }
                                 }
+                                Item { Layout.fillWidth: true }
                             }
-                            Label { text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText }
+                            Label { objectName: "cardDetail"; text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; Layout.fillWidth: true }
                         }
                     }
                 }
             }
-            ModelStatusSlot {
+            ModelStatusView {
+                objectName: "modelStatus"
                 Layout.maximumWidth: 380
                 Layout.fillWidth: true
                 transcription: window.transcription
@@ -328,7 +332,50 @@ Window {
         ColumnLayout {
             spacing: 10
             StepHeader { title: qsTr("Try it"); subtitle: window.guide.tryItSubtitle }
+            // Without a ready model a dictation cannot work: until a try shows, say so in place of
+            // the try's status, and offer the ways to get one.
             Rectangle {
+                id: needsModelCard
+                objectName: "needsModel"
+                visible: !window.guide.modelReady && window.guide.tryItState === OnboardingModel.TryItState.waiting
+                Layout.fillWidth: true
+                Layout.minimumHeight: 84
+                implicitHeight: Math.max(84, needsModelColumn.implicitHeight + 24)
+                radius: 12
+                color: Qt.alpha(Theme.orange, 0.08)
+                border.color: Qt.alpha(Theme.orange, 0.4)
+                border.width: 0.5
+                ColumnLayout {
+                    id: needsModelColumn
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 8
+                    RowLayout {
+                        spacing: 6
+                        Layout.fillWidth: true
+                        SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange; Layout.alignment: Qt.AlignTop }
+                        Label {
+                            objectName: "needsModelText"
+                            // Idle or failed: nothing is coming unless the user acts.
+                            readonly property bool nothingComing: tryItModel.modelState === ModelState.Idle || tryItModel.modelState === ModelState.Failed
+                            text: nothingComing ? qsTr("Dictation needs a speech model. Download one, or use a model file you already have.")
+                                                : qsTr("Dictation works once the speech model is ready.")
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    ModelStatusView {
+                        id: tryItModel
+                        objectName: "tryItModelStatus"
+                        Layout.fillWidth: true
+                        transcription: window.transcription
+                        selected: window.guide.selectedModel
+                        installed: window.guide.selectedModelInstalled
+                    }
+                }
+            }
+            Rectangle {
+                visible: !needsModelCard.visible
                 Layout.fillWidth: true
                 Layout.minimumHeight: 84
                 implicitHeight: Math.max(84, status.implicitHeight + 24)

@@ -231,4 +231,11 @@
         <translation>Small (leichter, 220 MB)</translation>
     </message>
 </context>
+<context>
+    <name>GeneralSettingsModel</name>
+    <message>
+        <source>Updates are off in this build: it has no valid key to verify a download with, so Orvanta never checks for one.</source>
+        <translation>Updates sind in dieser Version ausgeschaltet: Sie hat keinen gültigen Schlüssel, um einen Download zu prüfen, daher sucht Orvanta nie danach.</translation>
+    </message>
+</context>
 </TS>

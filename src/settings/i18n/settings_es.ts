@@ -231,4 +231,11 @@
         <translation>Small (más ligero, 220 MB)</translation>
     </message>
 </context>
+<context>
+    <name>GeneralSettingsModel</name>
+    <message>
+        <source>Updates are off in this build: it has no valid key to verify a download with, so Orvanta never checks for one.</source>
+        <translation>Las actualizaciones están desactivadas en esta versión: no tiene una clave válida para verificar una descarga, así que Orvanta nunca las busca.</translation>
+    </message>
+</context>
 </TS>

@@ -231,4 +231,11 @@
         <translation>Small (plus léger, 220 Mo)</translation>
     </message>
 </context>
+<context>
+    <name>GeneralSettingsModel</name>
+    <message>
+        <source>Updates are off in this build: it has no valid key to verify a download with, so Orvanta never checks for one.</source>
+        <translation>Les mises à jour sont désactivées dans cette version : elle n’a pas de clé valide pour vérifier un téléchargement, donc Orvanta n’en cherche jamais.</translation>
+    </message>
+</context>
 </TS>

@@ -104,7 +104,9 @@ ColumnLayout {
                 onPicked: value => page.model.model = value
             }
         }
-        ModelStatusSlot {
+        ModelStatusView {
+            objectName: "modelStatus"
+            Layout.fillWidth: true
             transcription: page.settings.transcription
             selected: page.model.model
             installed: page.model.modelInstalled

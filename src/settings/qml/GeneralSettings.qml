@@ -9,8 +9,9 @@ ColumnLayout {
     required property SettingsWindow settings
     readonly property var model: settings.general
     readonly property var updates: settings.updates
+    // Why the update controls are off; said under them, not only by greying them.
+    readonly property string updatesOffText: updates ? model.updatesOffText(updates.hasUpdater) : ""
     spacing: 18
-    Layout.margins: 20
 
     SettingsSection {
         Layout.margins: 20
@@ -90,6 +91,7 @@ ColumnLayout {
             Switch {
                 Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "automaticChecks"
+                Accessible.description: page.updatesOffText
                 checked: page.updates ? page.updates.automaticChecks : false
                 enabled: page.updates && page.updates.hasUpdater
                 onToggled: page.updates.automaticChecks = checked
@@ -100,6 +102,7 @@ ColumnLayout {
             Switch {
                 Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "automaticDownloads"
+                Accessible.description: page.updatesOffText
                 checked: page.updates ? page.updates.automaticDownloads : false
                 enabled: page.updates ? page.updates.automaticChecks : false
                 onToggled: page.updates.automaticDownloads = checked
@@ -123,10 +126,20 @@ ColumnLayout {
             }
             Button {
                 objectName: "checkNow"
+                Accessible.description: page.updatesOffText
                 text: qsTr("Check Now")
                 enabled: page.updates ? page.updates.canCheckForUpdates : false
                 onClicked: page.updates.checkForUpdates()
             }
+        }
+        Label {
+            objectName: "updatesOff"
+            visible: page.updatesOffText.length > 0
+            text: page.updatesOffText
+            color: palette.placeholderText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSize(12)
+            Layout.fillWidth: true
         }
     }
 }

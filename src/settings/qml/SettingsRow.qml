@@ -11,14 +11,18 @@ RowLayout {
     default property alias control: holder.data
     Layout.fillWidth: true
     spacing: 12
+    // Every row's label has one width, so that the fields of a form start at one x; a longer
+    // label wraps.
     Label {
         text: row.label
         wrapMode: Text.Wrap
-        Layout.fillWidth: true
-        Layout.minimumWidth: Math.min(implicitWidth, 150)
+        Layout.preferredWidth: 190
+        Layout.maximumWidth: 190
     }
     RowLayout {
         id: holder
+        objectName: "rowField"
         spacing: 6
     }
+    Item { Layout.fillWidth: true }
 }

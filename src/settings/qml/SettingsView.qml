@@ -13,8 +13,10 @@ ApplicationWindow {
     width: 480
     minimumWidth: 480
     maximumWidth: 480
-    // The whole tab when the screen has room for it; otherwise it scrolls.
-    height: Math.min(Math.max(560, Screen.desktopAvailableHeight - 100), tabs.implicitHeight + (stack.currentIndex === 0 ? general.implicitHeight : dictation.implicitHeight) + 40)
+    // One height for every tab, within a small laptop's screen (768 pixels less its panels); a
+    // tab longer than that scrolls. Fixed rather than the taller tab's: a hidden tab is not laid
+    // out, so its height is not known before it is shown.
+    height: Math.min(680, Screen.desktopAvailableHeight - 40)
 
     onVisibleChanged: if (visible) refreshTab()
     function refreshTab() {

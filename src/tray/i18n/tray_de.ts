@@ -4,6 +4,14 @@
 <context>
     <name>TrayController</name>
     <message>
+        <source>Ready · works offline</source>
+        <translation>Bereit · funktioniert offline</translation>
+    </message>
+    <message>
+        <source>No speech model</source>
+        <translation>Kein Sprachmodell</translation>
+    </message>
+    <message>
         <source>Recording</source>
         <translation>Aufnahme</translation>
     </message>
@@ -20,10 +28,6 @@
         <translation>Wird optimiert…</translation>
     </message>
     <message>
-        <source>Ready · offline</source>
-        <translation>Bereit · offline</translation>
-    </message>
-    <message>
         <source>Setting up</source>
         <translation>Wird eingerichtet</translation>
     </message>
@@ -38,6 +42,10 @@
 </context>
 <context>
     <name>TrayView</name>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>Das Diktat braucht ein Sprachmodell. Laden Sie eines herunter oder verwenden Sie eine Modelldatei, die Sie schon haben.</translation>
+    </message>
     <message>
         <source>Version %1 is available</source>
         <translation>Version %1 ist verfügbar</translation>
@@ -88,6 +96,44 @@
     <message>
         <source>Copied</source>
         <translation>Kopiert</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Transcribing a fennik</source>
+        <translation>Ein Fennik wird transkribiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Transcribing %n fenniks</source>
+        <translation>
+            <numerusform>%n Fenniks werden transkribiert</numerusform>
+            <numerusform>%n Fenniks werden transkribiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading the speech model (%1)</source>
+        <translation>Sprachmodell wird heruntergeladen (%1)</translation>
+    </message>
+    <message>
+        <source>Loading the speech model…</source>
+        <translation>Sprachmodell wird geladen…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>Das Sprachmodell konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Wird eingerichtet</translation>
     </message>
 </context>
 </TS>

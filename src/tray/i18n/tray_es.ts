@@ -4,6 +4,14 @@
 <context>
     <name>TrayController</name>
     <message>
+        <source>Ready · works offline</source>
+        <translation>Listo · funciona sin conexión</translation>
+    </message>
+    <message>
+        <source>No speech model</source>
+        <translation>Sin modelo de voz</translation>
+    </message>
+    <message>
         <source>Recording</source>
         <translation>Grabando</translation>
     </message>
@@ -20,10 +28,6 @@
         <translation>Optimizando…</translation>
     </message>
     <message>
-        <source>Ready · offline</source>
-        <translation>Listo · sin conexión</translation>
-    </message>
-    <message>
         <source>Setting up</source>
         <translation>Preparando</translation>
     </message>
@@ -38,6 +42,10 @@
 </context>
 <context>
     <name>TrayView</name>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>El dictado necesita un modelo de voz. Descarga uno o usa un archivo de modelo que ya tengas.</translation>
+    </message>
     <message>
         <source>Version %1 is available</source>
         <translation>La versión %1 está disponible</translation>
@@ -88,6 +96,44 @@
     <message>
         <source>Copied</source>
         <translation>Copiado</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Recording</source>
+        <translation>Grabando</translation>
+    </message>
+    <message>
+        <source>Transcribing a fennik</source>
+        <translation>Transcribiendo un fennik</translation>
+    </message>
+    <message numerus="yes">
+        <source>Transcribing %n fenniks</source>
+        <translation>
+            <numerusform>Transcribiendo %n fenniks</numerusform>
+            <numerusform>Transcribiendo %n fenniks</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading the speech model (%1)</source>
+        <translation>Descargando el modelo de voz (%1)</translation>
+    </message>
+    <message>
+        <source>Loading the speech model…</source>
+        <translation>Cargando el modelo de voz…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>No se pudo cargar el modelo de voz</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Preparando</translation>
     </message>
 </context>
 </TS>

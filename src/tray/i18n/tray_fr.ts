@@ -4,6 +4,14 @@
 <context>
     <name>TrayController</name>
     <message>
+        <source>Ready · works offline</source>
+        <translation>Prêt · fonctionne hors ligne</translation>
+    </message>
+    <message>
+        <source>No speech model</source>
+        <translation>Aucun modèle vocal</translation>
+    </message>
+    <message>
         <source>Recording</source>
         <translation>Enregistrement</translation>
     </message>
@@ -20,10 +28,6 @@
         <translation>Optimisation…</translation>
     </message>
     <message>
-        <source>Ready · offline</source>
-        <translation>Prêt · hors ligne</translation>
-    </message>
-    <message>
         <source>Setting up</source>
         <translation>Préparation</translation>
     </message>
@@ -38,6 +42,10 @@
 </context>
 <context>
     <name>TrayView</name>
+    <message>
+        <source>Dictation needs a speech model. Download one, or use a model file you already have.</source>
+        <translation>La dictée a besoin d’un modèle vocal. Téléchargez-en un, ou utilisez un fichier de modèle que vous avez déjà.</translation>
+    </message>
     <message>
         <source>Version %1 is available</source>
         <translation>La version %1 est disponible</translation>
@@ -88,6 +96,44 @@
     <message>
         <source>Copied</source>
         <translation>Copié</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Recording</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Transcribing a fennik</source>
+        <translation>Transcription d’un fennik</translation>
+    </message>
+    <message numerus="yes">
+        <source>Transcribing %n fenniks</source>
+        <translation>
+            <numerusform>Transcription de %n fenniks</numerusform>
+            <numerusform>Transcription de %n fenniks</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Downloading the speech model (%1)</source>
+        <translation>Téléchargement du modèle vocal (%1)</translation>
+    </message>
+    <message>
+        <source>Loading the speech model…</source>
+        <translation>Chargement du modèle vocal…</translation>
+    </message>
+    <message>
+        <source>The speech model couldn&apos;t load</source>
+        <translation>Le modèle vocal n’a pas pu être chargé</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Préparation</translation>
     </message>
 </context>
 </TS>

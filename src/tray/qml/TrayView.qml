@@ -151,6 +151,10 @@ Item {
                 width: parent.width - 24
                 spacing: 6
                 readonly property bool failed: root.tray.modelState === ModelState.Failed
+                // No model to dictate with, or one on its way: the hint gives way to the model.
+                readonly property bool downloading: root.tray.modelState === ModelState.Downloading
+                                                    || (root.tray.transcription !== null && root.tray.transcription.converting === true)
+                readonly property bool noHint: root.tray.needsModel || downloading
 
                 Row {
                     visible: hintColumn.failed
@@ -161,16 +165,38 @@ Item {
                     SymbolIcon { name: "exclamationmark.triangle"; color: Theme.orange; size: 15; anchors.verticalCenter: parent.verticalCenter }
                     Text { id: failedText; text: qsTr("The speech model couldn't load"); color: Theme.orange; font.pixelSize: Theme.fontSize(13) }
                 }
-                PillButton {
-                    objectName: "tryAgain"
+                Text {
+                    objectName: "needsModel"
+                    visible: root.tray.needsModel
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.fontSize(13)
+                    color: Theme.primaryText
+                    text: qsTr("Dictation needs a speech model. Download one, or use a model file you already have.")
+                }
+                Row {
                     visible: hintColumn.failed
                     Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("Try again")
-                    onClicked: root.tray.retryModel()
+                    spacing: 8
+                    PillButton {
+                        objectName: "tryAgain"
+                        text: qsTr("Try again")
+                        onClicked: root.tray.retryModel()
+                    }
+                    ModelFileButton { transcription: root.tray.transcription; selected: root.tray.selectedModel }
+                }
+                ModelStatusView {
+                    objectName: "trayModelStatus"
+                    visible: !hintColumn.failed && hintColumn.noHint
+                    Layout.fillWidth: true
+                    transcription: root.tray.transcription
+                    selected: root.tray.selectedModel
+                    installed: root.tray.selectedModelInstalled
                 }
                 SymbolIcon {
                     id: micIcon
-                    visible: !hintColumn.failed
+                    visible: !hintColumn.noHint
                     Layout.alignment: Qt.AlignHCenter
                     name: "mic"
                     color: Theme.accent
@@ -187,7 +213,7 @@ Item {
                     objectName: "captureText"
                     // The plain sentence, without the markup that colours the shortcut.
                     Accessible.name: qsTr("Hold %1 anywhere to capture a fennik").arg(root.tray.captureShortcutText)
-                    visible: !hintColumn.failed
+                    visible: !hintColumn.noHint
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
