@@ -85,7 +85,7 @@ void SampleSink::process(const void *data, std::uint32_t frames)
         for (std::uint32_t f = 0; f < frames; ++f) {
             float sum = 0;
             for (int c = 0; c < channels; ++c)
-                sum += in[std::size_t(f) * channels + c];
+                sum += AudioFormat::saneSample(in[std::size_t(f) * channels + c]);
             m_mono[f] = sum * scale;
         }
         break;

@@ -86,11 +86,20 @@ std::optional<QString> copyInto(QFile &from, QTemporaryFile &to)
                 return ModelInstall::tr("The model file cannot be read: %1").arg(from.errorString());
             break;
         }
-        if (to.write(buffer) != buffer.size())
-            return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+        // A short write is no error yet: the next one says why (a full disk is ENOSPC there).
+        for (qint64 done = 0; done < buffer.size();) {
+            const qint64 n = to.write(buffer.constData() + done, buffer.size() - done);
+            if (n <= 0)
+                return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+            done += n;
+        }
     }
-    if (!to.flush() || ::fsync(to.handle()) != 0)
+    if (!to.flush())
         return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+    // What the file system could not store may only be known here; Qt has no error string for it.
+    if (::fsync(to.handle()) != 0)
+        return ModelInstall::tr("The model cannot be written to %1: %2")
+            .arg(to.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <sndfile.h>
@@ -91,12 +92,26 @@ Expected<DecodedAudio, AudioFileError> AudioFile::read(const QString &path, doub
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return AudioFileError{AudioFileError::Kind::Unreadable, tr("Cannot read %1: %2").arg(path, file.errorString())};
-    return decode(&file, contentEnd(path, file.size()), maxSeconds);
+    return guardedDecode(&file, contentEnd(path, file.size()), maxSeconds);
 }
 
 Expected<DecodedAudio, AudioFileError> AudioFile::read(QIODevice *device, double maxSeconds)
 {
-    return decode(device, device->size(), maxSeconds);
+    return guardedDecode(device, device->size(), maxSeconds);
+}
+
+// Decoding runs on worker threads, where an exception would end the whole process: whatever a
+// file makes the libraries or the allocator throw becomes this file's error.
+Expected<DecodedAudio, AudioFileError> AudioFile::guardedDecode(QIODevice *device, qint64 end, double maxSeconds)
+{
+    try {
+        return decode(device, end, maxSeconds);
+    } catch (const std::exception &e) {
+        return AudioFileError{AudioFileError::Kind::Decode,
+                              tr("Cannot decode the audio: %1").arg(QString::fromLocal8Bit(e.what()))};
+    } catch (...) {
+        return AudioFileError{AudioFileError::Kind::Decode, tr("Cannot decode the audio.")};
+    }
 }
 
 Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint64 end, double maxSeconds)
@@ -107,31 +122,35 @@ Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint
     std::unique_ptr<SNDFILE, SndfileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &source));
     if (!sf)
         return AudioFileError{AudioFileError::Kind::NotAudio,
-                              tr("Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1")
+                              tr("Not an audio file Orvanta can read (WAV, FLAC, Ogg or MP3): %1")
                                   .arg(QString::fromUtf8(sf_strerror(nullptr)))};
     if (info.channels < 1 || info.samplerate < 1 || info.frames <= 0)
         return AudioFileError{AudioFileError::Kind::NoAudio, tr("The file holds no audio.")};
     // What no microphone records; such headers only make the decoding endless or huge.
-    if (info.samplerate < minSampleRate || info.samplerate > maxSampleRate || info.channels > maxChannels)
-        return AudioFileError{AudioFileError::Kind::Unsupported,
-                              tr("Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file "
-                                 "says %4 Hz and %5 channels.")
-                                  .arg(minSampleRate)
-                                  .arg(maxSampleRate)
-                                  .arg(maxChannels)
-                                  .arg(info.samplerate)
-                                  .arg(info.channels)};
+    if (info.samplerate < minSampleRate || info.samplerate > maxSampleRate || info.channels > maxChannels) {
+        QString said = info.channels == 1 ? tr("Orvanta reads audio recorded at %1 to %2 Hz with at most %3 "
+                                               "channels; this file says %4 Hz and 1 channel.")
+                                          : tr("Orvanta reads audio recorded at %1 to %2 Hz with at most %3 "
+                                               "channels; this file says %4 Hz and %5 channels.");
+        said = said.arg(minSampleRate).arg(maxSampleRate).arg(maxChannels).arg(info.samplerate);
+        if (info.channels != 1)
+            said = said.arg(info.channels);
+        return AudioFileError{AudioFileError::Kind::Unsupported, said};
+    }
 
     const double inRate = info.samplerate;
     const auto maxOut = qint64(std::llround(maxSeconds * RecordedAudio::sampleRate));
     const auto maxIn = qint64(std::ceil(maxSeconds * inRate));
+    // libsndfile's mark for a stream whose header gives no length (a cut Ogg file, a FLAC whose
+    // total is 0): the length is what decodes.
+    const bool lengthKnown = info.frames != SF_COUNT_MAX;
 
     DecodedAudio decoded;
-    decoded.sourceSeconds = double(info.frames) / inRate;
-    decoded.truncated = info.frames > maxIn;
     std::vector<float> &out = decoded.audio.samples;
-    out.reserve(
-        size_t(std::min<qint64>(maxOut, qint64(std::ceil(decoded.sourceSeconds * RecordedAudio::sampleRate)) + 16)));
+    // In double: a header's frame count times the rate can be far past any integer.
+    const double expectedOut =
+        lengthKnown ? std::ceil(double(info.frames) / inRate * RecordedAudio::sampleRate) + 16 : double(maxOut);
+    out.reserve(size_t(std::min(double(maxOut), expectedOut)));
 
     std::unique_ptr<soxr, SoxrDeleter> resampler;
     if (info.samplerate != int(RecordedAudio::sampleRate)) {
@@ -173,6 +192,7 @@ Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint
     };
 
     qint64 consumed = 0;
+    qint64 finite = 0;
     while (consumed < maxIn) {
         const sf_count_t want = std::min<sf_count_t>(block, maxIn - consumed);
         const sf_count_t got = sf_readf_float(sf.get(), frames.data(), want);
@@ -180,12 +200,11 @@ Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint
             break;
         for (sf_count_t i = 0; i < got; ++i) {
             float sum = 0;
-            for (int c = 0; c < info.channels; ++c)
-                sum += frames[size_t(i * info.channels + c)];
-            // NaN or infinity: not a recording of anything, and no note should come of it.
-            if (!std::isfinite(sum))
-                return AudioFileError{AudioFileError::Kind::Decode,
-                                      tr("The file holds samples that are not numbers (NaN or infinite).")};
+            for (int c = 0; c < info.channels; ++c) {
+                const float sample = frames[size_t(i * info.channels + c)];
+                finite += std::isfinite(sample) ? 1 : 0;
+                sum += AudioFormat::saneSample(sample);
+            }
             mono[size_t(i)] = sum / float(info.channels);
         }
         if (resampler) {
@@ -199,6 +218,19 @@ Expected<DecodedAudio, AudioFileError> AudioFile::decode(QIODevice *device, qint
     if (consumed == 0)
         return AudioFileError{AudioFileError::Kind::Decode,
                               tr("Cannot decode the audio: %1").arg(QString::fromUtf8(sf_strerror(sf.get())))};
+    // Only NaN or infinity: not a recording of anything, and no note should come of it. A few
+    // wild samples among real ones were made safe above.
+    if (finite == 0)
+        return AudioFileError{AudioFileError::Kind::Decode,
+                              tr("The file holds samples that are not numbers (NaN or infinite).")};
+    if (lengthKnown) {
+        decoded.sourceSeconds = double(info.frames) / inRate;
+        decoded.truncated = info.frames > maxIn;
+    } else {
+        // Whether anything is left past the limit decides the cut; one frame more is enough.
+        decoded.truncated = consumed >= maxIn && sf_readf_float(sf.get(), frames.data(), 1) > 0;
+        decoded.sourceSeconds = double(consumed + (decoded.truncated ? 1 : 0)) / inRate;
+    }
     // Drain what the resampler still holds.
     if (resampler && !resample(nullptr, 0))
         return AudioFileError{AudioFileError::Kind::Decode, tr("Cannot resample the audio.")};
