@@ -99,6 +99,8 @@ void SampleSink::process(const void *data, std::uint32_t frames)
     // The resampler keeps what it cannot output yet for the next buffer.
     if (soxr_process(m_resampler, m_mono.data(), frames, &consumed, m_output.data(), capacity, &produced))
         return;
+    for (std::size_t i = 0; i < produced; ++i)
+        m_output[i] = AudioFormat::saneSample(m_output[i]);
 
     const float level = measureLevel(m_output.data(), produced);
     const auto now = Clock::now();

@@ -43,7 +43,11 @@ public:
     static Expected<DecodedAudio, AudioFileError> read(QIODevice *device, double maxSeconds = limitSeconds);
 
 private:
+    struct Stream;
     static Expected<DecodedAudio, AudioFileError> guardedDecode(QIODevice *device, qint64 end, double maxSeconds);
+    static Expected<Stream, AudioFileError> openSndfile(QIODevice *device, qint64 end);
+    static Expected<Stream, AudioFileError> openMpeg(QIODevice *device, qint64 end);
+    static Expected<DecodedAudio, AudioFileError> convert(Stream stream, double maxSeconds);
     // Reads no further than end.
     static Expected<DecodedAudio, AudioFileError> decode(QIODevice *device, qint64 end, double maxSeconds);
 };

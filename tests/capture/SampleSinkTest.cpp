@@ -212,7 +212,7 @@ private Q_SLOTS:
             QVERIFY(std::isfinite(s));
             peak = std::max(peak, std::abs(s));
         }
-        QVERIFY2(peak < 1.5f, qPrintable(QString::number(peak)));
+        QVERIFY2(peak <= 1.0f, qPrintable(QString::number(peak)));
         // The last buffer, far from the wild samples, holds the sine alone (peak 0.1 * sqrt 2).
         float lastPeak = 0;
         for (size_t i = samples.size() - 1000; i < samples.size(); ++i)

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <sndfile.h>
@@ -102,6 +104,10 @@ private Q_SLOTS:
                                        << false;
         QTest::newRow("ogg vorbis 22.05 kHz")
             << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
+        QTest::newRow("mp3 16 kHz") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 16000 << 1 << 2.0
+                                    << qint64(32000) << false;
+        QTest::newRow("mp3 48 kHz stereo") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 48000 << 2 << 1.0
+                                           << qint64(16000) << false;
         QTest::newRow("wav 1 kHz, the lowest rate")
             << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 1000 << 1 << 2.0 << qint64(32000) << false;
         QTest::newRow("over 120 s is cut")
@@ -151,6 +157,8 @@ private Q_SLOTS:
         QTest::newRow("flac whose total is 0") << flac << 16000 << 3.0 << "flac-total-0" << 2.99 << 3.01 << false;
         QTest::newRow("flac whose total is 0, past the limit")
             << flac << 8000 << 125.0 << "flac-total-0" << 120.0 << 120.0 << true;
+        QTest::newRow("mp3 cut") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 16000 << 20.0 << "cut:8000" << 0.5
+                                 << 19.9 << false;
         QTest::newRow("flac cut in a frame") << flac << 16000 << 3.0 << "cut:-100" << 2.5 << 3.01 << false;
     }
     void fileOfUnknownLength()
@@ -196,6 +204,30 @@ private Q_SLOTS:
         for (float s : decoded->audio.samples)
             peak = std::max(peak, std::abs(s));
         QVERIFY(peak > 0.3f && peak < 0.7f);
+    }
+
+    // libmpg123 has its own say on a cut or odd MP3; none of it reaches the command's stderr.
+    void mp3DecoderKeepsQuiet()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("quiet.mp3"));
+        writeSine(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 16000, 1, 3.0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 3));
+        f.close();
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        QVERIFY(::dup2(captured.handle(), 2) == 2);
+        auto decoded = AudioFile::read(path);
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        QVERIFY(decoded->audio.samples.size() > 8000);
+        QVERIFY(captured.seek(0));
+        QCOMPARE(captured.readAll(), QByteArray());
     }
 
     void badInput_data()
@@ -288,7 +320,7 @@ private Q_SLOTS:
     }
 
     // A few wild samples in a float file among real ones: the rest is kept, and what goes on is
-    // always a number in [-1, 1] (the resampler's ringing aside).
+    // always a number in [-1, 1].
     void wildSamplesAmongRealOnesAreMadeSafe_data()
     {
         QTest::addColumn<float>("value");
@@ -328,7 +360,7 @@ private Q_SLOTS:
             QVERIFY(std::isfinite(s));
             peak = std::max(peak, std::abs(s));
         }
-        QVERIFY2(peak < 1.5f, qPrintable(QString::number(peak)));
+        QVERIFY2(peak <= 1.0f, qPrintable(QString::number(peak)));
         // Away from the wild samples, the sine is untouched.
         float quietPeak = 0;
         for (size_t i = 4000; i < 6000; ++i)
