@@ -197,8 +197,9 @@ Expected<AudioFile::Stream, AudioFileError> AudioFile::openMpeg(QIODevice *devic
     std::shared_ptr<mpg123_handle> mh(mpg123_new(nullptr, &err), MpegDeleter());
     if (!mh)
         return notAudio(QString::fromUtf8(mpg123_plain_strerror(err)));
+    // Its own resampling stays on: without it, a frame of another rate is reported on stderr
+    // whatever the quiet flag says.
     mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS, 0);
-    mpg123_param(mh.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
     long rate = 0;
     int channels = 0;
     int encoding = 0;

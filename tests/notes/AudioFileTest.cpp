@@ -1,6 +1,7 @@
 #include "notes/AudioFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -210,10 +211,16 @@ private Q_SLOTS:
     void mp3DecoderKeepsQuiet()
     {
         const QString path = m_dir.filePath(QStringLiteral("quiet.mp3"));
-        writeSine(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 16000, 1, 3.0);
+        // A second file appended: its frames of another rate do not match the first's header.
+        writeSine(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0);
+        const QString other = m_dir.filePath(QStringLiteral("other-rate.mp3"));
+        writeSine(other, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8000, 1, 1.0);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.resize(f.size() / 3));
+        QVERIFY(f.seek(f.size()));
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        f.write(o.readAll());
         f.close();
         QTemporaryFile captured;
         QVERIFY(captured.open());
@@ -228,6 +235,31 @@ private Q_SLOTS:
         QVERIFY(decoded->audio.samples.size() > 8000);
         QVERIFY(captured.seek(0));
         QCOMPARE(captured.readAll(), QByteArray());
+    }
+
+    // The decoder fuzzer's seeds and the inputs it found faults with: each decodes or fails with
+    // a reason, and what decodes is bounded and made of numbers in [-1, 1].
+    void fuzzCorpusDecodesOrFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(qEnvironmentVariable("ORVANTA_SOURCE_DIR", QStringLiteral(ORVANTA_SOURCE_DIR)) +
+                          QStringLiteral("/tests/fuzz/corpus/audio"));
+        const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+        QVERIFY2(!files.isEmpty(), qPrintable(corpus.path()));
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << corpus.filePath(file);
+    }
+    void fuzzCorpusDecodesOrFails()
+    {
+        QFETCH(QString, path);
+        auto decoded = AudioFile::read(path);
+        if (!decoded) {
+            QVERIFY(!decoded.error().description.isEmpty());
+            return;
+        }
+        QVERIFY(decoded->audio.samples.size() <= size_t(120 * 16000));
+        for (float s : decoded->audio.samples)
+            QVERIFY(std::isfinite(s) && std::abs(s) <= 1.0f);
     }
 
     void badInput_data()
