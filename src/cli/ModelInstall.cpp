@@ -1,5 +1,7 @@
 #include "cli/ModelInstall.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +136,7 @@ Expected<ModelInstall::Installed, QString> ModelInstall::install(WhisperModel mo
             .arg(shortName(model), describe(checked.value()), describe(expectedShape(model)));
 
     const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(model.rawValue());
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return tr("The folder %1 cannot be created").arg(folder);
     const QString target = QDir(folder).filePath(model.fileName());
 
@@ -158,8 +160,8 @@ Expected<ModelInstall::Installed, QString> ModelInstall::install(WhisperModel mo
     if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return tr("The model cannot be written to %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
     out.setAutoRemove(false);
-    // A temporary file is private; the model is as readable as a downloaded one.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Like everything in Orvanta's folders, the model is its owner's alone.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     syncDirectory(folder);
 
     model.setInstalledFolder(folder);

@@ -1,6 +1,7 @@
 #include "speech/ModelDownloader.h"
 
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -89,7 +90,7 @@ ModelDownloader::attempt(Request request, std::function<void(double)> progress, 
 {
     if (m_aborted)
         co_return DownloadError{true, {}};
-    if (!QDir().mkpath(request.folder))
+    if (!PrivateFiles::makeFolder(request.folder))
         co_return failure(tr("The folder %1 cannot be created").arg(request.folder));
     const QString finalPath = QDir(request.folder).filePath(request.fileName);
     const QString partialPath = finalPath + QStringLiteral(".partial");

@@ -2,6 +2,7 @@
 
 #include "core/AudioFormat.h"
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "speech/ModelDownloader.h"
 #include "speech/TranscriptCleanup.h"
@@ -132,7 +133,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             setState(State::downloading(0));
             qCInfo(lcTranscription).noquote() << QStringLiteral("Téléchargement du modèle %1").arg(model.rawValue());
             const QString modelsDir = WhisperModel::modelsDirectory();
-            if (!QDir().mkpath(modelsDir)) {
+            if (!PrivateFiles::makeFolder(modelsDir)) {
                 failure.description = tr("The folder %1 cannot be created").arg(modelsDir);
                 break;
             }
