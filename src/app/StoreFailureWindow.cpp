@@ -30,8 +30,7 @@ bool StoreFailureWindow::show()
                                                                {QStringLiteral("damaged"), m_damaged}});
         auto *window = qobject_cast<QQuickWindow *>(root);
         if (!window) {
-            qCWarning(lcApp).noquote() << "Fenêtre d'erreur de la base impossible à créer :"
-                                       << component.errorString();
+            qCWarning(lcApp).noquote() << "Fenêtre d'erreur de la base impossible à créer :" << component.errorString();
             delete root;
             return false;
         }

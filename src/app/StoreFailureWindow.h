@@ -15,8 +15,7 @@ class StoreFailureWindow : public QObject
     Q_OBJECT
 
 public:
-    StoreFailureWindow(QString storePath, QString reason, bool damaged, QQmlEngine *engine,
-                       QObject *parent = nullptr);
+    StoreFailureWindow(QString storePath, QString reason, bool damaged, QQmlEngine *engine, QObject *parent = nullptr);
     ~StoreFailureWindow() override;
 
     // False when the window cannot be built (the reason is logged).

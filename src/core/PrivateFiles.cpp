@@ -20,7 +20,9 @@ constexpr mode_t othersBits = S_IRWXG | S_IRWXO;
 // Under an open folder, by name: a link swapped in meanwhile is never followed.
 void tightenAt(int parent, const char *name, int depth)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if (S_ISREG(st.st_mode)) {
@@ -59,7 +61,9 @@ bool makeFolder(const QString &path)
         if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     const QByteArray native = QFile::encodeName(absolute);
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;

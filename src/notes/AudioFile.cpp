@@ -7,8 +7,8 @@
 #include <cmath>
 #include <exception>
 #include <fcntl.h>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mpg123.h>
@@ -125,7 +125,7 @@ struct AudioFile::Stream
 {
     int rate = 0;
     int channels = 0;
-    std::optional<qint64> frames; // none when the header does not say
+    std::optional<qint64> frames;                // none when the header does not say
     std::function<qint64(float *, qint64)> read; // up to n frames; 0 at the end or on an error
     std::function<QString()> error;              // why the first read gave nothing
 };
@@ -331,8 +331,7 @@ Expected<DecodedAudio, AudioFileError> AudioFile::convert(Stream stream, double 
         consumed += got;
     }
     if (consumed == 0)
-        return AudioFileError{AudioFileError::Kind::Decode,
-                              tr("Cannot decode the audio: %1").arg(stream.error())};
+        return AudioFileError{AudioFileError::Kind::Decode, tr("Cannot decode the audio: %1").arg(stream.error())};
     // Only NaN or infinity: not a recording of anything, and no note should come of it. A few
     // wild samples among real ones were made safe above.
     if (finite == 0)

@@ -1,5 +1,6 @@
-#include "XWindows.h"
 #include "app/StoreFailureWindow.h"
+
+#include "XWindows.h"
 #include "notes/NoteStore.h"
 
 #include <QAccessible>
@@ -47,8 +48,8 @@ bool writeStore(const QString &kind)
     if (kind == QLatin1String("newer")) {
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
-        const int rc = sqlite3_exec(db, "CREATE TABLE notes(id TEXT); PRAGMA user_version = 9999;", nullptr, nullptr,
-                                    nullptr);
+        const int rc =
+            sqlite3_exec(db, "CREATE TABLE notes(id TEXT); PRAGMA user_version = 9999;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return rc == SQLITE_OK;
     }
@@ -79,8 +80,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("damaged header") << "damaged" << "not a database";
-        QTest::newRow("newer version") << "newer" << "newer version";
+        QTest::newRow("damaged header") << "damaged"
+                                        << "not a database";
+        QTest::newRow("newer version") << "newer"
+                                       << "newer version";
     }
     void windowShowsWhyAndWhere()
     {
@@ -131,7 +134,9 @@ private Q_SLOTS:
             }
         });
         QTRY_VERIFY_WITH_TIMEOUT(!visibleXWindows(title).isEmpty(), 20000);
-        struct stat st{};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
         QCOMPARE(::stat(QFile::encodeName(NoteStore::storePath()).constData(), &st), 0);

@@ -1,7 +1,11 @@
-// libFuzzer harness for the audio file decoder. Build (clang only):
+// libFuzzer harness for the audio file decoder. Build (clang only; QCoro's CMake macro adds
+// -fcoroutines-ts, which clang 17 and later refuse: with those, use a compiler wrapper that
+// drops it):
 //   CC=clang-19 CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DORVANTA_FUZZ=ON
 //   cmake --build build-fuzz --target AudioFileFuzzer
-//   build-fuzz/tests/fuzz/AudioFileFuzzer -max_len=65536 -runs=100000 tests/fuzz/corpus/audio
+//   LSAN_OPTIONS=suppressions=tests/lsan.supp \
+//       build-fuzz/tests/fuzz/AudioFileFuzzer -max_len=65536 -runs=200000 NEW_DIR tests/fuzz/corpus/audio
+// Inputs it finds faults with go to tests/fuzz/corpus/audio, which AudioFileTest replays.
 // Checks, besides not crashing, leaking or hanging under the sanitizers: a file either gives an
 // error with a description or at most the recording limit of samples, every one a number in
 // [-1, 1].

@@ -107,8 +107,8 @@ private Q_SLOTS:
             << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
         QTest::newRow("mp3 16 kHz") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 16000 << 1 << 2.0
                                     << qint64(32000) << false;
-        QTest::newRow("mp3 48 kHz stereo") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 48000 << 2 << 1.0
-                                           << qint64(16000) << false;
+        QTest::newRow("mp3 48 kHz stereo")
+            << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 48000 << 2 << 1.0 << qint64(16000) << false;
         QTest::newRow("wav 1 kHz, the lowest rate")
             << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 1000 << 1 << 2.0 << qint64(32000) << false;
         QTest::newRow("over 120 s is cut")
@@ -152,9 +152,11 @@ private Q_SLOTS:
         const int vorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
         const int opus = SF_FORMAT_OGG | SF_FORMAT_OPUS;
         const int flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        QTest::newRow("ogg vorbis cut at 15000 bytes") << vorbis << 16000 << 20.0 << "cut:15000" << 0.5 << 19.9 << false;
+        QTest::newRow("ogg vorbis cut at 15000 bytes")
+            << vorbis << 16000 << 20.0 << "cut:15000" << 0.5 << 19.9 << false;
         QTest::newRow("ogg opus cut at 15000 bytes") << opus << 48000 << 20.0 << "cut:15000" << 0.5 << 19.9 << false;
-        QTest::newRow("ogg vorbis cut past the limit") << vorbis << 8000 << 150.0 << "cut:-200" << 120.0 << 120.0 << true;
+        QTest::newRow("ogg vorbis cut past the limit")
+            << vorbis << 8000 << 150.0 << "cut:-200" << 120.0 << 120.0 << true;
         QTest::newRow("flac whose total is 0") << flac << 16000 << 3.0 << "flac-total-0" << 2.99 << 3.01 << false;
         QTest::newRow("flac whose total is 0, past the limit")
             << flac << 8000 << 125.0 << "flac-total-0" << 120.0 << 120.0 << true;

@@ -18,7 +18,9 @@
 namespace {
 mode_t modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return mode_t(-1);
     return st.st_mode;
@@ -99,16 +101,19 @@ private Q_SLOTS:
         };
         QVERIFY(QDir().mkpath(data + QStringLiteral("/Models/small")));
         QVERIFY(QDir().mkpath(config));
-        const QStringList files{data + QStringLiteral("/Notes.store"), data + QStringLiteral("/Notes.store-wal"),
+        const QStringList files{data + QStringLiteral("/Notes.store"),
+                                data + QStringLiteral("/Notes.store-wal"),
                                 data + QStringLiteral("/Notes.store-shm"),
                                 data + QStringLiteral("/Notes.store.repaired-20260101-120000"),
                                 data + QStringLiteral("/Models/small/ggml-small.bin"),
-                                config + QStringLiteral("/Orvanta.conf"), outside};
+                                config + QStringLiteral("/Orvanta.conf"),
+                                outside};
         for (const QString &file : files) {
             QVERIFY(write(file));
             QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
         }
-        for (const QString &dir : {data, data + QStringLiteral("/Models"), data + QStringLiteral("/Models/small"), config})
+        for (const QString &dir :
+             {data, data + QStringLiteral("/Models"), data + QStringLiteral("/Models/small"), config})
             QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QVERIFY(QFile::link(outside, data + QStringLiteral("/link-out")));
         QVERIFY(openEntries().size() >= files.size() - 1 + 4);
