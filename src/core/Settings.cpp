@@ -3,7 +3,6 @@
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
