@@ -1,6 +1,7 @@
 #include "app/OrvantaApp.h"
 
 #include "app/ShellServices.h"
+#include "app/StoreFailureWindow.h"
 #include "app/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
 #include "capture/DictationController.h"
@@ -12,6 +13,7 @@
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
 #include "formatting/FormattingService.h"
@@ -77,11 +79,28 @@ int OrvantaApp::run(int argc, char **argv)
     }
     Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
     SceneGraphBackend::chooseForThisMachine();
+    // Files an older version left readable by others are made private before anything reads them.
+    PrivateFiles::tightenOrvantaFolders();
     if (!startUp())
-        return 1;
+        return showStoreFailure(app);
     m_tray->show();
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
     QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
+    const int code = app.exec();
+    releaseAll();
+    return code;
+}
+
+int OrvantaApp::showStoreFailure(QApplication &app)
+{
+    // Nothing else was started: the window says why, and closing it ends the application.
+    if (!m_storeError)
+        return 1;
+    StoreFailureWindow failure(NoteStore::storePath(), m_storeError->description, m_storeError->isDamage(),
+                               OrvantaQml::engine());
+    if (!failure.show())
+        return 1;
+    connect(&failure, &StoreFailureWindow::closed, &app, [] { QCoreApplication::exit(1); });
     const int code = app.exec();
     releaseAll();
     return code;
@@ -139,9 +158,12 @@ bool OrvantaApp::startUp()
 
     // 1. The update service is built by updates(), the first time a window needs it.
     // 2. The note store; without it there is nothing to do (the store logged why).
-    m_modelContainer = NoteStore::makeContainer();
-    if (!m_modelContainer)
+    auto opened = NoteStore::openContainer();
+    if (!opened) {
+        m_storeError = opened.error();
         return false;
+    }
+    m_modelContainer = std::move(opened).value();
     // 3.
     NoteStore::recoverInterruptedNotes(m_modelContainer.get());
     // 4. Runs for the rest of the process: nothing cancels it.

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "notes/StoreError.h"
+
 #include <QObject>
 
 #include <memory>
+#include <optional>
+
+class QApplication;
 
 class AppState;
 class DesktopBindings;
@@ -45,7 +50,10 @@ public:
     static void setLaunchAtLogin(bool enabled);
 
 private:
+    // False when the note store cannot be opened (m_storeError says why).
     bool startUp();
+    // Shows why the store could not be opened until the window is closed; the exit code.
+    int showStoreFailure(QApplication &app);
     void releaseAll();
     UpdateService *updates();
     void updateTrayWindow();
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<DesktopBindings> m_desktopBindings;
     std::unique_ptr<UpdateService> m_updates; // built the first time a window needs it
     std::unique_ptr<NoteContext> m_modelContainer;
+    std::optional<StoreError> m_storeError;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<RecordingHUD> m_hud;
     std::unique_ptr<TranscriptionService> m_transcription;

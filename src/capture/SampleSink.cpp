@@ -85,7 +85,7 @@ void SampleSink::process(const void *data, std::uint32_t frames)
         for (std::uint32_t f = 0; f < frames; ++f) {
             float sum = 0;
             for (int c = 0; c < channels; ++c)
-                sum += in[std::size_t(f) * channels + c];
+                sum += AudioFormat::saneSample(in[std::size_t(f) * channels + c]);
             m_mono[f] = sum * scale;
         }
         break;
@@ -99,6 +99,8 @@ void SampleSink::process(const void *data, std::uint32_t frames)
     // The resampler keeps what it cannot output yet for the next buffer.
     if (soxr_process(m_resampler, m_mono.data(), frames, &consumed, m_output.data(), capacity, &produced))
         return;
+    for (std::size_t i = 0; i < produced; ++i)
+        m_output[i] = AudioFormat::saneSample(m_output[i]);
 
     const float level = measureLevel(m_output.data(), produced);
     const auto now = Clock::now();

@@ -60,7 +60,7 @@ QString usage()
         "Usage:\n"
         "  orvanta                          start the desktop application\n"
         "  orvanta transcribe FILE [--json] [--download]\n"
-        "                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;\n"
+        "                                   transcribe a WAV, FLAC, Ogg or MP3 file (first 120 s) into a note;\n"
         "                                   --download fetches the chosen speech model first when it is\n"
         "                                   not installed (progress on stderr)\n"
         "  orvanta notes [--json]           list the waiting notes, newest first\n"

@@ -1,7 +1,9 @@
 #include "core/Settings.h"
 
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <limits>
@@ -53,7 +55,10 @@ std::optional<int> readInt(const QVariant &v)
 
 bool syncOrLog(QSettings &s, const QString &key)
 {
+    // The settings hold the user's languages and habits: their folder and file are private.
+    PrivateFiles::makeFolder(QFileInfo(s.fileName()).absolutePath());
     s.sync();
+    PrivateFiles::tighten(s.fileName());
     // status() keeps the first error met: a FormatError from reading a hand-broken file would hide
     // a failed write, and that file is rewritten anyway, so ask about writing itself.
     if (s.status() == QSettings::AccessError || !s.isWritable()) {

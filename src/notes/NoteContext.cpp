@@ -1,6 +1,7 @@
 #include "notes/NoteContext.h"
 
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 #include "notes/OwnerLock.h"
 
 #include <QFileInfo>
@@ -229,6 +230,8 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteContext::open(const QStri
 {
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    // Created private before SQLite opens it: its journal and shared memory take its mode.
+    PrivateFiles::createFile(path);
     const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The context owns the handle from here on, even when opening failed.
     std::unique_ptr<NoteContext> context(new NoteContext(path, db));

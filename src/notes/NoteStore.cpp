@@ -1,6 +1,7 @@
 #include "notes/NoteStore.h"
 
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 #include "core/Settings.h"
 
 #include <QDir>
@@ -25,20 +26,26 @@ Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::open()
 {
     const QString path = storePath();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return StoreError{tr("Cannot create the folder %1").arg(folder)};
     return NoteContext::open(path);
 }
 
-std::unique_ptr<NoteContext> NoteStore::makeContainer()
+Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::openContainer()
 {
     auto opened = open();
-    if (!opened) {
+    if (!opened)
         qCWarning(lcStorage).noquote() << QStringLiteral("Impossible d'ouvrir la base de notes : ") +
                                               opened.error().description;
-        // A normal exit, not a crash: the file stays as it is for the user to recover.
+    return opened;
+}
+
+std::unique_ptr<NoteContext> NoteStore::makeContainer()
+{
+    auto opened = openContainer();
+    // A normal exit, not a crash: the file stays as it is for the user to recover.
+    if (!opened)
         std::exit(EXIT_FAILURE);
-    }
     return std::move(opened).value();
 }
 

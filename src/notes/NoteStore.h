@@ -21,8 +21,10 @@ public:
     static QString storePath();
     // Creates the folder and opens the store at storePath().
     static Expected<std::unique_ptr<NoteContext>, StoreError> open();
-    // As open(), but a store that cannot be opened ends the process in an orderly way, after
-    // logging "Impossible d'ouvrir la base de notes : " and the reason.
+    // As open(), and a store that cannot be opened is logged: "Impossible d'ouvrir la base de
+    // notes : " and the reason. The application shows the error before it ends.
+    static Expected<std::unique_ptr<NoteContext>, StoreError> openContainer();
+    // As openContainer(), but a failure ends the process in an orderly way.
     static std::unique_ptr<NoteContext> makeContainer();
 
     static void recoverInterruptedNotes(NoteContext *context);

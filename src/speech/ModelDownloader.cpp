@@ -1,5 +1,8 @@
 #include "speech/ModelDownloader.h"
 
+#include "core/Logging.h"
+#include "core/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -169,7 +172,7 @@ ModelDownloader::download(Request request, std::function<void(const DownloadProg
 {
     if (m_aborted)
         co_return DownloadError{true, {}};
-    if (!QDir().mkpath(request.folder))
+    if (!PrivateFiles::makeFolder(request.folder))
         co_return failure(tr("The folder %1 cannot be created").arg(request.folder));
     const QDir folder(request.folder);
 

@@ -2,6 +2,8 @@
 
 #include "speech/WhisperConversion.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,11 +85,20 @@ std::optional<QString> copyInto(QFile &from, QTemporaryFile &to)
                 return ModelInstall::tr("The model file cannot be read: %1").arg(from.errorString());
             break;
         }
-        if (to.write(buffer) != buffer.size())
-            return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+        // A short write is no error yet: the next one says why (a full disk is ENOSPC there).
+        for (qint64 done = 0; done < buffer.size();) {
+            const qint64 n = to.write(buffer.constData() + done, buffer.size() - done);
+            if (n <= 0)
+                return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+            done += n;
+        }
     }
-    if (!to.flush() || ::fsync(to.handle()) != 0)
+    if (!to.flush())
         return ModelInstall::tr("The model cannot be written to %1: %2").arg(to.fileName(), to.errorString());
+    // What the file system could not store may only be known here; Qt has no error string for it.
+    if (::fsync(to.handle()) != 0)
+        return ModelInstall::tr("The model cannot be written to %1: %2")
+            .arg(to.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
 }
 
@@ -107,13 +118,13 @@ QString wrongModel(WhisperModel model, const ModelFileInfo &info)
              ModelInstall::describe(ModelInstall::expectedShape(model)));
 }
 
-// Into place in one step, readable as a downloaded model is, and durable.
+// Into place in one step, its owner's alone like everything in Orvanta's folders, and durable.
 std::optional<QString> moveIntoPlace(const QString &from, const QString &target)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) != 0)
         return ModelInstall::tr("The model cannot be written to %1: %2")
             .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     syncDirectory(QFileInfo(target).path());
     return std::nullopt;
 }
@@ -193,7 +204,7 @@ Expected<ModelInstall::Installed, QString> ModelInstall::place(WhisperModel mode
         return tr("Not a file: %1").arg(fileOrFolder);
 
     const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(model.rawValue());
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return tr("The folder %1 cannot be created").arg(folder);
     const QString target = QDir(folder).filePath(model.fileName());
     return hub ? placeHubFolder(model, source.absoluteFilePath(), folder, target, progress)

@@ -2,6 +2,7 @@
 
 #include "core/AudioFormat.h"
 #include "core/Logging.h"
+#include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "speech/ModelDownloader.h"
 #include "speech/ModelInstall.h"
@@ -129,7 +130,7 @@ TranscriptionService::fetchModel(WhisperModel model, std::shared_ptr<ModelPrepar
     setState(State::downloading(0));
     qCInfo(lcTranscription).noquote() << QStringLiteral("Téléchargement du modèle %1").arg(model.rawValue());
     const QString modelsDir = WhisperModel::modelsDirectory();
-    if (!QDir().mkpath(modelsDir))
+    if (!PrivateFiles::makeFolder(modelsDir))
         co_return DownloadError{false, tr("The folder %1 cannot be created").arg(modelsDir)};
 
     // Beside the model's folder, on the same disk: the converted file is renamed, never copied.

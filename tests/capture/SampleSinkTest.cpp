@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -178,6 +179,45 @@ private Q_SLOTS:
             sink->process(data, frames);
         }
         QVERIFY2(std::fabs(sink->level() - 0.6f) < 0.01f, qPrintable(QString::number(sink->level())));
+    }
+
+    // A device or driver that sends a wild float (NaN, infinity, 1e30) among real samples: the
+    // recording goes on with numbers in [-1, 1] and the rest of the signal as it was.
+    void wildFloatSamplesAreMadeSafe_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::newRow("1e30") << 1e30f;
+        QTest::newRow("-largest float") << -std::numeric_limits<float>::max();
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<float>::infinity();
+    }
+    void wildFloatSamplesAreMadeSafe()
+    {
+        QFETCH(float, value);
+        auto sink = SampleSink::create(stereo48k(), 1920000);
+        QVERIFY(sink);
+        for (int n = 0; n < 4; ++n) {
+            auto b = sine(0.1f, std::uint32_t(n) * frames);
+            if (n == 1) {
+                b[100] = b[101] = value; // both channels
+                b[3000] = value;         // one
+            }
+            sink->process(b.data(), frames);
+        }
+        QVERIFY(std::isfinite(sink->level()));
+        const std::vector<float> samples = sink->takeSamples();
+        QVERIFY(samples.size() > 3 * frames / 3);
+        float peak = 0;
+        for (float s : samples) {
+            QVERIFY(std::isfinite(s));
+            peak = std::max(peak, std::abs(s));
+        }
+        QVERIFY2(peak <= 1.0f, qPrintable(QString::number(peak)));
+        // The last buffer, far from the wild samples, holds the sine alone (peak 0.1 * sqrt 2).
+        float lastPeak = 0;
+        for (size_t i = samples.size() - 1000; i < samples.size(); ++i)
+            lastPeak = std::max(lastPeak, std::abs(samples[i]));
+        QVERIFY2(std::abs(lastPeak - 0.1414f) < 0.01f, qPrintable(QString::number(lastPeak)));
     }
 
     void outputIs16kHzAcrossBuffers()

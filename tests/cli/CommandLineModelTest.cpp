@@ -13,6 +13,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <limits>
+#include <sndfile.h>
 #include <sqlite3.h>
 
 // `orvanta transcribe` of espeak-ng speech with the real small model (tools/provision-models
@@ -83,6 +85,40 @@ private Q_SLOTS:
         QCOMPARE(stored->rawText(), text);
         const OrvantaRun latest = runOrvanta({"notes", "show", "--latest"});
         QCOMPARE(QString::fromUtf8(latest.out), text);
+    }
+
+    // One wild sample in a float WAV (a broken recorder, a hand-made file) among real speech:
+    // the speech is still transcribed, not turned into "no speech" by a flattened spectrogram.
+    void wildSampleDoesNotSilenceTheSpeech_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::newRow("1e30") << 1e30f;
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+    }
+    void wildSampleDoesNotSilenceTheSpeech()
+    {
+        QFETCH(float, value);
+        auto speech = speak(QStringLiteral("en"), QString::fromLatin1(sentence));
+        QVERIFY(speech);
+        (*speech)[speech->size() / 3] = value;
+        const QString wav = m_dir.filePath(QStringLiteral("wild.wav"));
+        SF_INFO info{};
+        info.samplerate = 16000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *f = sf_open(QFile::encodeName(wav).constData(), SFM_WRITE, &info);
+        QVERIFY(f);
+        // Written as it is, not clipped on the way.
+        sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+        QCOMPARE(sf_writef_float(f, speech->data(), sf_count_t(speech->size())), sf_count_t(speech->size()));
+        sf_close(f);
+        Settings::setValue(SettingsKey::spokenLanguages, QStringList{"en"});
+        Settings::setValue(SettingsKey::formattingEnabled, false);
+
+        const OrvantaRun r = runOrvanta({"transcribe", wav, "--json"});
+        QVERIFY2(r.code == 0, r.err.constData());
+        const QString text = QJsonDocument::fromJson(r.out).object().value("rawText").toString();
+        QVERIFY2(wordErrorRate(QString::fromLatin1(sentence), text) < 0.35, qPrintable(text));
     }
 
     // The store takes the placeholder but refuses the finished note: the command fails and says

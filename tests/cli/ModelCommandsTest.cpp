@@ -224,6 +224,38 @@ private Q_SLOTS:
         QCOMPARE(WhisperModel::current(), m_large);
     }
 
+    // A disk that fills in the middle of the copy (a write that stores part of its block): the
+    // command says so in the system's words, and leaves no model behind. The full disk is a 6 MB
+    // tmpfs in a user and mount namespace of its own; the model, larger than a copy block, is the
+    // real base model that scripts/setup caches.
+    void fullDiskIsReported()
+    {
+        const QString model = QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-base.bin"));
+        if (!QFile::exists(model))
+            QSKIP("no base model in ~/.cache/orvanta/models (scripts/setup)");
+        const QString data = QFileInfo(WhisperModel::modelsDirectory()).path();
+        QVERIFY(QDir().mkpath(data));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=6m tmpfs \"$1\" || exit 77; \"$2\" models import small \"$3\"; "
+                                "echo \"rc=$?\"; ls -A \"$1\"/Models/* 2>/dev/null"),
+                 QStringLiteral("sh"), data, QStringLiteral(ORVANTA_EXE), model});
+        QVERIFY(p.waitForFinished(60000));
+        if (p.exitCode() == 77 || p.exitStatus() != QProcess::NormalExit)
+            QSKIP("no user and mount namespaces here: " + p.readAllStandardError());
+        const QByteArray err = p.readAllStandardError();
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith("rc=1\n"), out.constData());
+        QVERIFY2(err.contains("No space left on device"), err.constData());
+        QVERIFY2(!err.contains("Unknown error"), err.constData());
+        // Neither a model nor a temporary file is left.
+        QCOMPARE(out, QByteArray("rc=1\n"));
+    }
+
     void listsTheCatalogue()
     {
         QCOMPARE(runOrvanta({"models", "import", "small", m_realSmall, "--select"}).code, 0);

@@ -1,12 +1,15 @@
 #include "notes/AudioFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <sndfile.h>
@@ -102,6 +105,10 @@ private Q_SLOTS:
                                        << false;
         QTest::newRow("ogg vorbis 22.05 kHz")
             << int(SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 22050 << 2 << 1.0 << qint64(16000) << false;
+        QTest::newRow("mp3 16 kHz") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 16000 << 1 << 2.0
+                                    << qint64(32000) << false;
+        QTest::newRow("mp3 48 kHz stereo")
+            << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 48000 << 2 << 1.0 << qint64(16000) << false;
         QTest::newRow("wav 1 kHz, the lowest rate")
             << int(SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 1000 << 1 << 2.0 << qint64(32000) << false;
         QTest::newRow("over 120 s is cut")
@@ -129,6 +136,132 @@ private Q_SLOTS:
         for (float s : decoded->audio.samples)
             peak = std::max(peak, std::abs(s));
         QVERIFY(peak > 0.3f && peak < 0.7f);
+    }
+
+    // Files whose header gives no length: a cut download or recording, a FLAC written by a
+    // stream encoder. What is there is read, up to the limit, and the length is what decoded.
+    void fileOfUnknownLength_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("damage"); // "cut:N" keeps N bytes (negative: drops them), "flac-total-0"
+        QTest::addColumn<double>("minSeconds");
+        QTest::addColumn<double>("maxSeconds");
+        QTest::addColumn<bool>("truncated");
+        const int vorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        const int opus = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        const int flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        QTest::newRow("ogg vorbis cut at 15000 bytes")
+            << vorbis << 16000 << 20.0 << "cut:15000" << 0.5 << 19.9 << false;
+        QTest::newRow("ogg opus cut at 15000 bytes") << opus << 48000 << 20.0 << "cut:15000" << 0.5 << 19.9 << false;
+        QTest::newRow("ogg vorbis cut past the limit")
+            << vorbis << 8000 << 150.0 << "cut:-200" << 120.0 << 120.0 << true;
+        QTest::newRow("flac whose total is 0") << flac << 16000 << 3.0 << "flac-total-0" << 2.99 << 3.01 << false;
+        QTest::newRow("flac whose total is 0, past the limit")
+            << flac << 8000 << 125.0 << "flac-total-0" << 120.0 << 120.0 << true;
+        QTest::newRow("mp3 cut") << int(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 16000 << 20.0 << "cut:8000" << 0.5
+                                 << 19.9 << false;
+        QTest::newRow("flac cut in a frame") << flac << 16000 << 3.0 << "cut:-100" << 2.5 << 3.01 << false;
+    }
+    void fileOfUnknownLength()
+    {
+        QFETCH(int, format);
+        QFETCH(int, rate);
+        QFETCH(double, seconds);
+        QFETCH(QString, damage);
+        QFETCH(double, minSeconds);
+        QFETCH(double, maxSeconds);
+        QFETCH(bool, truncated);
+        const QString path = m_dir.filePath(QStringLiteral("unknown.%1").arg(QTest::currentDataTag()));
+        writeSine(path, format, rate, 1, seconds);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage.startsWith(QLatin1String("cut:"))) {
+            const qint64 n = damage.mid(4).toLongLong();
+            QVERIFY(f.resize(n >= 0 ? n : f.size() + n));
+        } else {
+            // STREAMINFO, the first block after "fLaC" and its 4-byte block header: the 36-bit
+            // total number of samples ends it at bytes 13 (low nibble) to 17.
+            QByteArray data = f.readAll();
+            QCOMPARE(data.left(4), QByteArray("fLaC"));
+            data[8 + 13] = char(data[8 + 13] & 0xf0);
+            for (int i = 14; i < 18; ++i)
+                data[8 + i] = 0;
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(data), qint64(data.size()));
+        }
+        f.close();
+        auto decoded = AudioFile::read(path);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        const double kept = double(decoded->audio.samples.size()) / 16000;
+        QVERIFY2(kept >= minSeconds - 0.01 && kept <= maxSeconds + 0.01, qPrintable(QString::number(kept)));
+        QCOMPARE(decoded->truncated, truncated);
+        // What decoded, or what the header says when it says something.
+        if (!truncated)
+            QVERIFY2(decoded->sourceSeconds > kept - 0.05 && decoded->sourceSeconds < seconds + 0.05,
+                     qPrintable(QString::number(decoded->sourceSeconds)));
+        else
+            QVERIFY(decoded->sourceSeconds > 120.0);
+        float peak = 0;
+        for (float s : decoded->audio.samples)
+            peak = std::max(peak, std::abs(s));
+        QVERIFY(peak > 0.3f && peak < 0.7f);
+    }
+
+    // libmpg123 has its own say on a cut or odd MP3; none of it reaches the command's stderr.
+    void mp3DecoderKeepsQuiet()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("quiet.mp3"));
+        // A second file appended: its frames of another rate do not match the first's header.
+        writeSine(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0);
+        const QString other = m_dir.filePath(QStringLiteral("other-rate.mp3"));
+        writeSine(other, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8000, 1, 1.0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size()));
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        f.write(o.readAll());
+        f.close();
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        QVERIFY(::dup2(captured.handle(), 2) == 2);
+        auto decoded = AudioFile::read(path);
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        QVERIFY(decoded->audio.samples.size() > 8000);
+        QVERIFY(captured.seek(0));
+        QCOMPARE(captured.readAll(), QByteArray());
+    }
+
+    // The decoder fuzzer's seeds and the inputs it found faults with: each decodes or fails with
+    // a reason, and what decodes is bounded and made of numbers in [-1, 1].
+    void fuzzCorpusDecodesOrFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(qEnvironmentVariable("ORVANTA_SOURCE_DIR", QStringLiteral(ORVANTA_SOURCE_DIR)) +
+                          QStringLiteral("/tests/fuzz/corpus/audio"));
+        const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+        QVERIFY2(!files.isEmpty(), qPrintable(corpus.path()));
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << corpus.filePath(file);
+    }
+    void fuzzCorpusDecodesOrFails()
+    {
+        QFETCH(QString, path);
+        auto decoded = AudioFile::read(path);
+        if (!decoded) {
+            QVERIFY(!decoded.error().description.isEmpty());
+            return;
+        }
+        QVERIFY(decoded->audio.samples.size() <= size_t(120 * 16000));
+        for (float s : decoded->audio.samples)
+            QVERIFY(std::isfinite(s) && std::abs(s) <= 1.0f);
     }
 
     void badInput_data()
@@ -163,20 +296,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("rate");
         QTest::addColumn<quint16>("channels");
-        QTest::newRow("128 MHz") << quint32(128000000) << quint16(1);
-        QTest::newRow("384 kHz + 1") << quint32(384001) << quint16(1);
-        QTest::newRow("1 Hz") << quint32(1) << quint16(1);
-        QTest::newRow("33 channels") << quint32(48000) << quint16(33);
+        QTest::addColumn<QString>("saysChannels");
+        QTest::newRow("128 MHz") << quint32(128000000) << quint16(1) << "and 1 channel.";
+        QTest::newRow("384 kHz + 1") << quint32(384001) << quint16(1) << "and 1 channel.";
+        QTest::newRow("1 Hz, stereo") << quint32(1) << quint16(2) << "and 2 channels.";
+        QTest::newRow("33 channels") << quint32(48000) << quint16(33) << "and 33 channels.";
     }
     void formatsNoMicrophoneRecordsAreRefused()
     {
         QFETCH(quint32, rate);
         QFETCH(quint16, channels);
+        QFETCH(QString, saysChannels);
         EndlessWav wav(qint64(rate) * channels * 2 * 120, rate, channels);
         auto decoded = AudioFile::read(&wav);
         QVERIFY(!decoded);
         QCOMPARE(decoded.error().kind, AudioFileError::Kind::Unsupported);
         QVERIFY2(decoded.error().description.contains(QString::number(rate)), qPrintable(decoded.error().description));
+        QVERIFY2(decoded.error().description.endsWith(saysChannels), qPrintable(decoded.error().description));
         // libsndfile may look for chunks after the data, but reads no more than a few blocks.
         QVERIFY2(wav.bytesRead < 64 * 1024, qPrintable(QString::number(wav.bytesRead)));
     }
@@ -215,6 +351,55 @@ private Q_SLOTS:
         QVERIFY(!decoded);
         QCOMPARE(decoded.error().kind, AudioFileError::Kind::Decode);
         QVERIFY(decoded.error().description.contains(QLatin1String("not numbers")));
+    }
+
+    // A few wild samples in a float file among real ones: the rest is kept, and what goes on is
+    // always a number in [-1, 1].
+    void wildSamplesAmongRealOnesAreMadeSafe_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("1e30") << 1e30f << 16000;
+        QTest::newRow("-1e30, resampled") << -1e30f << 48000;
+        QTest::newRow("largest float, resampled") << std::numeric_limits<float>::max() << 44100;
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 16000;
+        QTest::newRow("infinity, resampled") << std::numeric_limits<float>::infinity() << 22050;
+        QTest::newRow("-infinity") << -std::numeric_limits<float>::infinity() << 16000;
+    }
+    void wildSamplesAmongRealOnesAreMadeSafe()
+    {
+        QFETCH(float, value);
+        QFETCH(int, rate);
+        const QString path = m_dir.filePath(QStringLiteral("wild.wav"));
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *f = sf_open(path.toUtf8().constData(), SFM_WRITE, &info);
+        QVERIFY(f);
+        sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+        std::vector<float> samples(size_t(rate) * 2 * 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * float(std::sin(double(i / 2) * 440.0 * 2 * M_PI / rate));
+        // Both channels at once, and on one channel only.
+        samples[size_t(rate)] = samples[size_t(rate) + 1] = value;
+        samples[size_t(rate) * 3] = value;
+        sf_writef_float(f, samples.data(), sf_count_t(samples.size() / 2));
+        sf_close(f);
+        auto decoded = AudioFile::read(path);
+        QVERIFY2(decoded, qPrintable(decoded ? QString() : decoded.error().description));
+        QVERIFY(std::abs(qint64(decoded->audio.samples.size()) - 32000) <= 2);
+        float peak = 0;
+        for (float s : decoded->audio.samples) {
+            QVERIFY(std::isfinite(s));
+            peak = std::max(peak, std::abs(s));
+        }
+        QVERIFY2(peak <= 1.0f, qPrintable(QString::number(peak)));
+        // Away from the wild samples, the sine is untouched.
+        float quietPeak = 0;
+        for (size_t i = 4000; i < 6000; ++i)
+            quietPeak = std::max(quietPeak, std::abs(decoded->audio.samples[i]));
+        QVERIFY2(quietPeak > 0.45f && quietPeak < 0.55f, qPrintable(QString::number(quietPeak)));
     }
 
     // A 4 KB file made to look 92 MB long by a hole: only the data that is there is decoded.

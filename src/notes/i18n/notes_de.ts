@@ -20,8 +20,8 @@
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1</source>
-        <translation>Keine Audiodatei, die Orvanta lesen kann (WAV, FLAC oder Ogg): %1</translation>
+        <source>Not an audio file Orvanta can read (WAV, FLAC, Ogg or MP3): %1</source>
+        <translation>Keine Audiodatei, die Orvanta lesen kann (WAV, FLAC, Ogg oder MP3): %1</translation>
     </message>
     <message>
         <source>The file holds no audio.</source>
@@ -38,6 +38,14 @@
     <message>
         <source>Cannot decode the audio: %1</source>
         <translation>Das Audio kann nicht dekodiert werden: %1</translation>
+    </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and 1 channel.</source>
+        <translation>Orvanta liest Audio, das mit %1 bis %2 Hz und höchstens %3 Kanälen aufgenommen wurde; diese Datei gibt %4 Hz und 1 Kanal an.</translation>
+    </message>
+    <message>
+        <source>Cannot decode the audio.</source>
+        <translation>Das Audio kann nicht dekodiert werden.</translation>
     </message>
     <message>
         <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
@@ -106,7 +114,7 @@
         <source>Usage:
   orvanta                          start the desktop application
   orvanta transcribe FILE [--json] [--download]
-                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   transcribe a WAV, FLAC, Ogg or MP3 file (first 120 s) into a note;
                                    --download fetches the chosen speech model first when it is
                                    not installed (progress on stderr)
   orvanta notes [--json]           list the waiting notes, newest first
@@ -131,7 +139,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
         <translation>Aufruf:
   orvanta                          startet die Desktop-Anwendung
   orvanta transcribe FILE [--json] [--download]
-                                   schreibt eine WAV-, FLAC- oder Ogg-Datei (erste 120 s) als Notiz;
+                                   schreibt eine WAV-, FLAC-, Ogg- oder MP3-Datei (erste 120 s) als Notiz;
                                    --download lädt das gewählte Sprachmodell zuerst herunter, wenn es
                                    nicht installiert ist (Fortschritt auf der Fehlerausgabe)
   orvanta notes [--json]           listet die wartenden Notizen, neueste zuerst

@@ -20,8 +20,8 @@
         <translation>No se puede leer %1: %2</translation>
     </message>
     <message>
-        <source>Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1</source>
-        <translation>No es un archivo de audio que Orvanta pueda leer (WAV, FLAC u Ogg): %1</translation>
+        <source>Not an audio file Orvanta can read (WAV, FLAC, Ogg or MP3): %1</source>
+        <translation>No es un archivo de audio que Orvanta pueda leer (WAV, FLAC, Ogg o MP3): %1</translation>
     </message>
     <message>
         <source>The file holds no audio.</source>
@@ -38,6 +38,14 @@
     <message>
         <source>Cannot decode the audio: %1</source>
         <translation>No se puede decodificar el audio: %1</translation>
+    </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and 1 channel.</source>
+        <translation>Orvanta lee audio grabado de %1 a %2 Hz con %3 canales como máximo; este archivo indica %4 Hz y 1 canal.</translation>
+    </message>
+    <message>
+        <source>Cannot decode the audio.</source>
+        <translation>No se puede decodificar el audio.</translation>
     </message>
     <message>
         <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
@@ -106,7 +114,7 @@
         <source>Usage:
   orvanta                          start the desktop application
   orvanta transcribe FILE [--json] [--download]
-                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   transcribe a WAV, FLAC, Ogg or MP3 file (first 120 s) into a note;
                                    --download fetches the chosen speech model first when it is
                                    not installed (progress on stderr)
   orvanta notes [--json]           list the waiting notes, newest first
@@ -131,7 +139,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
         <translation>Uso:
   orvanta                          inicia la aplicación de escritorio
   orvanta transcribe FILE [--json] [--download]
-                                   transcribe un archivo WAV, FLAC u Ogg (primeros 120 s) en una nota;
+                                   transcribe un archivo WAV, FLAC, Ogg o MP3 (primeros 120 s) en una nota;
                                    --download descarga antes el modelo de voz elegido si no está
                                    instalado (progreso en la salida de errores)
   orvanta notes [--json]           lista las notas pendientes, las más recientes primero

@@ -20,8 +20,8 @@
         <translation>Impossible de lire %1 : %2</translation>
     </message>
     <message>
-        <source>Not an audio file Orvanta can read (WAV, FLAC or Ogg): %1</source>
-        <translation>Ce n&apos;est pas un fichier audio lisible par Orvanta (WAV, FLAC ou Ogg) : %1</translation>
+        <source>Not an audio file Orvanta can read (WAV, FLAC, Ogg or MP3): %1</source>
+        <translation>Ce n&apos;est pas un fichier audio lisible par Orvanta (WAV, FLAC, Ogg ou MP3) : %1</translation>
     </message>
     <message>
         <source>The file holds no audio.</source>
@@ -38,6 +38,14 @@
     <message>
         <source>Cannot decode the audio: %1</source>
         <translation>Impossible de décoder l&apos;audio : %1</translation>
+    </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and 1 channel.</source>
+        <translation>Orvanta lit l&apos;audio enregistré de %1 à %2 Hz avec au plus %3 canaux ; ce fichier indique %4 Hz et 1 canal.</translation>
+    </message>
+    <message>
+        <source>Cannot decode the audio.</source>
+        <translation>Impossible de décoder l&apos;audio.</translation>
     </message>
     <message>
         <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
@@ -106,7 +114,7 @@
         <source>Usage:
   orvanta                          start the desktop application
   orvanta transcribe FILE [--json] [--download]
-                                   transcribe a WAV, FLAC or Ogg file (first 120 s) into a note;
+                                   transcribe a WAV, FLAC, Ogg or MP3 file (first 120 s) into a note;
                                    --download fetches the chosen speech model first when it is
                                    not installed (progress on stderr)
   orvanta notes [--json]           list the waiting notes, newest first
@@ -131,7 +139,7 @@ Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio fi
         <translation>Utilisation :
   orvanta                          lance l&apos;application de bureau
   orvanta transcribe FILE [--json] [--download]
-                                   transcrit un fichier WAV, FLAC ou Ogg (120 premières s) en note ;
+                                   transcrit un fichier WAV, FLAC, Ogg ou MP3 (120 premières s) en note ;
                                    --download télécharge d&apos;abord le modèle vocal choisi s&apos;il
                                    n&apos;est pas installé (progression sur la sortie d&apos;erreur)
   orvanta notes [--json]           liste les notes en attente, les plus récentes d&apos;abord
