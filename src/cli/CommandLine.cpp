@@ -83,11 +83,20 @@ const Command *findCommand(const QString &name)
 // line's, so that a mistyped one is refused rather than starting the desktop application.
 bool isQtOption(const QByteArray &arg)
 {
-    static const QByteArrayList names{
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-        "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "reverse", "session", "display",
-        "name", "visual", "style", "stylesheet", "widgetcount", "fontengine", "dialogs", "nograb",
-        "dograb", "sync", "testability", "qwindowscreen", "seatId"};
+    static const QByteArrayList names{"platform",      "platformpluginpath",
+                                      "platformtheme", "plugin",
+                                      "qmljsdebugger", "qwindowgeometry",
+                                      "geometry",      "qwindowicon",
+                                      "icon",          "qwindowtitle",
+                                      "title",         "reverse",
+                                      "session",       "display",
+                                      "name",          "visual",
+                                      "style",         "stylesheet",
+                                      "widgetcount",   "fontengine",
+                                      "dialogs",       "nograb",
+                                      "dograb",        "sync",
+                                      "testability",   "qwindowscreen",
+                                      "seatId"};
     QByteArray name = arg.mid(arg.startsWith("--") ? 2 : 1);
     name = name.left(name.indexOf('=') < 0 ? name.size() : name.indexOf('='));
     return names.contains(name);
@@ -115,9 +124,8 @@ int CommandLine::run(int argc, char **argv)
     // unless an interface language is chosen. The running application answers in it too.
     const QString language = AppLanguage::localizationToLoad();
     Translations::install(app, language);
-    const CommandEnvironment environment{
-        SingleInstance::defaultSocketPath(),
-        language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower()};
+    const CommandEnvironment environment{SingleInstance::defaultSocketPath(),
+                                         language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower()};
     const QStringList args = app.arguments().mid(1);
     const QString name = args.value(0);
 

@@ -1,12 +1,13 @@
 #include "cli/RequestLanguage.h"
 
 #include "core/AppLanguage.h"
+#include "core/Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <map>
 #include <QTranslator>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -79,7 +80,7 @@ void install()
         return;
     translator = new RequestTranslator;
     translator->setParent(QCoreApplication::instance());
-    QCoreApplication::installTranslator(translator);
+    Translations::keepAhead(translator);
 }
 
 Scope::Scope(const QString &language)

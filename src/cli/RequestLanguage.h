@@ -8,8 +8,8 @@
 // other threads keep the application's language.
 namespace RequestLanguage {
 
-// Loads the catalogues of every interface language and puts them ahead of the application's;
-// call once the application installed its own. Later calls do nothing.
+// Loads the catalogues of every interface language and keeps them ahead of the application's.
+// Later calls do nothing.
 void install();
 
 class Scope

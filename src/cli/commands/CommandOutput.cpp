@@ -63,7 +63,7 @@ int CommandOutput::applicationAnswer(const std::optional<QJsonObject> &answer)
 {
     if (!answer)
         return failure(tr("Orvanta is not running."));
-    return answer->value(QStringLiteral("ok")).toBool() ? Ok
-                                                        : failure(answer->value(QStringLiteral("error")).toString(),
-                                                                  exitCodeOf(*answer));
+    return answer->value(QStringLiteral("ok")).toBool()
+               ? Ok
+               : failure(answer->value(QStringLiteral("error")).toString(), exitCodeOf(*answer));
 }

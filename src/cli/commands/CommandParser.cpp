@@ -78,8 +78,8 @@ std::optional<int> CommandParser::parse(const QStringList &args, qsizetype min, 
         if (unknown.isEmpty())
             return usageError(m_parser.errorText());
         const QString &name = unknown.first();
-        return usageError(tr("Unknown option: %1").arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
-                                                       name));
+        return usageError(
+            tr("Unknown option: %1").arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
         CommandOutput::out() << helpText();

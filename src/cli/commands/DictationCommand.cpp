@@ -25,5 +25,6 @@ int DictationCommand::runToggle(const QStringList &args, const CommandEnvironmen
                             "toggle'."));
     if (const auto stop = parser.parse(args))
         return *stop;
-    return CommandOutput::applicationAnswer(environment.ask({{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}}));
+    return CommandOutput::applicationAnswer(
+        environment.ask({{QStringLiteral("cmd"), QStringLiteral("toggle-dictation")}}));
 }

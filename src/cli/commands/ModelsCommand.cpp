@@ -116,8 +116,9 @@ struct Subcommand
 
 // A new sub-command is one function above and one row here.
 const Subcommand subcommands[] = {
-    {"import", "import MODEL FILE [--select]", QT_TRANSLATE_NOOP("CommandLine", "install a Whisper ggml file you "
-                                                                                 "already have as MODEL"),
+    {"import", "import MODEL FILE [--select]",
+     QT_TRANSLATE_NOOP("CommandLine", "install a Whisper ggml file you "
+                                      "already have as MODEL"),
      import},
     {"select", "select MODEL", QT_TRANSLATE_NOOP("CommandLine", "choose the speech model"), select},
 };

@@ -71,8 +71,8 @@ int show(const QStringList &args)
                             "unchanged. --latest: the newest waiting note."));
     parser.addOption({QStringLiteral("latest"), tr("the newest waiting note")});
     const bool latestAsked = args.contains(QStringLiteral("--latest"));
-    if (const auto stop = parser.parse(args, latestAsked ? 0 : 1, latestAsked ? 0 : 1,
-                                       tr("notes show takes a note id or --latest.")))
+    if (const auto stop =
+            parser.parse(args, latestAsked ? 0 : 1, latestAsked ? 0 : 1, tr("notes show takes a note id or --latest.")))
         return *stop;
     int code = Out::Ok;
     auto context = openStore(&code);
@@ -122,8 +122,8 @@ int remove(const QStringList &args, const CommandEnvironment &environment)
     if (id.isNull())
         return Out::usageError(tr("Not a note id: %1").arg(which));
     if (environment.applicationIsRunning()) {
-        const auto answer = environment.ask({{QStringLiteral("cmd"), QStringLiteral("delete")},
-                                             {QStringLiteral("id"), which}});
+        const auto answer =
+            environment.ask({{QStringLiteral("cmd"), QStringLiteral("delete")}, {QStringLiteral("id"), which}});
         if (!answer)
             return Out::failure(tr("Orvanta is running but did not answer."));
         if (!answer->value(QStringLiteral("ok")).toBool()) {
@@ -211,7 +211,7 @@ int NotesCommand::run(const QStringList &args, const CommandEnvironment &environ
                          tr("Lists the waiting notes, newest first; with --all, every note with its status."));
     parser.addOption(jsonOption());
     parser.addOption({QStringLiteral("all"), tr("every note with its status: failed ones, and those still "
-                                                 "processing")});
+                                                "processing")});
     parser.addSubcommand(QStringLiteral("show ID|--latest"), tr("print a note's text, nothing else"));
     parser.addSubcommand(QStringLiteral("delete ID"), tr("delete a note"));
     parser.addSubcommand(QStringLiteral("check"), tr("check the note store"));
