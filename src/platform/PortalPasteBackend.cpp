@@ -69,7 +69,7 @@ QString requestPath(const QDBusConnection &bus, const QString &token)
 // Calls a method that answers through a Request object and waits for that answer; nothing when
 // the call fails, the user refuses, or no answer comes in time.
 QCoro::Task<std::optional<QVariantMap>> ask(QDBusConnection bus, QString method, QList<QVariant> arguments,
-                                           QString token)
+                                            QString token)
 {
     const QString path = requestPath(bus, token);
     auto answer = std::make_unique<RequestAnswer>();
@@ -80,7 +80,8 @@ QCoro::Task<std::optional<QVariantMap>> ask(QDBusConnection bus, QString method,
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCWarning(lcPanel).noquote() << QStringLiteral("Collage : le portail refuse %1 : %2").arg(method, reply.errorMessage());
+        qCWarning(lcPanel).noquote()
+            << QStringLiteral("Collage : le portail refuse %1 : %2").arg(method, reply.errorMessage());
         co_return std::nullopt;
     }
     const auto result = co_await qCoro(answer.get(), &RequestAnswer::answered, answerLimit);
@@ -110,9 +111,8 @@ PortalPasteBackend::~PortalPasteBackend()
 
 bool PortalPasteBackend::isAvailable(const QDBusConnection &bus)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({remoteDesktopInterface, QStringLiteral("AvailableDeviceTypes")});
     const QDBusReply<QVariant> types = bus.call(get, QDBus::Block, 2000);
     return types.isValid() && (types.value().toUInt() & keyboardDevice) != 0;
@@ -161,7 +161,8 @@ bool PortalPasteBackend::sendKeysym(int keysym, bool pressed)
     call.setArguments({QVariant::fromValue(QDBusObjectPath(m_session)), QVariantMap(), keysym, uint(pressed ? 1 : 0)});
     const QDBusMessage reply = m_bus.call(call);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qCWarning(lcPanel).noquote() << QStringLiteral("Collage : touche refusée par le portail : %1").arg(reply.errorMessage());
+        qCWarning(lcPanel).noquote()
+            << QStringLiteral("Collage : touche refusée par le portail : %1").arg(reply.errorMessage());
         return false;
     }
     return true;

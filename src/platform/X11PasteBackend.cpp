@@ -2,15 +2,14 @@
 
 #include "core/Logging.h"
 
+#include <QStringList>
+
 #include <X11/keysym.h>
+#include <cstdlib>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
-
-#include <QStringList>
-
-#include <cstdlib>
-#include <vector>
 
 struct X11PasteBackend::Private
 {
@@ -33,8 +32,8 @@ struct X11PasteBackend::Private
     {
         for (int depth = 0; window != XCB_NONE && window != root && depth < 16; ++depth) {
             xcb_get_property_reply_t *property = xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+                connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                nullptr);
             if (property) {
                 const int length = xcb_get_property_value_length(property);
                 const QByteArray value(static_cast<const char *>(xcb_get_property_value(property)), length);
@@ -85,18 +84,39 @@ bool X11PasteBackend::isFunctional() const
 
 bool X11PasteBackend::isTerminalClass(const QString &name)
 {
-    static const QStringList terminals{
-        QStringLiteral("xterm"),          QStringLiteral("uxterm"),          QStringLiteral("urxvt"),
-        QStringLiteral("rxvt"),           QStringLiteral("konsole"),         QStringLiteral("gnome-terminal"),
-        QStringLiteral("gnome-terminal-server"), QStringLiteral("org.gnome.terminal"), QStringLiteral("org.gnome.console"),
-        QStringLiteral("kgx"),            QStringLiteral("xfce4-terminal"),  QStringLiteral("terminator"),
-        QStringLiteral("tilix"),          QStringLiteral("kitty"),           QStringLiteral("alacritty"),
-        QStringLiteral("wezterm"),        QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("foot"),
-        QStringLiteral("st"),             QStringLiteral("st-256color"),     QStringLiteral("lxterminal"),
-        QStringLiteral("mate-terminal"),  QStringLiteral("qterminal"),       QStringLiteral("sakura"),
-        QStringLiteral("terminology"),    QStringLiteral("guake"),           QStringLiteral("yakuake"),
-        QStringLiteral("tilda"),          QStringLiteral("cool-retro-term"), QStringLiteral("ghostty"),
-        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("blackbox"), QStringLiteral("com.raggesilver.blackbox")};
+    static const QStringList terminals{QStringLiteral("xterm"),
+                                       QStringLiteral("uxterm"),
+                                       QStringLiteral("urxvt"),
+                                       QStringLiteral("rxvt"),
+                                       QStringLiteral("konsole"),
+                                       QStringLiteral("gnome-terminal"),
+                                       QStringLiteral("gnome-terminal-server"),
+                                       QStringLiteral("org.gnome.terminal"),
+                                       QStringLiteral("org.gnome.console"),
+                                       QStringLiteral("kgx"),
+                                       QStringLiteral("xfce4-terminal"),
+                                       QStringLiteral("terminator"),
+                                       QStringLiteral("tilix"),
+                                       QStringLiteral("kitty"),
+                                       QStringLiteral("alacritty"),
+                                       QStringLiteral("wezterm"),
+                                       QStringLiteral("org.wezfurlong.wezterm"),
+                                       QStringLiteral("foot"),
+                                       QStringLiteral("st"),
+                                       QStringLiteral("st-256color"),
+                                       QStringLiteral("lxterminal"),
+                                       QStringLiteral("mate-terminal"),
+                                       QStringLiteral("qterminal"),
+                                       QStringLiteral("sakura"),
+                                       QStringLiteral("terminology"),
+                                       QStringLiteral("guake"),
+                                       QStringLiteral("yakuake"),
+                                       QStringLiteral("tilda"),
+                                       QStringLiteral("cool-retro-term"),
+                                       QStringLiteral("ghostty"),
+                                       QStringLiteral("com.mitchellh.ghostty"),
+                                       QStringLiteral("blackbox"),
+                                       QStringLiteral("com.raggesilver.blackbox")};
     return terminals.contains(name.toLower());
 }
 

@@ -5,14 +5,13 @@
 #include "hud/HudPresenting.h"
 #include "retrieval/RetrievalModel.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <QtQml/qqml.h>
-
-#include <QCoroTask>
 
 #include <memory>
 

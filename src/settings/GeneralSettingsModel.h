@@ -18,8 +18,8 @@ class GeneralSettingsModel : public QObject
     QML_UNCREATABLE("made by the settings window")
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged FINAL)
     // After the panel's copy, the text is also pasted into the window that had the keyboard.
-    Q_PROPERTY(bool pasteAfterCopying READ pasteAfterCopying WRITE setPasteAfterCopying NOTIFY
-                   pasteAfterCopyingChanged FINAL)
+    Q_PROPERTY(
+        bool pasteAfterCopying READ pasteAfterCopying WRITE setPasteAfterCopying NOTIFY pasteAfterCopyingChanged FINAL)
     // [{value, label}]: "Same as system" (value ""), then each interface language by native name.
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT FINAL) // names never change while running
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)

@@ -1,9 +1,10 @@
 #include "platform/X11PasteBackend.h"
 
+#include "platform/PasteTargetProcess.h"
+
 #include <QClipboard>
 #include <QCoroTask>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 
 // XTest against a real X server with a window manager: a real text field in another process
@@ -11,35 +12,6 @@
 class X11PasteBackendTest : public QObject
 {
     Q_OBJECT
-
-    // Starts the target and waits until it has the keyboard; its lines so far in *lines.
-    static bool startTarget(QProcess &target, const QString &name)
-    {
-        target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        target.start(QStringLiteral(PASTE_TARGET), {QStringLiteral("-name"), name});
-        if (!target.waitForStarted())
-            return false;
-        QByteArray seen;
-        for (int i = 0; i < 500 && !seen.contains("ready\n"); ++i) {
-            QTest::qWait(10);
-            seen += target.readAllStandardOutput();
-        }
-        return seen.contains("ready\n");
-    }
-
-    // Waits for a line starting with prefix and returns it (without the prefix).
-    static QByteArray waitForLine(QProcess &target, const QByteArray &prefix, QByteArray &buffer)
-    {
-        for (int i = 0; i < 300; ++i) {
-            buffer += target.readAllStandardOutput();
-            const QList<QByteArray> lines = buffer.split('\n');
-            for (const QByteArray &line : lines)
-                if (line.startsWith(prefix))
-                    return line.mid(prefix.size());
-            QTest::qWait(10);
-        }
-        return QByteArray("(nothing)");
-    }
 
     static PasteBackend::Outcome pasteNow(X11PasteBackend &backend)
     {
@@ -93,26 +65,20 @@ private Q_SLOTS:
         X11PasteBackend backend;
         QVERIFY(backend.isFunctional());
         QGuiApplication::clipboard()->setText(QStringLiteral("Appeler Julie – «demain» 9h\nDeuxième ligne"));
-        QProcess target;
-        QVERIFY(startTarget(target, name));
+        PasteTargetProcess target;
+        QVERIFY(target.start(name));
         QCOMPARE(backend.keystrokeForFocusedWindow() == X11PasteBackend::Keystroke::CtrlShiftV,
                  name == QLatin1String("xterm"));
 
         QCOMPARE(pasteNow(backend), PasteBackend::Outcome::Pasted);
-        QByteArray buffer;
-        QCOMPARE(waitForLine(target, "key ", buffer), keystroke);
+        QCOMPARE(target.waitForLine("key "), keystroke);
         if (!text.isEmpty())
-            QCOMPARE(waitForLine(target, "text ", buffer), text);
-        else {
-            QTest::qWait(200);
-            buffer += target.readAllStandardOutput();
-            QVERIFY2(!buffer.contains("text "), buffer.constData());
-        }
+            QCOMPARE(target.waitForLine("text "), text);
+        else
+            QVERIFY(target.waitForLine("text ", 300).isNull());
         // No modifier is left held: the next key the user types is plain.
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("x")});
-        QCOMPARE(waitForLine(target, "key X", buffer), QByteArray());
-        target.kill();
-        target.waitForFinished();
+        QCOMPARE(target.waitForLine("key "), QByteArray("X"));
     }
 };
 
