@@ -212,16 +212,22 @@ private Q_SLOTS:
 
 #ifdef PASTE_TARGET
     // With "Paste after copying", the copied text lands in the window the panel was opened over,
-    // through the session's own backend (XTest here); without it, only on the clipboard.
+    // through the session's own backend (XTest here); without it, only on the clipboard. Opened
+    // again before the keyboard left it, the paste would land in the panel: it is dropped.
     void pasteAfterCopying_data()
     {
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("on") << true;
-        QTest::newRow("off by default") << false;
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<QByteArray>("pasted");
+        QTest::newRow("on") << true << false << QByteArray("buy milk and bread");
+        QTest::newRow("off by default") << false << false << QByteArray();
+        QTest::newRow("on, panel opened again at once") << true << true << QByteArray();
     }
     void pasteAfterCopying()
     {
         QFETCH(bool, enabled);
+        QFETCH(bool, reopened);
+        QFETCH(QByteArray, pasted);
         if (enabled)
             Settings::setValue(SettingsKey::pasteAfterCopying, true);
         threeNotes();
@@ -232,33 +238,21 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_C, Qt::ControlModifier);
         QVERIFY(!window()->isVisible());
-        if (enabled) {
-            QCOMPARE(target.waitForLine("text "), QByteArray("buy milk and bread"));
+        if (reopened) {
+            controller->show();
+            QVERIFY(activateForTest(window()));
+        }
+        if (!pasted.isEmpty()) {
+            QCOMPARE(target.waitForLine("text "), pasted);
             QCOMPARE(finished.size(), 1);
             QCOMPARE(finished.first().first().toBool(), true);
         } else {
             QVERIFY(target.waitForLine("text ", 1500).isNull());
             QVERIFY(finished.isEmpty());
         }
-        // Either way the copy is confirmed once, and nothing more is said.
-        QCOMPARE(hud->shown.size(), 1);
-    }
-
-    // Opened again before the keyboard left it: the paste would land in the panel, so it is dropped.
-    void reopeningCancelsThePaste()
-    {
-        Settings::setValue(SettingsKey::pasteAfterCopying, true);
-        threeNotes();
-        PasteTargetProcess target;
-        QVERIFY(target.start());
-        QSignalSpy finished(controller.get(), &RetrievalPanelController::pasteFinished);
-        open();
-        QTest::keyClick(window(), Qt::Key_C, Qt::ControlModifier);
-        controller->show();
-        QVERIFY(activateForTest(window()));
-        QVERIFY(target.waitForLine("text ", 1500).isNull());
-        QVERIFY(finished.isEmpty());
         QCOMPARE(find("searchField")->property("text").toString(), QString());
+        // The copy is confirmed once, and nothing more is said.
+        QCOMPARE(hud->shown.size(), 1);
     }
 #endif
 
