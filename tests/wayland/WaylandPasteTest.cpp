@@ -28,7 +28,8 @@ class WaylandPasteTest : public QObject
             QTest::qWait(300);
             if (!outcome && !field->window()->isActiveWindow()) {
                 *asked = true;
-                QProcess::execute(qEnvironmentVariable("ORVANTA_FAKEKEY"), {QStringLiteral("+28"), QStringLiteral("-28")});
+                QProcess::execute(qEnvironmentVariable("ORVANTA_FAKEKEY"),
+                                  {QStringLiteral("+28"), QStringLiteral("-28")});
             }
         }
         return outcome;

@@ -254,6 +254,158 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>dictation takes start, stop or toggle.</source>
         <translation>dictation erwartet start, stop oder toggle.</translation>
     </message>
+    <message>
+        <source>Each command has its own help: orvanta COMMAND --help.</source>
+        <translation>Jeder Befehl hat seine eigene Hilfe: orvanta BEFEHL --help.</translation>
+    </message>
+    <message>
+        <source>Try &apos;orvanta %1 --help&apos;.</source>
+        <translation>Versuchen Sie „orvanta %1 --help“.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>Missing argument.</source>
+        <translation>Argument fehlt.</translation>
+    </message>
+    <message>
+        <source>Usage: orvanta %1 %2</source>
+        <translation>Verwendung: orvanta %1 %2</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>diese Hilfe anzeigen</translation>
+    </message>
+    <message>
+        <source>print JSON</source>
+        <translation>JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>notes show takes a note id or --latest.</source>
+        <translation>notes show erwartet eine Notiz-ID oder --latest.</translation>
+    </message>
+    <message>
+        <source>notes delete takes a note id.</source>
+        <translation>notes delete erwartet eine Notiz-ID.</translation>
+    </message>
+    <message>
+        <source>models select takes a model.</source>
+        <translation>models select erwartet ein Modell.</translation>
+    </message>
+    <message>
+        <source>This note failed: %1</source>
+        <translation>Diese Notiz ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>This note was never finished: its transcription stopped. It can be deleted.</source>
+        <translation>Diese Notiz wurde nie fertig: ihre Transkription wurde abgebrochen. Sie kann gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>the newest waiting note</source>
+        <translation>die neueste wartende Notiz</translation>
+    </message>
+    <message>
+        <source>Prints a note&apos;s text and nothing else, so that it pipes into a clipboard tool unchanged. --latest: the newest waiting note.</source>
+        <translation>Gibt den Text einer Notiz aus und sonst nichts, damit er unverändert an ein Zwischenablage-Werkzeug geht. --latest: die neueste wartende Notiz.</translation>
+    </message>
+    <message>
+        <source>Deletes a note; through the running application when there is one.</source>
+        <translation>Löscht eine Notiz; über die laufende Anwendung, wenn es eine gibt.</translation>
+    </message>
+    <message>
+        <source>Checks the note store (SQLite&apos;s integrity check); exit code 1 when it is damaged.</source>
+        <translation>Prüft die Notizdatenbank (Integritätsprüfung von SQLite); Exit-Code 1, wenn sie beschädigt ist.</translation>
+    </message>
+    <message>
+        <source>Writes a repaired copy beside a damaged store and prints its path; the store stays as it is.</source>
+        <translation>Schreibt eine reparierte Kopie neben eine beschädigte Datenbank und gibt ihren Pfad aus; die Datenbank bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Lists the waiting notes, newest first; with --all, every note with its status.</source>
+        <translation>Listet die wartenden Notizen auf, die neuesten zuerst; mit --all jede Notiz mit ihrem Status.</translation>
+    </message>
+    <message>
+        <source>every note with its status: failed ones, and those still processing</source>
+        <translation>jede Notiz mit ihrem Status: fehlgeschlagene und noch laufende</translation>
+    </message>
+    <message>
+        <source>print a note&apos;s text, nothing else</source>
+        <translation>den Text einer Notiz ausgeben, sonst nichts</translation>
+    </message>
+    <message>
+        <source>delete a note</source>
+        <translation>eine Notiz löschen</translation>
+    </message>
+    <message>
+        <source>check the note store</source>
+        <translation>die Notizdatenbank prüfen</translation>
+    </message>
+    <message>
+        <source>write a repaired copy beside a damaged store</source>
+        <translation>eine reparierte Kopie neben eine beschädigte Datenbank schreiben</translation>
+    </message>
+    <message>
+        <source>Chooses the speech model (small or large-v3-turbo, or the raw value).</source>
+        <translation>Wählt das Sprachmodell (small oder large-v3-turbo oder der Rohwert).</translation>
+    </message>
+    <message>
+        <source>Installs a Whisper ggml file you already have as MODEL (small or large-v3-turbo, or the raw value) and prints where it went.</source>
+        <translation>Installiert eine vorhandene Whisper-ggml-Datei als MODELL (small oder large-v3-turbo oder der Rohwert) und gibt aus, wohin sie kam.</translation>
+    </message>
+    <message>
+        <source>also choose it</source>
+        <translation>es auch wählen</translation>
+    </message>
+    <message>
+        <source>install a Whisper ggml file you already have as MODEL</source>
+        <translation>eine vorhandene Whisper-ggml-Datei als MODELL installieren</translation>
+    </message>
+    <message>
+        <source>choose the speech model</source>
+        <translation>das Sprachmodell wählen</translation>
+    </message>
+    <message>
+        <source>Lists the speech models, where they are installed, and the chosen one (*).</source>
+        <translation>Listet die Sprachmodelle auf, wo sie installiert sind, und das gewählte (*).</translation>
+    </message>
+    <message>
+        <source>Starts, stops, or starts or stops a recording in the running application (for a desktop shortcut: start on the key&apos;s press and stop on its release, or toggle on the press).</source>
+        <translation>Startet, stoppt oder startet bzw. stoppt eine Aufnahme in der laufenden Anwendung (für ein Tastenkürzel des Desktops: start beim Drücken der Taste und stop beim Loslassen, oder toggle beim Drücken).</translation>
+    </message>
+    <message>
+        <source>Starts or stops a recording in the running application, as &apos;orvanta dictation toggle&apos;.</source>
+        <translation>Startet oder stoppt eine Aufnahme in der laufenden Anwendung, wie „orvanta dictation toggle“.</translation>
+    </message>
+    <message>
+        <source>Opens the panel of waiting notes in the running application, or closes it when it is open.</source>
+        <translation>Öffnet das Feld der wartenden Notizen in der laufenden Anwendung oder schließt es, wenn es offen ist.</translation>
+    </message>
+    <message>
+        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transkribiert eine WAV-, FLAC- oder Ogg-Datei (ihre ersten 120 s) in eine Notiz und gibt sie aus. Eine Datei, deren Name mit „-“ beginnt, kommt nach „--“.</translation>
+    </message>
+    <message>
+        <source>print the note as JSON</source>
+        <translation>die Notiz als JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>download the chosen speech model first when it is not installed (progress on stderr)</source>
+        <translation>zuerst das gewählte Sprachmodell herunterladen, wenn es nicht installiert ist (Fortschritt auf stderr)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

@@ -254,6 +254,158 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>dictation takes start, stop or toggle.</source>
         <translation>dictation acepta start, stop o toggle.</translation>
     </message>
+    <message>
+        <source>Each command has its own help: orvanta COMMAND --help.</source>
+        <translation>Cada orden tiene su propia ayuda: orvanta ORDEN --help.</translation>
+    </message>
+    <message>
+        <source>Try &apos;orvanta %1 --help&apos;.</source>
+        <translation>Pruebe «orvanta %1 --help».</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Opción desconocida: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Argumento inesperado: %1</translation>
+    </message>
+    <message>
+        <source>Missing argument.</source>
+        <translation>Falta un argumento.</translation>
+    </message>
+    <message>
+        <source>Usage: orvanta %1 %2</source>
+        <translation>Uso: orvanta %1 %2</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Órdenes:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>mostrar esta ayuda</translation>
+    </message>
+    <message>
+        <source>print JSON</source>
+        <translation>imprimir JSON</translation>
+    </message>
+    <message>
+        <source>notes show takes a note id or --latest.</source>
+        <translation>notes show necesita un identificador de nota o --latest.</translation>
+    </message>
+    <message>
+        <source>notes delete takes a note id.</source>
+        <translation>notes delete necesita un identificador de nota.</translation>
+    </message>
+    <message>
+        <source>models select takes a model.</source>
+        <translation>models select necesita un modelo.</translation>
+    </message>
+    <message>
+        <source>This note failed: %1</source>
+        <translation>Esta nota falló: %1</translation>
+    </message>
+    <message>
+        <source>This note was never finished: its transcription stopped. It can be deleted.</source>
+        <translation>Esta nota nunca se terminó: su transcripción se detuvo. Se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>the newest waiting note</source>
+        <translation>la nota en espera más reciente</translation>
+    </message>
+    <message>
+        <source>Prints a note&apos;s text and nothing else, so that it pipes into a clipboard tool unchanged. --latest: the newest waiting note.</source>
+        <translation>Imprime el texto de una nota y nada más, para que pase sin cambios a una herramienta de portapapeles. --latest: la nota en espera más reciente.</translation>
+    </message>
+    <message>
+        <source>Deletes a note; through the running application when there is one.</source>
+        <translation>Elimina una nota; a través de la aplicación en marcha si la hay.</translation>
+    </message>
+    <message>
+        <source>Checks the note store (SQLite&apos;s integrity check); exit code 1 when it is damaged.</source>
+        <translation>Comprueba el almacén de notas (la comprobación de integridad de SQLite); código de salida 1 si está dañado.</translation>
+    </message>
+    <message>
+        <source>Writes a repaired copy beside a damaged store and prints its path; the store stays as it is.</source>
+        <translation>Escribe una copia reparada junto a un almacén dañado e imprime su ruta; el almacén queda como está.</translation>
+    </message>
+    <message>
+        <source>Lists the waiting notes, newest first; with --all, every note with its status.</source>
+        <translation>Lista las notas en espera, las más recientes primero; con --all, todas las notas con su estado.</translation>
+    </message>
+    <message>
+        <source>every note with its status: failed ones, and those still processing</source>
+        <translation>todas las notas con su estado: las fallidas y las que aún se procesan</translation>
+    </message>
+    <message>
+        <source>print a note&apos;s text, nothing else</source>
+        <translation>imprimir el texto de una nota, nada más</translation>
+    </message>
+    <message>
+        <source>delete a note</source>
+        <translation>eliminar una nota</translation>
+    </message>
+    <message>
+        <source>check the note store</source>
+        <translation>comprobar el almacén de notas</translation>
+    </message>
+    <message>
+        <source>write a repaired copy beside a damaged store</source>
+        <translation>escribir una copia reparada junto a un almacén dañado</translation>
+    </message>
+    <message>
+        <source>Chooses the speech model (small or large-v3-turbo, or the raw value).</source>
+        <translation>Elige el modelo de voz (small o large-v3-turbo, o el valor bruto).</translation>
+    </message>
+    <message>
+        <source>Installs a Whisper ggml file you already have as MODEL (small or large-v3-turbo, or the raw value) and prints where it went.</source>
+        <translation>Instala un archivo ggml de Whisper que ya tiene como MODELO (small o large-v3-turbo, o el valor bruto) e imprime dónde quedó.</translation>
+    </message>
+    <message>
+        <source>also choose it</source>
+        <translation>elegirlo también</translation>
+    </message>
+    <message>
+        <source>install a Whisper ggml file you already have as MODEL</source>
+        <translation>instalar un archivo ggml de Whisper que ya tiene como MODELO</translation>
+    </message>
+    <message>
+        <source>choose the speech model</source>
+        <translation>elegir el modelo de voz</translation>
+    </message>
+    <message>
+        <source>Lists the speech models, where they are installed, and the chosen one (*).</source>
+        <translation>Lista los modelos de voz, dónde están instalados y el elegido (*).</translation>
+    </message>
+    <message>
+        <source>Starts, stops, or starts or stops a recording in the running application (for a desktop shortcut: start on the key&apos;s press and stop on its release, or toggle on the press).</source>
+        <translation>Inicia, detiene, o inicia o detiene una grabación en la aplicación en marcha (para un atajo del escritorio: start al pulsar la tecla y stop al soltarla, o toggle al pulsarla).</translation>
+    </message>
+    <message>
+        <source>Starts or stops a recording in the running application, as &apos;orvanta dictation toggle&apos;.</source>
+        <translation>Inicia o detiene una grabación en la aplicación en marcha, como «orvanta dictation toggle».</translation>
+    </message>
+    <message>
+        <source>Opens the panel of waiting notes in the running application, or closes it when it is open.</source>
+        <translation>Abre el panel de notas en espera en la aplicación en marcha, o lo cierra si está abierto.</translation>
+    </message>
+    <message>
+        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transcribe un archivo WAV, FLAC u Ogg (sus primeros 120 s) en una nota y la imprime. Un archivo cuyo nombre empieza por «-» va después de «--».</translation>
+    </message>
+    <message>
+        <source>print the note as JSON</source>
+        <translation>imprimir la nota como JSON</translation>
+    </message>
+    <message>
+        <source>download the chosen speech model first when it is not installed (progress on stderr)</source>
+        <translation>descargar primero el modelo de voz elegido si no está instalado (progreso en stderr)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>

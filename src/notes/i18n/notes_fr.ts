@@ -254,6 +254,158 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <source>dictation takes start, stop or toggle.</source>
         <translation>dictation attend start, stop ou toggle.</translation>
     </message>
+    <message>
+        <source>Each command has its own help: orvanta COMMAND --help.</source>
+        <translation>Chaque commande a son aide : orvanta COMMANDE --help.</translation>
+    </message>
+    <message>
+        <source>Try &apos;orvanta %1 --help&apos;.</source>
+        <translation>Essayez « orvanta %1 --help ».</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Option inconnue : %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Argument inattendu : %1</translation>
+    </message>
+    <message>
+        <source>Missing argument.</source>
+        <translation>Argument manquant.</translation>
+    </message>
+    <message>
+        <source>Usage: orvanta %1 %2</source>
+        <translation>Utilisation : orvanta %1 %2</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Commandes :</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>afficher cette aide</translation>
+    </message>
+    <message>
+        <source>print JSON</source>
+        <translation>écrire du JSON</translation>
+    </message>
+    <message>
+        <source>notes show takes a note id or --latest.</source>
+        <translation>notes show attend un identifiant de note ou --latest.</translation>
+    </message>
+    <message>
+        <source>notes delete takes a note id.</source>
+        <translation>notes delete attend un identifiant de note.</translation>
+    </message>
+    <message>
+        <source>models select takes a model.</source>
+        <translation>models select attend un modèle.</translation>
+    </message>
+    <message>
+        <source>This note failed: %1</source>
+        <translation>Cette note a échoué : %1</translation>
+    </message>
+    <message>
+        <source>This note was never finished: its transcription stopped. It can be deleted.</source>
+        <translation>Cette note n&apos;a jamais été terminée : sa transcription s&apos;est arrêtée. Elle peut être supprimée.</translation>
+    </message>
+    <message>
+        <source>the newest waiting note</source>
+        <translation>la note en attente la plus récente</translation>
+    </message>
+    <message>
+        <source>Prints a note&apos;s text and nothing else, so that it pipes into a clipboard tool unchanged. --latest: the newest waiting note.</source>
+        <translation>Écrit le texte d&apos;une note et rien d&apos;autre, pour qu&apos;il passe tel quel à un outil de presse-papiers. --latest : la note en attente la plus récente.</translation>
+    </message>
+    <message>
+        <source>Deletes a note; through the running application when there is one.</source>
+        <translation>Supprime une note ; par l&apos;application en cours quand il y en a une.</translation>
+    </message>
+    <message>
+        <source>Checks the note store (SQLite&apos;s integrity check); exit code 1 when it is damaged.</source>
+        <translation>Vérifie la base de notes (contrôle d&apos;intégrité de SQLite) ; code de sortie 1 si elle est endommagée.</translation>
+    </message>
+    <message>
+        <source>Writes a repaired copy beside a damaged store and prints its path; the store stays as it is.</source>
+        <translation>Écrit une copie réparée à côté d&apos;une base endommagée et en écrit le chemin ; la base reste telle quelle.</translation>
+    </message>
+    <message>
+        <source>Lists the waiting notes, newest first; with --all, every note with its status.</source>
+        <translation>Liste les notes en attente, les plus récentes d&apos;abord ; avec --all, toutes les notes avec leur état.</translation>
+    </message>
+    <message>
+        <source>every note with its status: failed ones, and those still processing</source>
+        <translation>toutes les notes avec leur état : celles qui ont échoué, et celles encore en cours</translation>
+    </message>
+    <message>
+        <source>print a note&apos;s text, nothing else</source>
+        <translation>écrire le texte d&apos;une note, rien d&apos;autre</translation>
+    </message>
+    <message>
+        <source>delete a note</source>
+        <translation>supprimer une note</translation>
+    </message>
+    <message>
+        <source>check the note store</source>
+        <translation>vérifier la base de notes</translation>
+    </message>
+    <message>
+        <source>write a repaired copy beside a damaged store</source>
+        <translation>écrire une copie réparée à côté d&apos;une base endommagée</translation>
+    </message>
+    <message>
+        <source>Chooses the speech model (small or large-v3-turbo, or the raw value).</source>
+        <translation>Choisit le modèle vocal (small ou large-v3-turbo, ou la valeur brute).</translation>
+    </message>
+    <message>
+        <source>Installs a Whisper ggml file you already have as MODEL (small or large-v3-turbo, or the raw value) and prints where it went.</source>
+        <translation>Installe un fichier ggml Whisper que vous avez déjà comme MODÈLE (small ou large-v3-turbo, ou la valeur brute) et écrit où il a été mis.</translation>
+    </message>
+    <message>
+        <source>also choose it</source>
+        <translation>le choisir aussi</translation>
+    </message>
+    <message>
+        <source>install a Whisper ggml file you already have as MODEL</source>
+        <translation>installer un fichier ggml Whisper que vous avez déjà comme MODÈLE</translation>
+    </message>
+    <message>
+        <source>choose the speech model</source>
+        <translation>choisir le modèle vocal</translation>
+    </message>
+    <message>
+        <source>Lists the speech models, where they are installed, and the chosen one (*).</source>
+        <translation>Liste les modèles vocaux, où ils sont installés, et celui qui est choisi (*).</translation>
+    </message>
+    <message>
+        <source>Starts, stops, or starts or stops a recording in the running application (for a desktop shortcut: start on the key&apos;s press and stop on its release, or toggle on the press).</source>
+        <translation>Démarre, arrête, ou démarre ou arrête un enregistrement dans l&apos;application en cours (pour un raccourci du bureau : start à l&apos;appui de la touche et stop à son relâchement, ou toggle à l&apos;appui).</translation>
+    </message>
+    <message>
+        <source>Starts or stops a recording in the running application, as &apos;orvanta dictation toggle&apos;.</source>
+        <translation>Démarre ou arrête un enregistrement dans l&apos;application en cours, comme « orvanta dictation toggle ».</translation>
+    </message>
+    <message>
+        <source>Opens the panel of waiting notes in the running application, or closes it when it is open.</source>
+        <translation>Ouvre le panneau des notes en attente dans l&apos;application en cours, ou le ferme s&apos;il est ouvert.</translation>
+    </message>
+    <message>
+        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transcrit un fichier WAV, FLAC ou Ogg (ses 120 premières secondes) en une note et l&apos;écrit. Un fichier dont le nom commence par « - » vient après « -- ».</translation>
+    </message>
+    <message>
+        <source>print the note as JSON</source>
+        <translation>écrire la note en JSON</translation>
+    </message>
+    <message>
+        <source>download the chosen speech model first when it is not installed (progress on stderr)</source>
+        <translation>télécharger d&apos;abord le modèle vocal choisi s&apos;il n&apos;est pas installé (progression sur stderr)</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
