@@ -303,7 +303,7 @@ private Q_SLOTS:
         RunningApplication app(m_context.get());
         QVERIFY(app.serving);
         // The application's own texts stay French meanwhile.
-        QCOMPARE(QCoreApplication::translate("CommandLine", "No note is waiting."),
+        QCOMPARE(QCoreApplication::translate("NotesCommand", "No note is waiting."),
                  QStringLiteral("Aucune note en attente."));
         const QStringList terminal{QStringLiteral("LANG=") + lang, QStringLiteral("LANGUAGE="),
                                    QStringLiteral("LC_ALL="), QStringLiteral("LC_MESSAGES=")};
@@ -315,7 +315,7 @@ private Q_SLOTS:
             orvanta({QStringLiteral("notes"), QStringLiteral("delete"), QUuid::createUuid().toString()}, terminal);
         QCOMPARE(note.code, 3);
         QVERIFY2(note.err.contains(noNote), note.err.constData());
-        QCOMPARE(QCoreApplication::translate("CommandLine", "No note is waiting."),
+        QCOMPARE(QCoreApplication::translate("NotesCommand", "No note is waiting."),
                  QStringLiteral("Aucune note en attente."));
     }
 

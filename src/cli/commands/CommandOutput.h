@@ -14,7 +14,7 @@
 // refusal. Texts in the command line's translation context.
 class CommandOutput
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(CommandOutput)
 
 public:
     enum ExitCode { Ok = 0, Failure = 1, Usage = 2, NotFound = 3, BadAudio = 4, NoModel = 5 };

@@ -14,7 +14,7 @@
 // before it does anything.
 class CommandParser
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(CommandParser)
 
 public:
     // command: the words after "orvanta" ("notes show"); synopsis: what follows them in the

@@ -9,7 +9,7 @@
 // key does, for desktop shortcuts when the program cannot see the key itself.
 class DictationCommand
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(DictationCommand)
 
 public:
     static int run(const QStringList &args, const CommandEnvironment &environment);

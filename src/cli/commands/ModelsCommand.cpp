@@ -12,11 +12,6 @@
 namespace {
 using Out = CommandOutput;
 
-QString tr(const char *text)
-{
-    return ModelsCommand::tr(text);
-}
-
 int list(bool json)
 {
     const WhisperModel chosen = WhisperModel::current();
@@ -43,9 +38,10 @@ int list(bool json)
     for (const WhisperModel &m : models) {
         const auto folder = m.installedFolder();
         Out::out() << (m == chosen ? "* " : "  ") << m.rawValue().leftJustified(rawWidth) << "  "
-                   << m.label().leftJustified(labelWidth) << "  " << (folder ? *folder : tr("not installed")) << "\n";
+                   << m.label().leftJustified(labelWidth) << "  "
+                   << (folder ? *folder : ModelsCommand::tr("not installed")) << "\n";
     }
-    Out::out() << tr("* chosen model") << "\n";
+    Out::out() << ModelsCommand::tr("* chosen model") << "\n";
     Out::out().flush();
     return Out::Ok;
 }
@@ -54,16 +50,18 @@ std::optional<WhisperModel> modelArgument(const QString &name, int *exitCode)
 {
     const auto model = ModelInstall::resolve(name);
     if (!model)
-        *exitCode = Out::usageError(tr("Unknown speech model: %1 (small or large-v3-turbo)").arg(name));
+        *exitCode = Out::usageError(ModelsCommand::tr("Unknown speech model: %1 (small or large-v3-turbo)").arg(name));
     return model;
 }
 
 int choose(WhisperModel model)
 {
     Settings::setValue(SettingsKey::whisperModel, model.rawValue());
-    Out::err() << tr("orvanta: chosen speech model: %1").arg(model.label()) << "\n";
+    Out::err() << ModelsCommand::tr("orvanta: chosen speech model: %1").arg(model.label()) << "\n";
     if (!model.installedFolder())
-        Out::err() << tr("orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.") << "\n";
+        Out::err() << ModelsCommand::tr(
+                          "orvanta: it is not installed yet; Orvanta downloads it when it next prepares it.")
+                   << "\n";
     Out::err().flush();
     return Out::Ok;
 }
@@ -71,8 +69,8 @@ int choose(WhisperModel model)
 int select(const QStringList &args, const CommandEnvironment &)
 {
     CommandParser parser(QStringLiteral("models select"), QStringLiteral("MODEL"),
-                         tr("Chooses the speech model (small or large-v3-turbo, or the raw value)."));
-    if (const auto stop = parser.parse(args, 1, 1, tr("models select takes a model.")))
+                         ModelsCommand::tr("Chooses the speech model (small or large-v3-turbo, or the raw value)."));
+    if (const auto stop = parser.parse(args, 1, 1, ModelsCommand::tr("models select takes a model.")))
         return *stop;
     int code = Out::Usage;
     const auto model = modelArgument(parser.arguments().first(), &code);
@@ -81,11 +79,12 @@ int select(const QStringList &args, const CommandEnvironment &)
 
 int import(const QStringList &args, const CommandEnvironment &)
 {
-    CommandParser parser(QStringLiteral("models import"), QStringLiteral("MODEL FILE [--select]"),
-                         tr("Installs a Whisper ggml file you already have as MODEL (small or large-v3-turbo, or "
-                            "the raw value) and prints where it went."));
-    parser.addOption({QStringLiteral("select"), tr("also choose it")});
-    if (const auto stop = parser.parse(args, 2, 2, tr("models import takes a model and a file.")))
+    CommandParser parser(
+        QStringLiteral("models import"), QStringLiteral("MODEL FILE [--select]"),
+        ModelsCommand::tr("Installs a Whisper ggml file you already have as MODEL (small or large-v3-turbo, or "
+                          "the raw value) and prints where it went."));
+    parser.addOption({QStringLiteral("select"), ModelsCommand::tr("also choose it")});
+    if (const auto stop = parser.parse(args, 2, 2, ModelsCommand::tr("models import takes a model and a file.")))
         return *stop;
     int code = Out::Usage;
     const auto model = modelArgument(parser.arguments().at(0), &code);
@@ -96,8 +95,8 @@ int import(const QStringList &args, const CommandEnvironment &)
     if (!installed)
         return Out::failure(installed.error());
     if (installed->shapeMismatch)
-        Out::err() << tr("orvanta: warning: installed a Whisper model of another size (%1) as the %2 "
-                         "model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.")
+        Out::err() << ModelsCommand::tr("orvanta: warning: installed a Whisper model of another size (%1) as the %2 "
+                                        "model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.")
                           .arg(ModelInstall::describe(installed->info), ModelInstall::shortName(*model))
                    << "\n";
     Out::out() << installed->path << "\n";
@@ -117,20 +116,21 @@ struct Subcommand
 // A new sub-command is one function above and one row here.
 const Subcommand subcommands[] = {
     {"import", "import MODEL FILE [--select]",
-     QT_TRANSLATE_NOOP("CommandLine", "install a Whisper ggml file you "
-                                      "already have as MODEL"),
+     QT_TRANSLATE_NOOP("ModelsCommand", "install a Whisper ggml file you "
+                                        "already have as MODEL"),
      import},
-    {"select", "select MODEL", QT_TRANSLATE_NOOP("CommandLine", "choose the speech model"), select},
+    {"select", "select MODEL", QT_TRANSLATE_NOOP("ModelsCommand", "choose the speech model"), select},
 };
 } // namespace
 
 int ModelsCommand::run(const QStringList &args, const CommandEnvironment &environment)
 {
-    CommandParser parser(QStringLiteral("models"), QStringLiteral("[--json] | COMMAND"),
-                         tr("Lists the speech models, where they are installed, and the chosen one (*)."));
-    parser.addOption({QStringLiteral("json"), tr("print JSON")});
+    CommandParser parser(
+        QStringLiteral("models"), QStringLiteral("[--json] | COMMAND"),
+        ModelsCommand::tr("Lists the speech models, where they are installed, and the chosen one (*)."));
+    parser.addOption({QStringLiteral("json"), ModelsCommand::tr("print JSON")});
     for (const Subcommand &sub : subcommands)
-        parser.addSubcommand(QString::fromLatin1(sub.synopsis), tr(sub.summary));
+        parser.addSubcommand(QString::fromLatin1(sub.synopsis), ModelsCommand::tr(sub.summary));
     parser.stopAtFirstArgument();
     if (const auto stop = parser.parse(args, 0, args.size()))
         return *stop;
@@ -138,9 +138,9 @@ int ModelsCommand::run(const QStringList &args, const CommandEnvironment &enviro
     if (words.isEmpty())
         return list(parser.isSet(QStringLiteral("json")));
     if (parser.isSet(QStringLiteral("json")))
-        return parser.usageError(tr("Unexpected argument: %1").arg(words.first()));
+        return parser.usageError(ModelsCommand::tr("Unexpected argument: %1").arg(words.first()));
     for (const Subcommand &sub : subcommands)
         if (words.first() == QLatin1String(sub.name))
             return sub.run(words.mid(1), environment);
-    return parser.usageError(tr("Unknown models command: %1").arg(words.first()));
+    return parser.usageError(ModelsCommand::tr("Unknown models command: %1").arg(words.first()));
 }

@@ -9,7 +9,7 @@
 // sub-command is one function and one row of the table in the source.
 class ModelsCommand
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(ModelsCommand)
 
 public:
     // args: what follows "models".

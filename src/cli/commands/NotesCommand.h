@@ -9,7 +9,7 @@
 // or write a repaired copy of it.
 class NotesCommand
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(NotesCommand)
 
 public:
     // args: what follows "notes".

@@ -20,11 +20,6 @@
 namespace {
 using Out = CommandOutput;
 
-QString tr(const char *text)
-{
-    return TranscribeCommand::tr(text);
-}
-
 void printNote(const QJsonObject &note, bool json)
 {
     if (json)
@@ -37,15 +32,15 @@ void printNote(const QJsonObject &note, bool json)
 
 QString notInstalled(WhisperModel model)
 {
-    return tr("The speech model %1 is not installed. Install a ggml file you already have with "
-              "'orvanta models import %2 FILE', let the Orvanta application download it, or run "
-              "this command again with --download.")
+    return TranscribeCommand::tr("The speech model %1 is not installed. Install a ggml file you already have with "
+                                 "'orvanta models import %2 FILE', let the Orvanta application download it, or run "
+                                 "this command again with --download.")
         .arg(model.label(), ModelInstall::shortName(model));
 }
 
 void sayTruncated()
 {
-    Out::err() << tr("orvanta: only the first 120 seconds were transcribed.") << "\n";
+    Out::err() << TranscribeCommand::tr("orvanta: only the first 120 seconds were transcribed.") << "\n";
     Out::err().flush();
 }
 
@@ -64,7 +59,9 @@ std::optional<QString> prepareSpeech(TranscriptionService &speech, WhisperModel 
             if (percent != shown && (terminal || percent / 10 != shown / 10)) {
                 shown = percent;
                 Out::err() << (terminal ? "\r" : "")
-                           << tr("orvanta: downloading the speech model %1… %2 %").arg(model.label()).arg(percent)
+                           << TranscribeCommand::tr("orvanta: downloading the speech model %1… %2 %")
+                                  .arg(model.label())
+                                  .arg(percent)
                            << (terminal ? "" : "\n");
                 Out::err().flush();
             }
@@ -93,7 +90,7 @@ int throughTheApplication(const QString &path, bool json, bool download, const C
                                          {QStringLiteral("download"), download}},
                                         -1);
     if (!answer)
-        return Out::failure(tr("Orvanta is running but did not answer."));
+        return Out::failure(TranscribeCommand::tr("Orvanta is running but did not answer."));
     const QString code = answer->value(QStringLiteral("code")).toString();
     // As without the application: no download unasked.
     if (code == QLatin1String("noModel"))
@@ -120,7 +117,7 @@ int here(const QString &path, bool json, bool download)
         return Out::failure(notInstalled(model), Out::NoModel);
     auto opened = NoteStore::open();
     if (!opened)
-        return Out::failure(tr("Cannot open the note store: %1").arg(opened.error().description));
+        return Out::failure(TranscribeCommand::tr("Cannot open the note store: %1").arg(opened.error().description));
     std::unique_ptr<NoteContext> context = std::move(opened).value();
     if (audio->truncated)
         sayTruncated();
@@ -149,12 +146,12 @@ int here(const QString &path, bool json, bool download)
         loop.exec();
     // The note is not on disk, and this process is about to end.
     if (outcome == NotePipeline::JobOutcome::NotSaved)
-        return Out::failure(tr("The note could not be saved: %1").arg(message));
+        return Out::failure(TranscribeCommand::tr("The note could not be saved: %1").arg(message));
     if (outcome != NotePipeline::JobOutcome::Saved)
-        return Out::failure(message.isEmpty() ? tr("Transcription failed") : message);
+        return Out::failure(message.isEmpty() ? TranscribeCommand::tr("Transcription failed") : message);
     auto found = context->find(id);
     if (!found || !found.value())
-        return Out::failure(tr("The note could not be read back."));
+        return Out::failure(TranscribeCommand::tr("The note could not be read back."));
     printNote(NoteJson::toJson(*found.value()), json);
     return Out::Ok;
 }
@@ -162,13 +159,15 @@ int here(const QString &path, bool json, bool download)
 
 int TranscribeCommand::run(const QStringList &args, const CommandEnvironment &environment)
 {
-    CommandParser parser(QStringLiteral("transcribe"), QStringLiteral("FILE [--json] [--download]"),
-                         tr("Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. "
-                            "A file whose name starts with '-' comes after '--'."));
-    parser.addOption({QStringLiteral("json"), tr("print the note as JSON")});
-    parser.addOption({QStringLiteral("download"), tr("download the chosen speech model first when it is not "
-                                                     "installed (progress on stderr)")});
-    if (const auto stop = parser.parse(args, 1, 1, tr("transcribe takes one audio file.")))
+    CommandParser parser(
+        QStringLiteral("transcribe"), QStringLiteral("FILE [--json] [--download]"),
+        TranscribeCommand::tr("Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. "
+                              "A file whose name starts with '-' comes after '--'."));
+    parser.addOption({QStringLiteral("json"), TranscribeCommand::tr("print the note as JSON")});
+    parser.addOption(
+        {QStringLiteral("download"), TranscribeCommand::tr("download the chosen speech model first when it is not "
+                                                           "installed (progress on stderr)")});
+    if (const auto stop = parser.parse(args, 1, 1, TranscribeCommand::tr("transcribe takes one audio file.")))
         return *stop;
     const QString path = QFileInfo(parser.arguments().first()).absoluteFilePath();
     const bool json = parser.isSet(QStringLiteral("json"));

@@ -9,7 +9,7 @@
 // printed; by the running application when there is one, else by the same services here.
 class TranscribeCommand
 {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+    Q_DECLARE_TR_FUNCTIONS(TranscribeCommand)
 
 public:
     static int run(const QStringList &args, const CommandEnvironment &environment);
