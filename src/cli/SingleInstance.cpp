@@ -1,5 +1,6 @@
 #include "cli/SingleInstance.h"
 
+#include "cli/RequestLanguage.h"
 #include "core/Logging.h"
 #include "notes/AudioFile.h"
 #include "notes/NoteContext.h"
@@ -159,6 +160,8 @@ void SingleInstance::serveNotes(NoteContext *context, NotePipeline *pipeline)
 {
     m_context = context;
     m_pipeline = pipeline;
+    // By now the application's catalogues are installed: the clients' languages go ahead of them.
+    RequestLanguage::install();
 }
 
 void SingleInstance::accept()
@@ -196,6 +199,9 @@ void SingleInstance::reply(QLocalSocket *socket, const QJsonObject &answer)
 
 void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
 {
+    // Every text of the answer in the client's language.
+    const QString language = command.value(QStringLiteral("language")).toString();
+    const RequestLanguage::Scope scope(language);
     const QString cmd = command.value(QStringLiteral("cmd")).toString();
     if (cmd == QLatin1String("show")) {
         Q_EMIT showRequested();
@@ -264,19 +270,25 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
     const QString path = command.value(QStringLiteral("path")).toString();
     const bool download = command.value(QStringLiteral("download")).toBool();
     QPointer<QLocalSocket> peer(socket);
-    m_decoding->start([this, path, download, peer] {
-        auto audio = std::make_shared<Expected<DecodedAudio, AudioFileError>>(AudioFile::read(path));
+    m_decoding->start([this, path, download, peer, language] {
+        std::shared_ptr<Expected<DecodedAudio, AudioFileError>> audio;
+        {
+            const RequestLanguage::Scope decodingScope(language);
+            audio = std::make_shared<Expected<DecodedAudio, AudioFileError>>(AudioFile::read(path));
+        }
         QMetaObject::invokeMethod(
-            this, [this, audio, download, peer] { transcribeDecoded(peer, std::move(*audio), download); },
+            this,
+            [this, audio, download, peer, language] { transcribeDecoded(peer, std::move(*audio), download, language); },
             Qt::QueuedConnection);
     });
 }
 
 void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio,
-                                       bool download)
+                                       bool download, QString language)
 {
     if (!peer)
         return;
+    const RequestLanguage::Scope scope(language);
     QLocalSocket *socket = peer;
     if (!audio) {
         reply(socket, failure(QStringLiteral("audio"), audio.error().description));
@@ -295,9 +307,11 @@ void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<Dec
     const QUuid id = m_pipeline->enqueue(std::move(audio->audio));
     auto *watch = new QObject(this);
     connect(m_pipeline, &NotePipeline::jobFinished, watch,
-            [this, peer, id, watch, truncated](QUuid finished, NotePipeline::JobOutcome outcome, QString message) {
+            [this, peer, id, watch, truncated, language](QUuid finished, NotePipeline::JobOutcome outcome,
+                                                         QString message) {
                 if (finished != id)
                     return;
+                const RequestLanguage::Scope answerScope(language);
                 watch->deleteLater();
                 if (!peer)
                     return;

@@ -22,8 +22,9 @@ class QThreadPool;
 // tray window and exits; the command line sends it the commands that change notes, so that the
 // running application's lists stay true and nothing is written twice.
 //
-// Protocol: one JSON object per line each way, {"cmd": …} then {"ok": true|false, …}. Only
-// peers of the same user are served.
+// Protocol: one JSON object per line each way, {"cmd": …, "language": "en"} then
+// {"ok": true|false, …}, the answer's texts in the client's language. Only peers of the same
+// user are served.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -63,7 +64,8 @@ Q_SIGNALS:
 private:
     void accept();
     void handle(QLocalSocket *socket, const QJsonObject &command);
-    void transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio, bool download);
+    void transcribeDecoded(QPointer<QLocalSocket> peer, Expected<DecodedAudio, AudioFileError> audio, bool download,
+                           QString language);
     static void reply(QLocalSocket *socket, const QJsonObject &answer);
 
     QString m_socketPath;

@@ -153,6 +153,11 @@ bool formattingEnabled()
     return readBool(value(SettingsKey::formattingEnabled)).value_or(true);
 }
 
+bool pasteAfterCopying()
+{
+    return readBool(value(SettingsKey::pasteAfterCopying)).value_or(false);
+}
+
 int usedNotesRetentionDays()
 {
     const std::optional<int> days = readInt(value(SettingsKey::usedNotesRetentionDays));

@@ -20,6 +20,7 @@ inline const QString microphoneUID = QStringLiteral("microphoneUID");
 inline const QString whisperModel = QStringLiteral("whisperModel");
 inline const QString whisperModelFolderPrefix = QStringLiteral("whisperModelFolder.");
 inline const QString formattingEnabled = QStringLiteral("formattingEnabled");
+inline const QString pasteAfterCopying = QStringLiteral("pasteAfterCopying");
 inline const QString usedNotesRetentionDays = QStringLiteral("usedNotesRetentionDays");
 inline const QString interfaceLanguages = QStringLiteral("interfaceLanguages");
 inline const QString formattingEndpoint = QStringLiteral("formattingEndpoint");
@@ -53,6 +54,8 @@ bool onboardingCompleted();
 QString settingsTab();
 QString microphoneUID();
 bool formattingEnabled();
+// After the panel copies a note, paste it into the window that had the keyboard (off by default).
+bool pasteAfterCopying();
 int usedNotesRetentionDays();
 QString formattingEndpoint();
 QString formattingModel();

@@ -18,7 +18,28 @@ QList<QPointer<QTranslator>> &installed()
     static QList<QPointer<QTranslator>> list;
     return list;
 }
+
+QPointer<QTranslator> &ahead()
+{
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
+// The last installed is asked first.
+void putAhead()
+{
+    if (!ahead())
+        return;
+    QCoreApplication::removeTranslator(ahead());
+    QCoreApplication::installTranslator(ahead());
+}
 } // namespace
+
+void keepAhead(QTranslator *translator)
+{
+    ahead() = translator;
+    putAhead();
+}
 
 int install(QCoreApplication &app, const QString &languageCode)
 {
@@ -53,6 +74,8 @@ int install(QCoreApplication &app, const QString &languageCode)
             delete translator;
         }
     }
+    if (count > 0)
+        putAhead();
     return count;
 }
 

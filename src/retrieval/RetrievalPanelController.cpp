@@ -5,10 +5,13 @@
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
+#include "platform/PasteBackend.h"
+#include "platform/PasteBackendLoader.h"
 #include "platform/WindowActivation.h"
 #include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
+#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -113,8 +116,15 @@ QPoint RetrievalPanelController::placement(const QRect &available)
             available.top() + int(0.2 * available.height())};
 }
 
+void RetrievalPanelController::setPasteBackend(std::unique_ptr<PasteBackend> backend)
+{
+    m_paster = std::move(backend);
+}
+
 void RetrievalPanelController::show()
 {
+    // A paste still waiting would land in the panel itself.
+    m_pasting.cancel();
     FloatingPanel *window = panel();
     if (window->isVisible())
         return;
@@ -161,10 +171,46 @@ void RetrievalPanelController::use(const RetrievalNote &note)
     // Before hiding: a Wayland compositor stops serving a clipboard owner that is not shown.
     QGuiApplication::clipboard()->setText(note.displayText(), QClipboard::Clipboard);
     hide();
+    confirmCopy(tr("Copied. The fennik stays in your list"));
+    m_pasting.cancel();
+    m_pasting = CancellationSource();
+    if (Settings::pasteAfterCopying())
+        pasteOnceTheFocusLeft(m_pasting.token());
+}
+
+void RetrievalPanelController::confirmCopy(const QString &text)
+{
     if (m_hud && !(m_appState && m_appState->isRecording()))
-        m_hud->show(
-            HUDContent::message(QStringLiteral("doc.on.clipboard"), tr("Copied. The fennik stays in your list")),
-            std::chrono::seconds(2));
+        m_hud->show(HUDContent::message(QStringLiteral("doc.on.clipboard"), text), std::chrono::seconds(2));
+}
+
+QCoro::Task<> RetrievalPanelController::pasteOnceTheFocusLeft(CancellationToken token)
+{
+    using namespace std::chrono_literals;
+    QPointer<RetrievalPanelController> self(this);
+    // The keystroke goes to whichever window has the keyboard: wait until the window manager
+    // gave it back to the one the panel was opened over (a second at most).
+    for (int waited = 0; waited < 50 && QGuiApplication::focusWindow(); ++waited) {
+        co_await QCoro::sleepFor(20ms);
+        if (!self || token.isCancelled())
+            co_return;
+    }
+    co_await QCoro::sleepFor(60ms);
+    if (!self || token.isCancelled())
+        co_return;
+    if (!m_paster)
+        m_paster = PasteBackendLoader::load();
+    QPointer<PasteBackend> paster(m_paster.get());
+    const PasteBackend::Outcome outcome = co_await paster->paste();
+    if (!self || !paster || token.isCancelled())
+        co_return;
+    const bool pasted = outcome == PasteBackend::Outcome::Pasted;
+    if (pasted)
+        qCDebug(lcPanel) << "Note collée dans la fenêtre au clavier";
+    else
+        confirmCopy(tr("Copied, but not pasted: this desktop lets no application type into another. The fennik is "
+                       "on the clipboard."));
+    Q_EMIT pasteFinished(pasted);
 }
 
 void RetrievalPanelController::useNote(const QString &noteId)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/CancellationToken.h"
 #include "hud/HudPresenting.h"
 #include "retrieval/RetrievalModel.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -14,6 +16,7 @@
 #include <memory>
 
 class FloatingPanel;
+class PasteBackend;
 class QKeyEvent;
 
 // The view's list model, from the display-free library below.
@@ -57,17 +60,24 @@ public:
     // Where the panel goes on a screen's available area: centred, top at one fifth down.
     static QPoint placement(const QRect &available);
 
+    // What types the paste after a copy when "Paste after copying" is on; without one, the
+    // session's own (PasteBackendLoader), loaded at the first paste.
+    void setPasteBackend(std::unique_ptr<PasteBackend> backend);
+
 public Q_SLOTS:
     void show();
     void hide();
     void toggle();
-    // Copies a note's text to the clipboard, closes the panel, confirms on the HUD.
+    // Copies a note's text to the clipboard, closes the panel, confirms on the HUD; with "Paste
+    // after copying", then pastes it into the window that gets the keyboard back.
     void use(const RetrievalNote &note);
     // The view's double click, by note identifier.
     void useNote(const QString &noteId);
 
 Q_SIGNALS:
     void captureShortcutTextChanged();
+    // A paste after a copy was typed, or could not be (then the text is only on the clipboard).
+    void pasteFinished(bool pasted);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +87,8 @@ private:
     void installKeyMonitor();
     void removeKeyMonitor();
     void startMinuteTicker();
+    QCoro::Task<> pasteOnceTheFocusLeft(CancellationToken token);
+    void confirmCopy(const QString &text);
 
     RetrievalModel m_model;
     QPointer<AppState> m_appState;
@@ -87,4 +99,7 @@ private:
     // Refreshes the relative times at each minute while the panel is open.
     QTimer m_minuteTicker;
     QString m_captureShortcutText;
+    std::unique_ptr<PasteBackend> m_paster;
+    // The paste waiting for the keyboard to leave the panel; a new opening or copy cancels it.
+    CancellationSource m_pasting;
 };

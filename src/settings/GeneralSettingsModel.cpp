@@ -1,6 +1,7 @@
 #include "settings/GeneralSettingsModel.h"
 
 #include "core/AppLanguage.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,19 @@ void GeneralSettingsModel::setLaunchAtLogin(bool on)
     m_launchAtLogin = m_services->launchAtLoginEnabled();
     if (m_launchAtLogin != before || m_launchAtLogin != on)
         Q_EMIT launchAtLoginChanged();
+}
+
+bool GeneralSettingsModel::pasteAfterCopying() const
+{
+    return Settings::pasteAfterCopying();
+}
+
+void GeneralSettingsModel::setPasteAfterCopying(bool on)
+{
+    if (on == pasteAfterCopying())
+        return;
+    Settings::setValue(SettingsKey::pasteAfterCopying, on);
+    Q_EMIT pasteAfterCopyingChanged();
 }
 
 QVariantList GeneralSettingsModel::languageOptions() const

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// The General tab: start at login, the welcome guide, the interface language with its restart
+// The General tab: start at login, paste after copying, the welcome guide, the interface language with its restart
 // row, and the relative "Last checked" text of the updates section.
 class GeneralSettingsModel : public QObject
 {
@@ -17,6 +17,9 @@ class GeneralSettingsModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings window")
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged FINAL)
+    // After the panel's copy, the text is also pasted into the window that had the keyboard.
+    Q_PROPERTY(
+        bool pasteAfterCopying READ pasteAfterCopying WRITE setPasteAfterCopying NOTIFY pasteAfterCopyingChanged FINAL)
     // [{value, label}]: "Same as system" (value ""), then each interface language by native name.
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT FINAL) // names never change while running
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
@@ -30,6 +33,8 @@ public:
 
     bool launchAtLogin() const { return m_launchAtLogin; }
     void setLaunchAtLogin(bool on);
+    bool pasteAfterCopying() const;
+    void setPasteAfterCopying(bool on);
     QVariantList languageOptions() const;
     QString language() const { return m_language; }
     void setLanguage(const QString &rawValue);
@@ -52,6 +57,7 @@ public:
 
 Q_SIGNALS:
     void launchAtLoginChanged();
+    void pasteAfterCopyingChanged();
     void languageChanged();
     void showOnboarding();
 

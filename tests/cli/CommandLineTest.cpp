@@ -6,6 +6,8 @@
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
 #include "speech/TranscriptionService.h"
+#include "RunningApplication.h"
+#include "core/Translations.h"
 #include "speech/WhisperModel.h"
 
 #include <QCryptographicHash>
@@ -47,11 +49,21 @@ private:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         return env;
     }
-    // Runs the command while this process keeps serving its event loop.
-    Run orvanta(const QStringList &args)
+    // Runs the command while this process keeps serving its event loop; set: NAME=value pairs,
+    // NAME= removes the variable.
+    Run orvanta(const QStringList &args, const QStringList &set = {})
     {
         QProcess p;
-        p.setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        for (const QString &pair : set) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            const QString value = pair.section(QLatin1Char('='), 1);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(ORVANTA_EXE), args);
         if (!p.waitForStarted())
             return {-1, {}, {}};
@@ -133,30 +145,185 @@ private Q_SLOTS:
         QVERIFY2(bad.err.contains("Ce n'est pas un identifiant de note : 12"), bad.err.constData());
     }
 
+    // Each command's own help, on stdout, without doing the command: no file opened, nothing
+    // asked of an application, whether one runs or not.
+    void commandHelp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("usage");
+        QTest::newRow("notes") << QStringList{"notes", "--help"} << QByteArray("Usage: orvanta notes [--all] [--json]");
+        QTest::newRow("notes show") << QStringList{"notes", "show", "--help"}
+                                    << QByteArray("Usage: orvanta notes show ID|--latest");
+        QTest::newRow("notes delete, short")
+            << QStringList{"notes", "delete", "-h"} << QByteArray("Usage: orvanta notes delete ID");
+        QTest::newRow("notes check") << QStringList{"notes", "check", "--help"}
+                                     << QByteArray("Usage: orvanta notes check");
+        QTest::newRow("models") << QStringList{"models", "--help"} << QByteArray("Usage: orvanta models [--json]");
+        QTest::newRow("models select") << QStringList{"models", "select", "--help"}
+                                       << QByteArray("Usage: orvanta models select MODEL");
+        QTest::newRow("models import after its arguments")
+            << QStringList{"models", "import", "small", "x.bin", "--help"}
+            << QByteArray("Usage: orvanta models import MODEL FILE");
+        QTest::newRow("transcribe") << QStringList{"transcribe", "--help"}
+                                    << QByteArray("Usage: orvanta transcribe FILE [--json] [--download]");
+        QTest::newRow("transcribe, file first") << QStringList{"transcribe", "/nonexistent/x.wav", "--help"}
+                                                << QByteArray("Usage: orvanta transcribe FILE");
+        QTest::newRow("panel") << QStringList{"panel", "--help"} << QByteArray("Usage: orvanta panel");
+        QTest::newRow("dictation") << QStringList{"dictation", "--help"}
+                                   << QByteArray("Usage: orvanta dictation start|stop|toggle");
+        QTest::newRow("help COMMAND") << QStringList{"help", "notes"} << QByteArray("Usage: orvanta notes ");
+    }
+    void commandHelp()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, usage);
+        const Run alone = orvanta(args);
+        QCOMPARE(alone.code, 0);
+        QVERIFY2(alone.out.startsWith(usage), alone.out.constData());
+        QVERIFY(alone.out.contains("-h, --help"));
+        QVERIFY2(alone.err.isEmpty(), alone.err.constData());
+
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
+        QSignalSpy panel(&app.primary, &SingleInstance::panelRequested);
+        QSignalSpy dictation(&app.primary, &SingleInstance::dictationRequested);
+        const Run beside = orvanta(args);
+        QCOMPARE(beside.code, 0);
+        QCOMPARE(beside.out, alone.out);
+        QVERIFY(panel.isEmpty());
+        QVERIFY(dictation.isEmpty());
+        QVERIFY(app.transcriber.calls.isEmpty());
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
-        QTest::newRow("notes typo") << QStringList{"notes", "shwo", "x"} << 2;
-        QTest::newRow("bad id") << QStringList{"notes", "show", "12"} << 2;
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command: frobnicate");
+        QTest::newRow("notes typo") << QStringList{"notes", "shwo", "x"} << 2
+                                    << QByteArray("Unknown notes command: shwo");
+        QTest::newRow("bad id") << QStringList{"notes", "show", "12"} << 2 << QByteArray("Not a note id: 12");
         QTest::newRow("no such note") << QStringList{"notes", "show",
                                                      QUuid::createUuid().toString(QUuid::WithoutBraces)}
-                                      << 3;
+                                      << 3 << QByteArray("No note has the id");
         QTest::newRow("delete no such note")
-            << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3;
-        QTest::newRow("latest of nothing") << QStringList{"notes", "show", "--latest"} << 3;
-        QTest::newRow("transcribe two files") << QStringList{"transcribe", "a", "b"} << 2;
-        QTest::newRow("transcribe missing file") << QStringList{"transcribe", "/nonexistent/x.wav"} << 4;
+            << QStringList{"notes", "delete", QUuid::createUuid().toString(QUuid::WithoutBraces)} << 3
+            << QByteArray("No note has the id");
+        QTest::newRow("latest of nothing")
+            << QStringList{"notes", "show", "--latest"} << 3 << QByteArray("No note is waiting.");
+        QTest::newRow("show without its id") << QStringList{"notes", "show"} << 2
+                                             << QByteArray("notes show takes a note id or --latest.\n"
+                                                           "Try 'orvanta notes show --help'.");
+        QTest::newRow("show with an id and --latest")
+            << QStringList{"notes", "show", "--latest", QUuid::createUuid().toString()} << 2
+            << QByteArray("Unexpected argument");
+        QTest::newRow("delete without its id")
+            << QStringList{"notes", "delete"} << 2 << QByteArray("notes delete takes a note id.");
+        QTest::newRow("select without its model")
+            << QStringList{"models", "select"} << 2 << QByteArray("models select takes a model.");
+        QTest::newRow("import without its file")
+            << QStringList{"models", "import", "small"} << 2 << QByteArray("models import takes a model and a file.");
+        QTest::newRow("unknown option, not the desktop application")
+            << QStringList{"--verbose"} << 2 << QByteArray("Unknown option: --verbose");
+        QTest::newRow("one dash word") << QStringList{"-verbose"} << 2 << QByteArray("Unknown option: -verbose");
+        QTest::newRow("unknown option of a command")
+            << QStringList{"notes", "--jsn"} << 2 << QByteArray("Unknown option: --jsn\nTry 'orvanta notes --help'.");
+        QTest::newRow("list option before a sub-command")
+            << QStringList{"notes", "--json", "check"} << 2 << QByteArray("Unexpected argument: check");
+        QTest::newRow("panel takes nothing")
+            << QStringList{"panel", "now"} << 2 << QByteArray("Unexpected argument: now");
+        QTest::newRow("transcribe two files")
+            << QStringList{"transcribe", "a", "b"} << 2 << QByteArray("Unexpected argument: b");
+        QTest::newRow("transcribe nothing")
+            << QStringList{"transcribe", "--json"} << 2 << QByteArray("transcribe takes one audio file.");
+        QTest::newRow("transcribe missing file")
+            << QStringList{"transcribe", "/nonexistent/x.wav"} << 4 << QByteArray("/nonexistent/x.wav");
+        // A file may be called --help: after "--" it is a file, not an option.
+        QTest::newRow("a file named --help")
+            << QStringList{"transcribe", "--", "--help"} << 4 << QByteArray("No such file: ");
     }
     void usageErrors()
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
+        QFETCH(QByteArray, says);
         const Run r = orvanta(args);
         QCOMPARE(r.code, code);
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.startsWith("orvanta: "));
+        QVERIFY2(r.err.contains(says), r.err.constData());
+    }
+
+    // A note with no text says why instead of printing nothing, and the exit code says it failed.
+    void showingANoteWithoutTextFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("failed") << int(NoteStatus::Failed)
+                                << QByteArray("This note failed: Transcription failed: no speech model");
+        QTest::newRow("still processing here")
+            << int(NoteStatus::Processing) << QByteArray("This note is still being transcribed.");
+    }
+    void showingANoteWithoutTextFails()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, says);
+        VoiceNote *note =
+            addNote(QStringLiteral("Transcription failed: no speech model"), QString(), NoteStatus(status));
+        QVERIFY(m_context->save());
+        const Run r = orvanta({QStringLiteral("notes"), QStringLiteral("show"), note->id().toString()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(says), r.err.constData());
+    }
+
+    // The running application speaks French; each terminal reads its answers in its own language.
+    void theApplicationAnswersInTheTerminalsLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("noFile");
+        QTest::addColumn<QByteArray>("noNote");
+        QTest::newRow("English terminal")
+            << QStringLiteral("en_US.UTF-8") << QByteArray("No such file: /nonexistent/x.wav")
+            << QByteArray("No note has the id ");
+        QTest::newRow("French terminal") << QStringLiteral("fr_FR.UTF-8")
+                                         << QByteArray("Fichier introuvable : /nonexistent/x.wav")
+                                         << QByteArray("Aucune note n'a l'identifiant ");
+        QTest::newRow("German terminal") << QStringLiteral("de_DE.UTF-8")
+                                         << QByteArray("Datei nicht gefunden: /nonexistent/x.wav")
+                                         << QByteArray("Keine Notiz hat die ID ");
+        // No catalogue for Italian: the terminal reads English, and so does the answer.
+        QTest::newRow("terminal with no catalogue")
+            << QStringLiteral("it_IT.UTF-8") << QByteArray("No such file: /nonexistent/x.wav")
+            << QByteArray("No note has the id ");
+    }
+    void theApplicationAnswersInTheTerminalsLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, noFile);
+        QFETCH(QByteArray, noNote);
+        QVERIFY(Translations::install(*QCoreApplication::instance(), QStringLiteral("fr")) > 0);
+        const auto english =
+            qScopeGuard([] { Translations::install(*QCoreApplication::instance(), QStringLiteral("en")); });
+        installModel(true);
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
+        // The application's own texts stay French meanwhile.
+        QCOMPARE(QCoreApplication::translate("NotesCommand", "No note is waiting."),
+                 QStringLiteral("Aucune note en attente."));
+        const QStringList terminal{QStringLiteral("LANG=") + lang, QStringLiteral("LANGUAGE="),
+                                   QStringLiteral("LC_ALL="), QStringLiteral("LC_MESSAGES=")};
+
+        const Run file = orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")}, terminal);
+        QCOMPARE(file.code, 4);
+        QVERIFY2(file.err.contains(noFile), file.err.constData());
+        const Run note =
+            orvanta({QStringLiteral("notes"), QStringLiteral("delete"), QUuid::createUuid().toString()}, terminal);
+        QCOMPARE(note.code, 3);
+        QVERIFY2(note.err.contains(noNote), note.err.constData());
+        QCOMPARE(QCoreApplication::translate("NotesCommand", "No note is waiting."),
+                 QStringLiteral("Aucune note en attente."));
     }
 
     void listsWaitingNotesNewestFirst()
@@ -259,18 +426,11 @@ private Q_SLOTS:
 
     void changesGoThroughTheRunningApplication()
     {
-        ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{
-            QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
-        ScriptedFormatter formatter;
-        AppState state;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
-                              [] { return Settings::formattingEnabled(); });
-        SingleInstance primary;
-        QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_context.get(), &pipeline);
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
+        app.transcriber.script = {TranscriptionResult{
+            QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
         QSignalSpy saves(m_context.get(), &NoteContext::didSave);
 
         VoiceNote *note = addNote(QStringLiteral("Bye"), QStringLiteral("x"), NoteStatus::Pending);
@@ -286,23 +446,23 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("Julie – Running late for the meeting…\n\n"
                                                           "Message to Julie, running late for the meeting tonight.\n"));
-        QCOMPARE(transcriber.calls.size(), 1);
-        QCOMPARE(transcriber.calls.first().sampleCount, size_t(16000));
+        QCOMPARE(app.transcriber.calls.size(), 1);
+        QCOMPARE(app.transcriber.calls.first().sampleCount, size_t(16000));
         QCOMPARE(NoteStore::allPending(m_context.get())->size(), 1);
 
-        transcriber.script = {TranscriptionError::noSpeech()};
+        app.transcriber.script = {TranscriptionError::noSpeech()};
         const Run silent = orvanta({QStringLiteral("transcribe"), wav});
         QCOMPARE(silent.code, 1);
         QVERIFY(silent.err.contains("No speech detected"));
 
         // A service that answers without waiting (no model) still gets its answer to the caller.
-        transcriber.immediate = true;
-        transcriber.script = {TranscriptionError::modelUnavailable(QStringLiteral("no speech model installed"))};
+        app.transcriber.immediate = true;
+        app.transcriber.script = {TranscriptionError::modelUnavailable(QStringLiteral("no speech model installed"))};
         const Run failed = orvanta({QStringLiteral("transcribe"), wav});
         QCOMPARE(failed.code, 1);
         QVERIFY2(failed.err.contains("no speech model installed"), failed.err.constData());
 
-        QSignalSpy toggles(&primary, &SingleInstance::dictationRequested);
+        QSignalSpy toggles(&app.primary, &SingleInstance::dictationRequested);
         QCOMPARE(orvanta({QStringLiteral("toggle-dictation")}).code, 0);
         QCOMPARE(toggles.size(), 1);
         QCOMPARE(toggles.last().first().toString(), QStringLiteral("toggle"));
@@ -313,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(orvanta({QStringLiteral("dictation"), QStringLiteral("pause")}).code, 2);
         QCOMPARE(orvanta({QStringLiteral("dictation")}).code, 2);
         QCOMPARE(toggles.size(), 4);
-        QSignalSpy panel(&primary, &SingleInstance::panelRequested);
+        QSignalSpy panel(&app.primary, &SingleInstance::panelRequested);
         QCOMPARE(orvanta({QStringLiteral("panel")}).code, 0);
         QCOMPARE(panel.size(), 1);
     }
@@ -322,17 +482,10 @@ private Q_SLOTS:
     void missingModelThroughTheApplicationIsNotDownloadedUnasked()
     {
         installModel(false);
-        ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
-        ScriptedFormatter formatter;
-        AppState state;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
-                              [] { return Settings::formattingEnabled(); });
-        SingleInstance primary;
-        QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_context.get(), &pipeline);
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
+        app.transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
         const QString wav = writeWav();
 
         const Run refused = orvanta({QStringLiteral("transcribe"), wav});
@@ -340,7 +493,7 @@ private Q_SLOTS:
         QVERIFY2(refused.err.contains("is not installed") && refused.err.contains("--download"),
                  refused.err.constData());
         QVERIFY(refused.out.isEmpty());
-        QVERIFY(transcriber.calls.isEmpty());
+        QVERIFY(app.transcriber.calls.isEmpty());
         QVERIFY(m_context->fetch({})->isEmpty());
         // A file that is no audio is said first, as without the application.
         QCOMPARE(orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")}).code, 4);
@@ -348,7 +501,7 @@ private Q_SLOTS:
         // Asked: the application's service gets the recording (and would download its model).
         const Run asked = orvanta({QStringLiteral("transcribe"), wav, QStringLiteral("--download")});
         QCOMPARE(asked.code, 0);
-        QCOMPARE(transcriber.calls.size(), 1);
+        QCOMPARE(app.transcriber.calls.size(), 1);
     }
 
     // A download the command asked the running application for, from a server that stops
@@ -387,17 +540,10 @@ private Q_SLOTS:
     void unsavedNoteIsAFailureThroughTheApplication()
     {
         installModel(true);
-        ScriptedTranscriber transcriber;
-        transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
-        ScriptedFormatter formatter;
-        AppState state;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
-                              [] { return Settings::formattingEnabled(); });
-        SingleInstance primary;
-        QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_context.get(), &pipeline);
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
+        app.transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
         const QString store = NoteStore::storePath();
         const auto exec = [&](const char *sql) {
             sqlite3 *db = nullptr;
@@ -522,15 +668,8 @@ private Q_SLOTS:
         ThreadSpy spy;
         QCoreApplication::installTranslator(&spy);
         const auto removeSpy = qScopeGuard([&] { QCoreApplication::removeTranslator(&spy); });
-        ScriptedTranscriber transcriber;
-        ScriptedFormatter formatter;
-        AppState state;
-        NotePipeline pipeline(m_context.get(), &transcriber, &formatter, &state,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
-                              [] { return Settings::formattingEnabled(); });
-        SingleInstance primary;
-        QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_context.get(), &pipeline);
+        RunningApplication app(m_context.get());
+        QVERIFY(app.serving);
 
         const Run r = orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")});
         QCOMPARE(r.code, 4);

@@ -61,7 +61,7 @@ private Q_SLOTS:
                  threeWaiting);
         QCOMPARE(QCoreApplication::translate("DictationHudPresenter", "Transcribing %n fenniks…", nullptr, 1),
                  oneWaiting);
-        const QString usage = QCoreApplication::translate("CommandLine", "Try 'orvanta --help'.");
+        const QString usage = QCoreApplication::translate("CommandOutput", "Try 'orvanta --help'.");
         QVERIFY(usage != QStringLiteral("Try 'orvanta --help'."));
         QVERIFY(usage.contains(QStringLiteral("orvanta --help")));
         QCoreApplication::removeTranslator(&translator);

@@ -1,8 +1,11 @@
 #include "FakeNoteSource.h"
 #include "WindowActivation.h"
+#include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/HudDouble.h"
 #include "hud/ScreenUnderMouse.h"
+#include "platform/NullPasteBackend.h"
+#include "platform/PasteTargetProcess.h"
 #include "retrieval/RetrievalPanelController.h"
 
 #include <QClipboard>
@@ -10,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 // The panel for real: an X server with a window manager, QTest key events into the window.
@@ -70,6 +74,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Settings::remove(SettingsKey::pasteAfterCopying);
         controller.reset();
         hud.reset();
         appState.reset();
@@ -203,6 +208,72 @@ private Q_SLOTS:
         } else {
             QVERIFY(hud->shown.isEmpty());
         }
+    }
+
+#ifdef PASTE_TARGET
+    // With "Paste after copying", the copied text lands in the window the panel was opened over,
+    // through the session's own backend (XTest here); without it, only on the clipboard. Opened
+    // again before the keyboard left it, the paste would land in the panel: it is dropped.
+    void pasteAfterCopying_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<QByteArray>("pasted");
+        QTest::newRow("on") << true << false << QByteArray("buy milk and bread");
+        QTest::newRow("off by default") << false << false << QByteArray();
+        QTest::newRow("on, panel opened again at once") << true << true << QByteArray();
+    }
+    void pasteAfterCopying()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, reopened);
+        QFETCH(QByteArray, pasted);
+        if (enabled)
+            Settings::setValue(SettingsKey::pasteAfterCopying, true);
+        threeNotes();
+        PasteTargetProcess target;
+        QVERIFY(target.start());
+        QSignalSpy finished(controller.get(), &RetrievalPanelController::pasteFinished);
+        open();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!window()->isVisible());
+        if (reopened) {
+            controller->show();
+            QVERIFY(activateForTest(window()));
+        }
+        if (!pasted.isEmpty()) {
+            QCOMPARE(target.waitForLine("text "), pasted);
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toBool(), true);
+        } else {
+            QVERIFY(target.waitForLine("text ", 1500).isNull());
+            QVERIFY(finished.isEmpty());
+        }
+        QCOMPARE(find("searchField")->property("text").toString(), QString());
+        // The copy is confirmed once, and nothing more is said.
+        QCOMPARE(hud->shown.size(), 1);
+    }
+#endif
+
+    // A desktop that lets nothing type into another window: the HUD says the text is only on the
+    // clipboard.
+    void pasteThatCannotHappenIsSaid()
+    {
+        Settings::setValue(SettingsKey::pasteAfterCopying, true);
+        controller->setPasteBackend(std::make_unique<NullPasteBackend>());
+        threeNotes();
+        QSignalSpy finished(controller.get(), &RetrievalPanelController::pasteFinished);
+        open();
+        QTest::keyClick(window(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Formatted: call Anna at noon."));
+        QCOMPARE(hud->shown.size(), 2);
+        QCOMPARE(hud->shown.last().content,
+                 HUDContent::message(QStringLiteral("doc.on.clipboard"),
+                                     QStringLiteral("Copied, but not pasted: this desktop lets no application type "
+                                                    "into another. The fennik is on the clipboard.")));
     }
 
     void copyFollowsTheTypedCharacter()

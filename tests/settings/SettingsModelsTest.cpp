@@ -468,6 +468,25 @@ private Q_SLOTS:
         QVERIFY(!model.launchAtLogin());
     }
 
+    // Off until chosen; the switch writes the key the panel reads at each copy, and a value a
+    // hand-edited file holds that is no Bool reads as off.
+    void pasteAfterCopyingIsOptIn()
+    {
+        GeneralSettingsModel model(m_services);
+        QVERIFY(!model.pasteAfterCopying());
+        QVERIFY(!Settings::pasteAfterCopying());
+        QSignalSpy changed(&model, &GeneralSettingsModel::pasteAfterCopyingChanged);
+        model.setPasteAfterCopying(false);
+        QCOMPARE(changed.count(), 0);
+        model.setPasteAfterCopying(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(Settings::pasteAfterCopying());
+        model.setPasteAfterCopying(true);
+        QCOMPARE(changed.count(), 1);
+        Settings::setValue(SettingsKey::pasteAfterCopying, QStringLiteral("maybe"));
+        QVERIFY(!model.pasteAfterCopying());
+    }
+
     void lastChecked_data()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(15, 0));

@@ -40,14 +40,6 @@
         <translation>Das Audio kann nicht dekodiert werden: %1</translation>
     </message>
     <message>
-        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and 1 channel.</source>
-        <translation>Orvanta liest Audio, das mit %1 bis %2 Hz und höchstens %3 Kanälen aufgenommen wurde; diese Datei gibt %4 Hz und 1 Kanal an.</translation>
-    </message>
-    <message>
-        <source>Cannot decode the audio.</source>
-        <translation>Das Audio kann nicht dekodiert werden.</translation>
-    </message>
-    <message>
         <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and %5 channels.</source>
         <translation>Orvanta liest Audio, das mit %1 bis %2 Hz und höchstens %3 Kanälen aufgenommen wurde; diese Datei gibt %4 Hz und %5 Kanäle an.</translation>
     </message>
@@ -55,61 +47,17 @@
         <source>The file holds samples that are not numbers (NaN or infinite).</source>
         <translation>Die Datei enthält Abtastwerte, die keine Zahlen sind (NaN oder unendlich).</translation>
     </message>
+    <message>
+        <source>Orvanta reads audio recorded at %1 to %2 Hz with at most %3 channels; this file says %4 Hz and 1 channel.</source>
+        <translation>Orvanta liest Audio, das mit %1 bis %2 Hz und höchstens %3 Kanälen aufgenommen wurde; diese Datei gibt %4 Hz und 1 Kanal an.</translation>
+    </message>
+    <message>
+        <source>Cannot decode the audio.</source>
+        <translation>Das Audio kann nicht dekodiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
-    <message>
-        <source>Try &apos;orvanta --help&apos;.</source>
-        <translation>Siehe „orvanta --help“.</translation>
-    </message>
-    <message>
-        <source>No note is waiting.</source>
-        <translation>Keine Notiz wartet.</translation>
-    </message>
-    <message>
-        <source>Not a note id: %1</source>
-        <translation>Keine Notiz-ID: %1</translation>
-    </message>
-    <message>
-        <source>No note has the id %1</source>
-        <translation>Keine Notiz hat die ID %1</translation>
-    </message>
-    <message>
-        <source>Orvanta is running but did not answer.</source>
-        <translation>Orvanta läuft, hat aber nicht geantwortet.</translation>
-    </message>
-    <message>
-        <source>This note is still being transcribed.</source>
-        <translation>Diese Notiz wird noch transkribiert.</translation>
-    </message>
-    <message>
-        <source>orvanta: only the first 120 seconds were transcribed.</source>
-        <translation>orvanta: nur die ersten 120 Sekunden wurden transkribiert.</translation>
-    </message>
-    <message>
-        <source>Transcription failed</source>
-        <translation>Transkription fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The note could not be read back.</source>
-        <translation>Die Notiz konnte nicht zurückgelesen werden.</translation>
-    </message>
-    <message>
-        <source>transcribe takes one audio file.</source>
-        <translation>transcribe erwartet genau eine Audiodatei.</translation>
-    </message>
-    <message>
-        <source>Unknown notes command: %1</source>
-        <translation>Unbekannter notes-Befehl: %1</translation>
-    </message>
-    <message>
-        <source>Orvanta is not running.</source>
-        <translation>Orvanta läuft nicht.</translation>
-    </message>
-    <message>
-        <source>Unknown command: %1</source>
-        <translation>Unbekannter Befehl: %1</translation>
-    </message>
     <message>
         <source>Usage:
   orvanta                          start the desktop application
@@ -163,13 +111,97 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
 </translation>
     </message>
     <message>
-        <source>The speech model %1 is not installed. Download it with &apos;orvanta models download %2&apos;, install a ggml file or model hub folder you already have with &apos;orvanta models import %2 FILE&apos;, or run this command again with --download.</source>
-        <translation>Das Sprachmodell %1 ist nicht installiert. Laden Sie es mit „orvanta models download %2“ herunter, installieren Sie eine vorhandene ggml-Datei oder einen Ordner aus dem Modell-Repository mit „orvanta models import %2 FILE“, oder führen Sie diesen Befehl erneut mit --download aus.</translation>
+        <source>Looking after the notes:
+  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
+  orvanta notes check              check the note store (SQLite&apos;s integrity check)
+  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
+</source>
+        <translation>Pflege der Notizen:
+  orvanta notes --all [--json]     alle Notizen mit ihrem Status: fehlgeschlagene und noch in Arbeit befindliche
+  orvanta notes check              prüft die Notizdatenbank (Integritätsprüfung von SQLite)
+  orvanta notes repair             schreibt neben eine beschädigte Datenbank eine reparierte Kopie; die Datenbank bleibt, wie sie ist.
+</translation>
     </message>
     <message>
-        <source>orvanta: downloading the speech model %1… %2 %</source>
-        <translation>orvanta: Sprachmodell %1 wird heruntergeladen… %2 %</translation>
+        <source>Each command has its own help: orvanta COMMAND --help.</source>
+        <translation>Jeder Befehl hat seine eigene Hilfe: orvanta BEFEHL --help.</translation>
     </message>
+    <message>
+        <source>Unknown command: %1</source>
+        <translation>Unbekannter Befehl: %1</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandOutput</name>
+    <message>
+        <source>Try &apos;orvanta --help&apos;.</source>
+        <translation>Siehe „orvanta --help“.</translation>
+    </message>
+    <message>
+        <source>Try &apos;orvanta %1 --help&apos;.</source>
+        <translation>Versuchen Sie „orvanta %1 --help“.</translation>
+    </message>
+    <message>
+        <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
+        <translation>orvanta: Die Notizdatenbank ist beschädigt. „orvanta notes check“ zeigt, was beschädigt ist; „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Orvanta is not running.</source>
+        <translation>Orvanta läuft nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandParser</name>
+    <message>
+        <source>show this help</source>
+        <translation>diese Hilfe anzeigen</translation>
+    </message>
+    <message>
+        <source>Usage: orvanta %1 %2</source>
+        <translation>Verwendung: orvanta %1 %2</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>Missing argument.</source>
+        <translation>Argument fehlt.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DictationCommand</name>
+    <message>
+        <source>Starts, stops, or starts or stops a recording in the running application (for a desktop shortcut: start on the key&apos;s press and stop on its release, or toggle on the press).</source>
+        <translation>Startet, stoppt oder startet bzw. stoppt eine Aufnahme in der laufenden Anwendung (für ein Tastenkürzel des Desktops: start beim Drücken der Taste und stop beim Loslassen, oder toggle beim Drücken).</translation>
+    </message>
+    <message>
+        <source>dictation takes start, stop or toggle.</source>
+        <translation>dictation erwartet start, stop oder toggle.</translation>
+    </message>
+    <message>
+        <source>Starts or stops a recording in the running application, as &apos;orvanta dictation toggle&apos;.</source>
+        <translation>Startet oder stoppt eine Aufnahme in der laufenden Anwendung, wie „orvanta dictation toggle“.</translation>
+    </message>
+</context>
+<context>
+    <name>ModelsCommand</name>
     <message>
         <source>not installed</source>
         <translation>nicht installiert</translation>
@@ -191,24 +223,131 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>orvanta: Es ist noch nicht installiert; Orvanta lädt es herunter, wenn es das Modell das nächste Mal vorbereitet.</translation>
     </message>
     <message>
-        <source>orvanta: warning: installed a Whisper model of another size (%1) as the %2 model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.</source>
-        <translation>orvanta: Warnung: Ein Whisper-Modell anderer Größe (%1) wurde als Modell %2 installiert, weil ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH gesetzt ist.</translation>
+        <source>Chooses the speech model (small or large-v3-turbo, or the raw value).</source>
+        <translation>Wählt das Sprachmodell (small oder large-v3-turbo oder der Rohwert).</translation>
+    </message>
+    <message>
+        <source>models select takes a model.</source>
+        <translation>models select erwartet ein Modell.</translation>
+    </message>
+    <message>
+        <source>Installs a Whisper ggml file or model hub folder you already have as MODEL (small or large-v3-turbo, or the raw value) and prints where it went.</source>
+        <translation>Installiert eine vorhandene Whisper-ggml-Datei oder einen Ordner aus dem Modell-Repository als MODELL (small oder large-v3-turbo, oder der Rohwert) und gibt aus, wohin sie kam.</translation>
+    </message>
+    <message>
+        <source>also choose it</source>
+        <translation>es auch wählen</translation>
     </message>
     <message>
         <source>models import takes a model and a file.</source>
         <translation>models import erwartet ein Modell und eine Datei.</translation>
     </message>
     <message>
+        <source>orvanta: warning: installed a Whisper model of another size (%1) as the %2 model, because ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH is set.</source>
+        <translation>orvanta: Warnung: Ein Whisper-Modell anderer Größe (%1) wurde als Modell %2 installiert, weil ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH gesetzt ist.</translation>
+    </message>
+    <message>
+        <source>install a Whisper ggml file or model hub folder you already have as MODEL</source>
+        <translation>eine vorhandene Whisper-ggml-Datei oder einen Ordner aus dem Modell-Repository als MODELL installieren</translation>
+    </message>
+    <message>
+        <source>choose the speech model</source>
+        <translation>das Sprachmodell wählen</translation>
+    </message>
+    <message>
+        <source>Lists the speech models, where they are installed, and the chosen one (*).</source>
+        <translation>Listet die Sprachmodelle auf, wo sie installiert sind, und das gewählte (*).</translation>
+    </message>
+    <message>
+        <source>print JSON</source>
+        <translation>JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
         <source>Unknown models command: %1</source>
         <translation>Unbekannter models-Befehl: %1</translation>
     </message>
     <message>
-        <source>orvanta: the note store is damaged. &apos;orvanta notes check&apos; says what is damaged; &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
-        <translation>orvanta: Die Notizdatenbank ist beschädigt. „orvanta notes check“ zeigt, was beschädigt ist; „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
+        <source>download a speech model from the model hub and convert it</source>
+        <translation>ein Sprachmodell aus dem Modell-Repository herunterladen und umwandeln</translation>
+    </message>
+    <message>
+        <source>Downloads a speech model (small or large-v3-turbo) from the model hub, converts it and prints where it went. Stopped midway, the next run resumes the download.</source>
+        <translation>Lädt ein Sprachmodell (small oder large-v3-turbo) aus dem Modell-Repository herunter, wandelt es um und gibt aus, wohin es kam. Unterbrochen, setzt der nächste Aufruf den Download fort.</translation>
+    </message>
+    <message>
+        <source>models download takes a model.</source>
+        <translation>models download erwartet ein Modell.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesCommand</name>
+    <message>
+        <source>print JSON</source>
+        <translation>JSON ausgeben</translation>
     </message>
     <message>
         <source>Cannot open the note store: %1</source>
         <translation>Die Notizdatenbank kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>processing (no longer running)</source>
+        <translation>in Arbeit (läuft nicht mehr)</translation>
+    </message>
+    <message>
+        <source>Prints a note&apos;s text and nothing else, so that it pipes into a clipboard tool unchanged. --latest: the newest waiting note.</source>
+        <translation>Gibt den Text einer Notiz aus und sonst nichts, damit er unverändert an ein Zwischenablage-Werkzeug geht. --latest: die neueste wartende Notiz.</translation>
+    </message>
+    <message>
+        <source>the newest waiting note</source>
+        <translation>die neueste wartende Notiz</translation>
+    </message>
+    <message>
+        <source>notes show takes a note id or --latest.</source>
+        <translation>notes show erwartet eine Notiz-ID oder --latest.</translation>
+    </message>
+    <message>
+        <source>No note is waiting.</source>
+        <translation>Keine Notiz wartet.</translation>
+    </message>
+    <message>
+        <source>Not a note id: %1</source>
+        <translation>Keine Notiz-ID: %1</translation>
+    </message>
+    <message>
+        <source>No note has the id %1</source>
+        <translation>Keine Notiz hat die ID %1</translation>
+    </message>
+    <message>
+        <source>This note failed: %1</source>
+        <translation>Diese Notiz ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>This note is still being transcribed.</source>
+        <translation>Diese Notiz wird noch transkribiert.</translation>
+    </message>
+    <message>
+        <source>This note was never finished: its transcription stopped. It can be deleted.</source>
+        <translation>Diese Notiz wurde nie fertig: ihre Transkription wurde abgebrochen. Sie kann gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Deletes a note; through the running application when there is one.</source>
+        <translation>Löscht eine Notiz; über die laufende Anwendung, wenn es eine gibt.</translation>
+    </message>
+    <message>
+        <source>notes delete takes a note id.</source>
+        <translation>notes delete erwartet eine Notiz-ID.</translation>
+    </message>
+    <message>
+        <source>Orvanta is running but did not answer.</source>
+        <translation>Orvanta läuft, hat aber nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Checks the note store (SQLite&apos;s integrity check); exit code 1 when it is damaged.</source>
+        <translation>Prüft die Notizdatenbank (Integritätsprüfung von SQLite); Exit-Code 1, wenn sie beschädigt ist.</translation>
     </message>
     <message>
         <source>The note store is sound.</source>
@@ -221,6 +360,10 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>orvanta: &apos;orvanta notes repair&apos; writes a repaired copy beside it and leaves the store as it is.</source>
         <translation>orvanta: „orvanta notes repair“ schreibt daneben eine reparierte Kopie und lässt die Datenbank, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Writes a repaired copy beside a damaged store and prints its path; the store stays as it is.</source>
+        <translation>Schreibt eine reparierte Kopie neben eine beschädigte Datenbank und gibt ihren Pfad aus; die Datenbank bleibt, wie sie ist.</translation>
     </message>
     <message numerus="yes">
         <source>orvanta: the repaired copy holds all %n note(s).</source>
@@ -241,28 +384,94 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>orvanta: Um sie zu verwenden, beenden Sie Orvanta und legen Sie sie an die Stelle von %1 (behalten Sie die beschädigte Datei, bis Sie sicher sind).</translation>
     </message>
     <message>
+        <source>Lists the waiting notes, newest first; with --all, every note with its status.</source>
+        <translation>Listet die wartenden Notizen auf, die neuesten zuerst; mit --all jede Notiz mit ihrem Status.</translation>
+    </message>
+    <message>
+        <source>every note with its status: failed ones, and those still processing</source>
+        <translation>jede Notiz mit ihrem Status: fehlgeschlagene und noch laufende</translation>
+    </message>
+    <message>
+        <source>print a note&apos;s text, nothing else</source>
+        <translation>den Text einer Notiz ausgeben, sonst nichts</translation>
+    </message>
+    <message>
+        <source>delete a note</source>
+        <translation>eine Notiz löschen</translation>
+    </message>
+    <message>
+        <source>check the note store</source>
+        <translation>die Notizdatenbank prüfen</translation>
+    </message>
+    <message>
+        <source>write a repaired copy beside a damaged store</source>
+        <translation>eine reparierte Kopie neben eine beschädigte Datenbank schreiben</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>Unknown notes command: %1</source>
+        <translation>Unbekannter notes-Befehl: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PanelCommand</name>
+    <message>
+        <source>Opens the panel of waiting notes in the running application, or closes it when it is open.</source>
+        <translation>Öffnet das Feld der wartenden Notizen in der laufenden Anwendung oder schließt es, wenn es offen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>TranscribeCommand</name>
+    <message>
+        <source>The speech model %1 is not installed. Download it with &apos;orvanta models download %2&apos;, install a ggml file or model hub folder you already have with &apos;orvanta models import %2 FILE&apos;, or run this command again with --download.</source>
+        <translation>Das Sprachmodell %1 ist nicht installiert. Laden Sie es mit „orvanta models download %2“ herunter, installieren Sie eine vorhandene ggml-Datei oder einen Ordner aus dem Modell-Repository mit „orvanta models import %2 FILE“, oder führen Sie diesen Befehl erneut mit --download aus.</translation>
+    </message>
+    <message>
+        <source>orvanta: only the first 120 seconds were transcribed.</source>
+        <translation>orvanta: nur die ersten 120 Sekunden wurden transkribiert.</translation>
+    </message>
+    <message>
+        <source>orvanta: downloading the speech model %1… %2 %</source>
+        <translation>orvanta: Sprachmodell %1 wird heruntergeladen… %2 %</translation>
+    </message>
+    <message>
+        <source>Orvanta is running but did not answer.</source>
+        <translation>Orvanta läuft, hat aber nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Cannot open the note store: %1</source>
+        <translation>Die Notizdatenbank kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
         <source>The note could not be saved: %1</source>
         <translation>Die Notiz konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
-        <source>Looking after the notes:
-  orvanta notes --all [--json]     every note with its status: failed ones, and those still processing
-  orvanta notes check              check the note store (SQLite&apos;s integrity check)
-  orvanta notes repair             write a repaired copy beside a damaged store; the store stays as it is.
-</source>
-        <translation>Pflege der Notizen:
-  orvanta notes --all [--json]     alle Notizen mit ihrem Status: fehlgeschlagene und noch in Arbeit befindliche
-  orvanta notes check              prüft die Notizdatenbank (Integritätsprüfung von SQLite)
-  orvanta notes repair             schreibt neben eine beschädigte Datenbank eine reparierte Kopie; die Datenbank bleibt, wie sie ist.
-</translation>
+        <source>Transcription failed</source>
+        <translation>Transkription fehlgeschlagen</translation>
     </message>
     <message>
-        <source>processing (no longer running)</source>
-        <translation>in Arbeit (läuft nicht mehr)</translation>
+        <source>The note could not be read back.</source>
+        <translation>Die Notiz konnte nicht zurückgelesen werden.</translation>
     </message>
     <message>
-        <source>dictation takes start, stop or toggle.</source>
-        <translation>dictation erwartet start, stop oder toggle.</translation>
+        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transkribiert eine WAV-, FLAC- oder Ogg-Datei (ihre ersten 120 s) in eine Notiz und gibt sie aus. Eine Datei, deren Name mit „-“ beginnt, kommt nach „--“.</translation>
+    </message>
+    <message>
+        <source>print the note as JSON</source>
+        <translation>die Notiz als JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>download the chosen speech model first when it is not installed (progress on stderr)</source>
+        <translation>zuerst das gewählte Sprachmodell herunterladen, wenn es nicht installiert ist (Fortschritt auf stderr)</translation>
+    </message>
+    <message>
+        <source>transcribe takes one audio file.</source>
+        <translation>transcribe erwartet genau eine Audiodatei.</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,10 @@
         <source>Copied. The fennik stays in your list</source>
         <translation>Kopiert. Der Fennik bleibt in Ihrer Liste</translation>
     </message>
+    <message>
+        <source>Copied, but not pasted: this desktop lets no application type into another. The fennik is on the clipboard.</source>
+        <translation>Kopiert, aber nicht eingefügt: Dieser Desktop lässt keine Anwendung in eine andere tippen. Der Fennik ist in der Zwischenablage.</translation>
+    </message>
 </context>
 <context>
     <name>RetrievalView</name>

@@ -14,6 +14,10 @@
         <source>Copied. The fennik stays in your list</source>
         <translation>Copiado. El fennik sigue en tu lista</translation>
     </message>
+    <message>
+        <source>Copied, but not pasted: this desktop lets no application type into another. The fennik is on the clipboard.</source>
+        <translation>Copiado, pero no pegado: este escritorio no deja que una aplicación escriba en otra. El fennik está en el portapapeles.</translation>
+    </message>
 </context>
 <context>
     <name>RetrievalView</name>

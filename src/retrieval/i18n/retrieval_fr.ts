@@ -14,6 +14,10 @@
         <source>Copied. The fennik stays in your list</source>
         <translation>Copié. Le fennik reste dans votre liste</translation>
     </message>
+    <message>
+        <source>Copied, but not pasted: this desktop lets no application type into another. The fennik is on the clipboard.</source>
+        <translation>Copié, mais pas collé : ce bureau ne laisse aucune application écrire dans une autre. Le fennik est dans le presse-papiers.</translation>
+    </message>
 </context>
 <context>
     <name>RetrievalView</name>

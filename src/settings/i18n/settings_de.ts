@@ -193,6 +193,10 @@
         <source>Last checked %1</source>
         <translation>Zuletzt geprüft: %1</translation>
     </message>
+    <message>
+        <source>Paste after copying</source>
+        <translation>Nach dem Kopieren einfügen</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>

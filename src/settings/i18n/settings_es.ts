@@ -193,6 +193,10 @@
         <source>Last checked %1</source>
         <translation>Última comprobación: %1</translation>
     </message>
+    <message>
+        <source>Paste after copying</source>
+        <translation>Pegar después de copiar</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>

@@ -193,6 +193,10 @@
         <source>Last checked %1</source>
         <translation>Dernière vérification : %1</translation>
     </message>
+    <message>
+        <source>Paste after copying</source>
+        <translation>Coller après la copie</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>

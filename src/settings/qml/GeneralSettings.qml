@@ -25,6 +25,15 @@ ColumnLayout {
                 onToggled: page.model.launchAtLogin = checked
             }
         }
+        SettingsRow {
+            label: qsTr("Paste after copying")
+            Switch {
+                Accessible.name: parent.parent.spokenLabel // the row's label
+                objectName: "pasteAfterCopying"
+                checked: page.model.pasteAfterCopying
+                onToggled: page.model.pasteAfterCopying = checked
+            }
+        }
         Button {
             objectName: "showWelcomeGuide"
             text: qsTr("Show welcome guide…")
