@@ -52,7 +52,7 @@ TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, 
     m_minuteTicker.setSingleShot(true);
     connect(&m_minuteTicker, &QTimer::timeout, this, [this] {
         refreshRelativeTimes();
-        m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+        m_minuteTicker.start(TimeFormat::untilRelativeChange(m_recentNotes, m_now()));
     });
     reload();
 }
@@ -337,8 +337,8 @@ void TrayController::show(const QRect &iconGeometry)
     w->show();
     w->raise();
     WindowActivation::activate(w);
-    // "5 min ago" must not go stale while the window stays open.
-    m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+    // "8 sec. ago" must not go stale while the window stays open.
+    m_minuteTicker.start(TimeFormat::untilRelativeChange(m_recentNotes, m_now()));
 }
 
 void TrayController::hide()
