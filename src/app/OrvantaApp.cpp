@@ -25,6 +25,7 @@
 #include "platform/LoginItem.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
+#include "platform/StatusNotifierPresence.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "retrieval/NoteStoreSource.h"
 #include "retrieval/RetrievalPanelController.h"
@@ -41,6 +42,8 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 OrvantaApp::OrvantaApp(QObject *parent)
@@ -92,6 +95,7 @@ void OrvantaApp::releaseAll()
     // While the application still exists: the windows need its QML engine, and the speech
     // engine's thread can only be told to stop through an event loop that is still there.
     // Newest first, so nothing outlives what it points to.
+    m_trayPresence.reset();
     m_tray.reset();
     // The last chance for changes that a failed save kept in memory.
     if (m_modelContainer)
@@ -239,6 +243,22 @@ bool OrvantaApp::startUp()
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, m_tray.get(),
             [this] { m_tray->setProblem(m_shortcuts->problem()); });
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
+    // Without a tray host the icon is invisible: the tray window becomes an ordinary one, shown
+    // at start (after the guide on a first start); a host that appears brings the icon back.
+    m_trayPresence = std::make_unique<StatusNotifierPresence>();
+    connect(m_trayPresence.get(), &StatusNotifierPresence::availableChanged, this, [this](bool available) {
+        // An X11 desktop may still offer the older embedded tray, which Qt uses instead.
+        const bool missing = !available && !QSystemTrayIcon::isSystemTrayAvailable();
+        const bool wasMissing = m_trayWindow->trayMissing();
+        m_trayWindow->setTrayMissing(missing);
+        const QQuickWindow *guide = m_onboarding->window();
+        if (missing && !wasMissing && !(guide && guide->isVisible()))
+            showTrayWindowInstead();
+    });
+    connect(m_onboarding.get(), &OnboardingWindowController::closed, this, [this] {
+        if (m_trayWindow->trayMissing())
+            showTrayWindowInstead();
+    });
 
     // Build the panel while idle after launch, so the first openPanel does not wait for QML.
     QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
@@ -266,6 +286,12 @@ void OrvantaApp::showSettings()
     // The formatting row says what the local language model server answers now.
     m_formatting->refreshAvailability();
     m_settingsWindow->show();
+}
+
+void OrvantaApp::showTrayWindowInstead()
+{
+    updateTrayWindow();
+    m_trayWindow->show();
 }
 
 void OrvantaApp::updateTrayWindow()

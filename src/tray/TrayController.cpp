@@ -1,5 +1,6 @@
 #include "tray/TrayController.h"
 
+#include "components/Appearance.h"
 #include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
@@ -276,10 +277,13 @@ FloatingPanel *TrayController::window()
         if (QQuickItem *root = m_window->contentRoot())
             connect(root, &QQuickItem::implicitHeightChanged, this, &TrayController::fitWindowToContent);
         fitWindowToContent();
+        m_dropDownFlags = m_window->flags();
+        connect(Appearance::instance(), &Appearance::changed, this, &TrayController::applyWindowColor);
+        applyWindowKind();
         connect(m_window.get(), &QWindow::activeChanged, this, [this] {
             if (m_window->isActive())
                 m_wasActive = true;
-            else if (m_wasActive && m_window->isVisible())
+            else if (m_wasActive && m_window->isVisible() && !m_trayMissing)
                 hide(); // a click elsewhere closes it, as a drop-down does
         });
         connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
@@ -288,6 +292,37 @@ FloatingPanel *TrayController::window()
         });
     }
     return m_window.get();
+}
+
+void TrayController::setTrayMissing(bool missing)
+{
+    if (missing == m_trayMissing)
+        return;
+    m_trayMissing = missing;
+    if (!missing && isVisible())
+        hide();
+    applyWindowKind();
+    Q_EMIT trayMissingChanged();
+}
+
+void TrayController::applyWindowKind()
+{
+    if (!m_window)
+        return;
+    const bool visible = m_window->isVisible();
+    if (visible)
+        m_window->hide(); // flags change only while unmapped
+    m_window->setFlags(m_trayMissing ? Qt::Window : m_dropDownFlags);
+    applyWindowColor();
+    if (visible)
+        m_window->show();
+}
+
+void TrayController::applyWindowColor()
+{
+    // A decorated window has no desktop behind its rounded glass: it gets the window colour.
+    if (m_window)
+        m_window->setColor(m_trayMissing ? Appearance::instance()->current().window : QColor(Qt::transparent));
 }
 
 void TrayController::fitWindowToContent()
@@ -326,7 +361,16 @@ void TrayController::show(const QRect &iconGeometry)
     FloatingPanel *w = window();
     reload();
     fitWindowToContent();
-    if (QScreen *screen =
+    if (m_trayMissing && m_placedAsWindow) {
+        // Where the user left it.
+    } else if (m_trayMissing) {
+        m_placedAsWindow = true;
+        if (QScreen *screen = screenUnderMouse()) {
+            const QRect available = screen->availableGeometry();
+            w->setScreen(screen);
+            w->setPosition(available.center() - QPoint(w->width() / 2, w->height() / 2));
+        }
+    } else if (QScreen *screen =
             iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
         w->setScreen(screen);
         w->setPosition(placement(iconGeometry, QCursor::pos(), screen->availableGeometry(), w->size()));

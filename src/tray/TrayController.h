@@ -48,6 +48,9 @@ class TrayController : public QObject
     // The desktop's own keys for Orvanta where it has no global shortcuts (DesktopBindings), or null.
     Q_PROPERTY(
         QObject *desktopBindings READ desktopBindings WRITE setDesktopBindings NOTIFY desktopBindingsChanged FINAL)
+    // The desktop shows no tray icons: the window is an ordinary one that stays open, and says
+    // how to get the tray.
+    Q_PROPERTY(bool trayMissing READ trayMissing NOTIFY trayMissingChanged FINAL)
 
 public:
     enum class StatusTint { Secondary, Red, Blue, Orange, Green };
@@ -83,6 +86,11 @@ public:
     QStringList justCopied() const { return m_justCopied; }
     QObject *desktopBindings() const { return m_desktopBindings; }
     void setDesktopBindings(QObject *bindings);
+    bool trayMissing() const { return m_trayMissing; }
+    // Without a tray the window is an ordinary, decorated one that a click elsewhere does not
+    // close; with one again, it drops down from the icon (and an open ordinary window goes, the
+    // icon now stands for it).
+    void setTrayMissing(bool missing);
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether the relative times are being refreshed each minute (only while the window is open).
@@ -120,6 +128,7 @@ Q_SIGNALS:
     void storeProblemChanged();
     void justCopiedChanged();
     void desktopBindingsChanged();
+    void trayMissingChanged();
     // What the shell connects: the retrieval panel, the settings window, quitting, the update
     // check and preparing the speech model again.
     void openNotesRequested();
@@ -131,9 +140,15 @@ Q_SIGNALS:
 private:
     void clearCopiedMark(const QString &noteId);
     void fitWindowToContent();
+    void applyWindowKind();
+    void applyWindowColor();
     void stopMinuteTicker();
     QVariantList rowsFor(const QList<RetrievalNote> &notes) const;
 
+    bool m_trayMissing = false;
+    // The ordinary window is placed once; after that it stays where the user put it.
+    bool m_placedAsWindow = false;
+    Qt::WindowFlags m_dropDownFlags;
     QPointer<RetrievalNoteSource> m_source;
     QPointer<AppState> m_appState;
     QVariantList m_recent;

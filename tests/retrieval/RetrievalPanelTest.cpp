@@ -259,7 +259,10 @@ private Q_SLOTS:
         source->pending = {fresh};
         open();
         const auto shownTime = [this]() -> QString {
-            for (QQuickItem *item : controller->panel()->contentRoot()->findChildren<QQuickItem *>()) {
+            QList<QQuickItem *> items{controller->panel()->contentRoot()};
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeLast();
+                items.append(item->childItems());
                 const QString text = item->property("text").toString();
                 if (item->isVisible() && text.endsWith(QLatin1String("ago")))
                     return text;
