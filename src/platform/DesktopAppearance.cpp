@@ -36,8 +36,8 @@ DesktopAppearance::DesktopAppearance(const QDBusConnection &bus, QObject *parent
     qRegisterMetaType<QDBusVariant>();
     if (!m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                        SLOT(onSettingChanged(QString, QString, QDBusVariant))))
-        qCWarning(lcApp).noquote() << QStringLiteral("Changements d'apparence du bureau non suivis : %1")
-                                          .arg(m_bus.lastError().message());
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Changements d'apparence du bureau non suivis : %1").arg(m_bus.lastError().message());
     read(schemeKey);
     read(accentKey);
 }

@@ -18,8 +18,7 @@ StatusNotifierPresence::StatusNotifierPresence(const QDBusConnection &bus, QObje
         QTimer::singleShot(0, this, [this] { settle(false); });
         return;
     }
-    auto *watcher = new QDBusServiceWatcher(watcherService, m_bus,
-                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto *watcher = new QDBusServiceWatcher(watcherService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &StatusNotifierPresence::check);
     const QString interface = watcherService;
     for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
@@ -29,9 +28,8 @@ StatusNotifierPresence::StatusNotifierPresence(const QDBusConnection &bus, QObje
 
 void StatusNotifierPresence::check()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath,
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call.setArguments({watcherService, QStringLiteral("IsStatusNotifierHostRegistered")});
     const quint64 id = ++m_checks;
     auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 3000), this);

@@ -371,7 +371,7 @@ void TrayController::show(const QRect &iconGeometry)
             w->setPosition(available.center() - QPoint(w->width() / 2, w->height() / 2));
         }
     } else if (QScreen *screen =
-            iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
+                   iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
         w->setScreen(screen);
         w->setPosition(placement(iconGeometry, QCursor::pos(), screen->availableGeometry(), w->size()));
     } else if (QScreen *fallback = screenUnderMouse()) {

@@ -24,8 +24,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 class Notes : public RetrievalNoteSource

@@ -54,10 +54,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("environmentStyle");
-        QTest::newRow("first start: guide, then settings") << "guide,settings" << "";
-        QTest::newRow("later start: settings, then guide") << "settings,guide" << "";
-        QTest::newRow("after Restart now: settings alone") << "settings" << "";
-        QTest::newRow("the desktop asks for Fusion") << "guide,settings" << "Fusion";
+        QTest::newRow("first start: guide, then settings") << "guide,settings"
+                                                           << "";
+        QTest::newRow("later start: settings, then guide") << "settings,guide"
+                                                           << "";
+        QTest::newRow("after Restart now: settings alone") << "settings"
+                                                           << "";
+        QTest::newRow("the desktop asks for Fusion") << "guide,settings"
+                                                     << "Fusion";
     }
     void oneLook()
     {
@@ -81,8 +85,7 @@ private Q_SLOTS:
     // Run by oneLook in a process of its own.
     void windowsInOrder()
     {
-        const QStringList order =
-            qEnvironmentVariable("ORVANTA_STYLE_ORDER").split(u',', Qt::SkipEmptyParts);
+        const QStringList order = qEnvironmentVariable("ORVANTA_STYLE_ORDER").split(u',', Qt::SkipEmptyParts);
         if (order.isEmpty())
             QSKIP("run by oneLook, in a process of its own");
         auto services = std::make_shared<SettingsServices>();

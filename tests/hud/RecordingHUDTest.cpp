@@ -267,12 +267,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<QString>("elapsed");
         QTest::addColumn<QString>("countdown");
-        QTest::newRow("early") << 30000 << "0:30" << "";
-        QTest::newRow("just before") << 109999 << "1:49" << "";
-        QTest::newRow("starts") << 110000 << "1:50" << "10 s left";
-        QTest::newRow("half a second in") << 110500 << "1:50" << "10 s left";
-        QTest::newRow("last second") << 119200 << "1:59" << "1 s left";
-        QTest::newRow("at the limit") << 120000 << "2:00" << "0 s left";
+        QTest::newRow("early") << 30000 << "0:30"
+                               << "";
+        QTest::newRow("just before") << 109999 << "1:49"
+                                     << "";
+        QTest::newRow("starts") << 110000 << "1:50"
+                                << "10 s left";
+        QTest::newRow("half a second in") << 110500 << "1:50"
+                                          << "10 s left";
+        QTest::newRow("last second") << 119200 << "1:59"
+                                     << "1 s left";
+        QTest::newRow("at the limit") << 120000 << "2:00"
+                                      << "0 s left";
     }
     void countdown()
     {

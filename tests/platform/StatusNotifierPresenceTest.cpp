@@ -1,5 +1,6 @@
-#include "PrivateBus.h"
 #include "platform/StatusNotifierPresence.h"
+
+#include "PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

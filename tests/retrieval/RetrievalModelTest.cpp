@@ -421,10 +421,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("advanceMs");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("seconds tick") << 8300 << 1000 << "8 sec. ago" << "9 sec. ago";
-        QTest::newRow("seconds become a minute") << 8300 << 75000 << "8 sec. ago" << "1 min. ago";
-        QTest::newRow("92 s old") << 38000 << 54000 << "38 sec. ago" << "1 min. ago";
-        QTest::newRow("minutes") << 150000 << 30000 << "2 min. ago" << "3 min. ago";
+        QTest::newRow("seconds tick") << 8300 << 1000 << "8 sec. ago"
+                                      << "9 sec. ago";
+        QTest::newRow("seconds become a minute") << 8300 << 75000 << "8 sec. ago"
+                                                 << "1 min. ago";
+        QTest::newRow("92 s old") << 38000 << 54000 << "38 sec. ago"
+                                  << "1 min. ago";
+        QTest::newRow("minutes") << 150000 << 30000 << "2 min. ago"
+                                 << "3 min. ago";
     }
     void relativeTimesFollowTheClock()
     {
@@ -454,8 +458,9 @@ private Q_SLOTS:
             now = std::min(target, now.addMSecs(wait.count()));
             model->refreshRelativeTimes();
             const QString shown = text();
-            QVERIFY2(now == target || shown != last,
-                     qPrintable(QStringLiteral("woke at %1 ms for nothing: %2").arg(n.createdAt.msecsTo(now)).arg(shown)));
+            QVERIFY2(
+                now == target || shown != last,
+                qPrintable(QStringLiteral("woke at %1 ms for nothing: %2").arg(n.createdAt.msecsTo(now)).arg(shown)));
             last = shown;
             ++refreshes;
         }
