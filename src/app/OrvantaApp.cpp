@@ -251,8 +251,10 @@ bool OrvantaApp::startUp()
         const bool missing = !available && !QSystemTrayIcon::isSystemTrayAvailable();
         const bool wasMissing = m_trayWindow->trayMissing();
         m_trayWindow->setTrayMissing(missing);
+        // On a first start the guide comes first (it may not be on screen yet); its end shows it.
         const QQuickWindow *guide = m_onboarding->window();
-        if (missing && !wasMissing && !(guide && guide->isVisible()))
+        const bool guideFirst = !Settings::onboardingCompleted() || (guide && guide->isVisible());
+        if (missing && !wasMissing && !guideFirst)
             showTrayWindowInstead();
     });
     connect(m_onboarding.get(), &OnboardingWindowController::closed, this, [this] {
