@@ -115,10 +115,10 @@ private Q_SLOTS:
         env.insert(QStringLiteral("ORVANTA_NET_LOG"), netLog);
         // A desktop with a tray: a panel's StatusNotifier watcher with its host.
         trayWatcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        trayWatcher.start(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-             qEnvironmentVariable("ORVANTA_SOURCE_DIR") + QStringLiteral("/tests/e2e/status_notifier_watcher.py")});
+        trayWatcher.start(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                           qEnvironmentVariable("ORVANTA_SOURCE_DIR") +
+                               QStringLiteral("/tests/platform/status_notifier_watcher.py")});
         QVERIFY(trayWatcher.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                      QStringLiteral("org.kde.StatusNotifierWatcher")),
