@@ -1,5 +1,5 @@
 # Every dependency is found here, once, so subsystem CMakeLists only link targets.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Gui Widgets Quick Qml Network Sql DBus Test Svg LinguistTools)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Gui Widgets Quick QuickControls2 Qml Network Sql DBus Test Svg LinguistTools)
 qt_standard_project_setup()
 find_package(QCoro6 0.8 REQUIRED COMPONENTS Core Network DBus Qml Quick)
 qcoro_enable_coroutines()

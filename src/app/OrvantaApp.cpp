@@ -28,6 +28,7 @@
 #include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
+#include "platform/StatusNotifierPresence.h"
 #include "retrieval/NoteStoreSource.h"
 #include "retrieval/RetrievalPanelController.h"
 #include "settings/SettingsServices.h"
@@ -43,6 +44,8 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 OrvantaApp::OrvantaApp(QObject *parent)
@@ -111,6 +114,7 @@ void OrvantaApp::releaseAll()
     // While the application still exists: the windows need its QML engine, and the speech
     // engine's thread can only be told to stop through an event loop that is still there.
     // Newest first, so nothing outlives what it points to.
+    m_trayPresence.reset();
     m_tray.reset();
     // The last chance for changes that a failed save kept in memory.
     if (m_modelContainer)
@@ -263,6 +267,24 @@ bool OrvantaApp::startUp()
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, m_tray.get(),
             [this] { m_tray->setProblem(m_shortcuts->problem()); });
     connect(m_shortcuts.get(), &GlobalShortcuts::problemChanged, this, &OrvantaApp::updateTrayWindow);
+    // Without a tray host the icon is invisible: the tray window becomes an ordinary one, shown
+    // at start (after the guide on a first start); a host that appears brings the icon back.
+    m_trayPresence = std::make_unique<StatusNotifierPresence>();
+    connect(m_trayPresence.get(), &StatusNotifierPresence::availableChanged, this, [this](bool available) {
+        // An X11 desktop may still offer the older embedded tray, which Qt uses instead.
+        const bool missing = !available && !QSystemTrayIcon::isSystemTrayAvailable();
+        const bool wasMissing = m_trayWindow->trayMissing();
+        m_trayWindow->setTrayMissing(missing);
+        // On a first start the guide comes first (it may not be on screen yet); its end shows it.
+        const QQuickWindow *guide = m_onboarding->window();
+        const bool guideFirst = !Settings::onboardingCompleted() || (guide && guide->isVisible());
+        if (missing && !wasMissing && !guideFirst)
+            showTrayWindowInstead();
+    });
+    connect(m_onboarding.get(), &OnboardingWindowController::closed, this, [this] {
+        if (m_trayWindow->trayMissing())
+            showTrayWindowInstead();
+    });
 
     // Build the panel while idle after launch, so the first openPanel does not wait for QML.
     QTimer::singleShot(500, m_retrievalPanel.get(), &RetrievalPanelController::preload);
@@ -290,6 +312,12 @@ void OrvantaApp::showSettings()
     // The formatting row says what the local language model server answers now.
     m_formatting->refreshAvailability();
     m_settingsWindow->show();
+}
+
+void OrvantaApp::showTrayWindowInstead()
+{
+    updateTrayWindow();
+    m_trayWindow->show();
 }
 
 void OrvantaApp::updateTrayWindow()

@@ -25,6 +25,7 @@ class RetrievalPanelController;
 class SettingsWindow;
 class ShortcutCommandService;
 class SingleInstance;
+class StatusNotifierPresence;
 class TranscriptionService;
 class TrayController;
 class TrayStatusIcon;
@@ -58,6 +59,8 @@ private:
     UpdateService *updates();
     void updateTrayWindow();
     void showSettings();
+    // The tray window shown as an ordinary window, for a desktop without tray icons.
+    void showTrayWindowInstead();
 
     // Held for the life of the process, in creation order.
     std::unique_ptr<SingleInstance> m_instance;
@@ -83,4 +86,5 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<UpdatePresenter> m_updatePresenter;
     std::unique_ptr<TrayStatusIcon> m_tray;
+    std::unique_ptr<StatusNotifierPresence> m_trayPresence;
 };

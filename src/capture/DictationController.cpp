@@ -93,7 +93,7 @@ void DictationController::startDictation()
         timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [self] {
             if (self)
-                self->finishDictation();
+                self->finishDictation(true);
         });
         timer->start(m_sessionLimit);
         // The timer may be dropped from inside its own timeout: delete it later.
@@ -176,12 +176,13 @@ void DictationController::endSession()
     m_appState.setRecording(false);
 }
 
-void DictationController::finishDictation()
+void DictationController::finishDictation(bool atLimit)
 {
     if (!m_recorder->isRecording())
         return;
     endSession();
     RecordedAudio audio = m_recorder->stop();
+    audio.cutAtLimit = atLimit;
     const double seconds = audio.duration();
     if (!(seconds >= minimumRecordingSeconds)) {
         endLive(false);

@@ -70,7 +70,8 @@ public:
 
 private:
     void startDictation();
-    void finishDictation();
+    // atLimit: the session timer ended it, not the user.
+    void finishDictation(bool atLimit = false);
     void cancelDictation();
     void endSession();
     void watchCancelShortcuts();

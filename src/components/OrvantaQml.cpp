@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QQuickStyle>
 
 namespace OrvantaQml {
 
@@ -13,6 +14,9 @@ QQmlEngine *engine()
     static QQmlEngine *shared = [] {
         // The palette is in place before the first window shows.
         Appearance::instance();
+        // One look whatever window comes first and whatever the desktop's environment asks for:
+        // the surfaces are drawn for the Basic controls, which take the palette as it is.
+        QQuickStyle::setStyle(QString::fromLatin1(controlsStyle));
         // Parented to the application so it goes before the windows' scene graphs are torn down.
         auto *e = new QQmlEngine(QCoreApplication::instance());
         e->addImportPath(QStringLiteral("qrc:/qt/qml"));

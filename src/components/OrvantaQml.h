@@ -6,6 +6,9 @@ class QQmlEngine;
 // settings) builds its content from it, so components and translations are loaded once.
 namespace OrvantaQml {
 
+// The Qt Quick Controls style of every window; every view imports QtQuick.Controls.Basic.
+inline constexpr const char *controlsStyle = "Basic";
+
 QQmlEngine *engine();
 
 } // namespace OrvantaQml

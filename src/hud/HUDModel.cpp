@@ -1,6 +1,7 @@
 #include "hud/HUDModel.h"
 
 #include "components/QmlModule.h"
+#include "core/AudioFormat.h"
 
 #include <cmath>
 
@@ -16,14 +17,16 @@ void HUDModel::setContent(const HUDContent &content)
     if (content == m_content)
         return;
     const bool titleChanged = m_content.kind == HUDContent::Kind::Saved && content.kind == HUDContent::Kind::Saved;
+    const QString spokenBefore = spokenText();
     m_content = content;
     Q_EMIT contentChanged();
     if (titleChanged) {
         ++m_savedBounce;
         Q_EMIT savedBounceChanged();
     }
-    if (m_content.kind == HUDContent::Kind::Recording)
-        updateElapsed();
+    updateElapsed(false);
+    if (spokenText() != spokenBefore)
+        Q_EMIT spokenTextChanged();
 }
 
 void HUDModel::setPresented(bool presented)
@@ -57,14 +60,55 @@ void HUDModel::tick()
     updateElapsed();
 }
 
-void HUDModel::updateElapsed()
+void HUDModel::updateElapsed(bool announce)
 {
-    const QString text =
-        m_content.kind == HUDContent::Kind::Recording ? elapsed(m_content.startedAt, m_now()) : QString();
-    if (text != m_elapsedText) {
+    const bool recording = m_content.kind == HUDContent::Kind::Recording;
+    const QDateTime now = recording ? m_now() : QDateTime();
+    const QString text = recording ? elapsed(m_content.startedAt, now) : QString();
+    std::optional<int> left;
+    if (recording && m_content.startedAt.isValid()) {
+        // Counted up, so the row reads 10 … 1 while the elapsed time reads 1:50 … 1:59.
+        const qint64 remainingMs =
+            qint64(AudioFormat::maximumSeconds * 1000) - std::max<qint64>(0, m_content.startedAt.msecsTo(now));
+        if (remainingMs <= countdownSeconds * 1000)
+            left = int(std::max<qint64>(0, (remainingMs + 999) / 1000));
+    }
+    const bool countdownChanged = left != m_secondsLeft;
+    const bool countdownStartedOrEnded = left.has_value() != m_secondsLeft.has_value();
+    m_secondsLeft = left;
+    if (text != m_elapsedText || countdownChanged) {
         m_elapsedText = text;
         Q_EMIT elapsedTextChanged();
     }
+    // The countdown is announced once, as it starts, not at every second.
+    if (announce && countdownStartedOrEnded)
+        Q_EMIT spokenTextChanged();
+}
+
+QString HUDModel::countdownText() const
+{
+    return m_secondsLeft ? tr("%n s left", nullptr, *m_secondsLeft) : QString();
+}
+
+QString HUDModel::savedText() const
+{
+    if (!m_content.cutAtLimit)
+        return tr("Fennik saved");
+    return tr("Fennik saved, cut at %n minutes", nullptr, int(AudioFormat::maximumSeconds / 60));
+}
+
+QString HUDModel::spokenText() const
+{
+    switch (m_content.kind) {
+    case HUDContent::Kind::Recording:
+        return m_secondsLeft ? tr("Recording, %n seconds left", nullptr, countdownSeconds) : tr("Recording");
+    case HUDContent::Kind::Progress:
+    case HUDContent::Kind::Message:
+        return m_content.text;
+    case HUDContent::Kind::Saved:
+        return QStringLiteral("%1: \u201c%2\u201d").arg(savedText(), m_content.text);
+    }
+    return {};
 }
 
 QString HUDModel::elapsed(const QDateTime &startedAt, const QDateTime &now)

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 // The view model the capsule draws. Main thread only; setters notify only on a real change.
 class HUDModel : public QObject
@@ -22,6 +23,12 @@ class HUDModel : public QObject
     Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged FINAL)
     Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged FINAL)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged FINAL)
+    // The last seconds of a recording before its limit ("8 s left"); empty before them.
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY elapsedTextChanged FINAL)
+    // The saved row's words: "Fennik saved", and that the note was cut when it reached the limit.
+    Q_PROPERTY(QString savedText READ savedText NOTIFY contentChanged FINAL)
+    // What a screen reader announces for the capsule: its row as one sentence.
+    Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged FINAL)
     // Bumped when a saved row's title changes while it is shown: the view bounces its symbol.
     Q_PROPERTY(int savedBounce READ savedBounce NOTIFY savedBounceChanged FINAL)
 
@@ -44,6 +51,13 @@ public:
 
     QVariantList levels() const;
     QString elapsedText() const { return m_elapsedText; }
+    QString countdownText() const;
+    QString savedText() const;
+    QString spokenText() const;
+    // Seconds before the limit when the recording row starts counting down.
+    static constexpr int countdownSeconds = 10;
+    // The seconds left before the limit, counted up (10 … 1), once the countdown is on; else none.
+    std::optional<int> secondsLeft() const { return m_secondsLeft; }
     int savedBounce() const { return m_savedBounce; }
 
     // One frame of the recording row: one call of the level function, one push, the clock.
@@ -58,16 +72,19 @@ Q_SIGNALS:
     void isPresentedChanged();
     void levelsChanged();
     void elapsedTextChanged();
+    void spokenTextChanged();
     void savedBounceChanged();
 
 private:
-    void updateElapsed();
+    // announce: tell the screen reader when the countdown starts (setContent tells it itself).
+    void updateElapsed(bool announce = true);
 
     HUDContent m_content = HUDContent::progress(QString());
     bool m_isPresented = false;
     std::function<float()> m_level = [] { return 0.0f; };
     WaveformHistory m_waveform;
     QString m_elapsedText;
+    std::optional<int> m_secondsLeft;
     int m_savedBounce = 0;
     std::function<QDateTime()> m_now;
 };

@@ -15,8 +15,8 @@ DictationHudPresenter::DictationHudPresenter(NotePipeline *pipeline, HudPresenti
             m_hud->show(HUDContent::progress(tr("Formatting…")));
     });
     connect(pipeline, &NotePipeline::jobFinished, this,
-            [this](QUuid, NotePipeline::JobOutcome outcome, const QString &message, int waiting) {
-                showFinished(outcome, message, waiting);
+            [this](QUuid, NotePipeline::JobOutcome outcome, const QString &message, int waiting, bool cutAtLimit) {
+                showFinished(outcome, message, waiting, cutAtLimit);
             });
 }
 
@@ -28,7 +28,8 @@ void DictationHudPresenter::showProgress(int waiting)
     m_hud->show(HUDContent::progress(text));
 }
 
-void DictationHudPresenter::showFinished(NotePipeline::JobOutcome outcome, const QString &message, int waiting)
+void DictationHudPresenter::showFinished(NotePipeline::JobOutcome outcome, const QString &message, int waiting,
+                                         bool cutAtLimit)
 {
     if (m_appState->isRecording() || outcome == NotePipeline::JobOutcome::Lost)
         return;
@@ -40,7 +41,7 @@ void DictationHudPresenter::showFinished(NotePipeline::JobOutcome outcome, const
     const QString warning = QStringLiteral("exclamationmark.triangle");
     switch (outcome) {
     case NotePipeline::JobOutcome::Saved:
-        m_hud->show(HUDContent::saved(message), savedTime);
+        m_hud->show(HUDContent::saved(message, cutAtLimit), savedTime);
         return;
     case NotePipeline::JobOutcome::NoSpeech:
         m_hud->show(HUDContent::message(QStringLiteral("waveform.slash"), message), noSpeechTime);

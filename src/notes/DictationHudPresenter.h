@@ -27,7 +27,7 @@ public:
 
 private:
     void showProgress(int waiting);
-    void showFinished(NotePipeline::JobOutcome outcome, const QString &message, int waiting);
+    void showFinished(NotePipeline::JobOutcome outcome, const QString &message, int waiting, bool cutAtLimit);
 
     HudPresenting *m_hud;
     const AppState *m_appState;

@@ -103,7 +103,7 @@ QCoro::Task<> NotePipeline::process(Job job)
     job.audio.samples = {};
     if (!job.note || job.note->isDeleted()) {
         // Deleted by someone else while it was being transcribed.
-        finishJob(job.id, JobOutcome::Lost, QString());
+        finishJob(job, JobOutcome::Lost, QString());
         co_return;
     }
 
@@ -112,13 +112,13 @@ QCoro::Task<> NotePipeline::process(Job job)
         if (error.kind() == TranscriptionError::Kind::NoSpeech) {
             m_context->remove(job.note);
             saveContext();
-            finishJob(job.id, JobOutcome::NoSpeech, tr("No speech detected"));
+            finishJob(job, JobOutcome::NoSpeech, tr("No speech detected"));
         } else {
             qCWarning(lcPipeline).noquote() << QStringLiteral("Échec de transcription : %1").arg(error.description());
             job.note->setStatus(NoteStatus::Failed);
             job.note->setTitle(tr("Transcription failed"));
             saveContext();
-            finishJob(job.id, JobOutcome::Failed, error.description());
+            finishJob(job, JobOutcome::Failed, error.description());
         }
         co_return;
     }
@@ -134,7 +134,7 @@ QCoro::Task<> NotePipeline::process(Job job)
         if (!self)
             co_return;
         if (!job.note || job.note->isDeleted()) {
-            finishJob(job.id, JobOutcome::Lost, QString());
+            finishJob(job, JobOutcome::Lost, QString());
             co_return;
         }
         if (formatted) {
@@ -146,20 +146,20 @@ QCoro::Task<> NotePipeline::process(Job job)
     job.note->setStatus(NoteStatus::Pending);
     if (const auto failed = saveContext()) {
         // Not on disk: the note waits in the context for a save that works; nothing says "saved".
-        finishJob(job.id, JobOutcome::NotSaved, *failed);
+        finishJob(job, JobOutcome::NotSaved, *failed);
         co_return;
     }
     qCInfo(lcPipeline).noquote() << QStringLiteral("Note ajoutée (%1 caractères, mise en forme : %2)")
                                         .arg(graphemeCount(result.text))
                                         .arg(job.note->formattedText() ? QStringLiteral("true")
                                                                        : QStringLiteral("false"));
-    finishJob(job.id, JobOutcome::Saved, job.note->title());
+    finishJob(job, JobOutcome::Saved, job.note->title());
 }
 
-void NotePipeline::finishJob(const QUuid &id, JobOutcome outcome, const QString &message)
+void NotePipeline::finishJob(const Job &job, JobOutcome outcome, const QString &message)
 {
     m_appState->setPendingJobs(m_appState->pendingJobs() - 1);
-    Q_EMIT jobFinished(id, outcome, message, waiting());
+    Q_EMIT jobFinished(job.id, outcome, message, waiting(), job.audio.cutAtLimit);
 }
 
 std::optional<QString> NotePipeline::saveContext()

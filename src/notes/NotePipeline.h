@@ -57,8 +57,9 @@ Q_SIGNALS:
     // The transcript went to the formatter.
     void formattingStarted();
     // After each job. message: the saved note's title, else the failure's description ("No
-    // speech detected" for NoSpeech, empty for Lost).
-    void jobFinished(QUuid noteId, NotePipeline::JobOutcome outcome, QString message, int waiting);
+    // speech detected" for NoSpeech, empty for Lost). cutAtLimit: the recording was ended by the
+    // length limit (RecordedAudio::cutAtLimit).
+    void jobFinished(QUuid noteId, NotePipeline::JobOutcome outcome, QString message, int waiting, bool cutAtLimit);
 
 private:
     struct Job
@@ -71,7 +72,7 @@ private:
     void startWorkerIfIdle();
     QCoro::Task<> work();
     QCoro::Task<> process(Job job);
-    void finishJob(const QUuid &id, JobOutcome outcome, const QString &message);
+    void finishJob(const Job &job, JobOutcome outcome, const QString &message);
     int waiting() const { return int(m_queue.size()); }
     // The reason when the save failed.
     std::optional<QString> saveContext();

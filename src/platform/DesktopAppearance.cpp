@@ -31,8 +31,13 @@ DesktopAppearance::DesktopAppearance(const QDBusConnection &bus, QObject *parent
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // The slot's signature is resolved by type name: QDBusVariant must be known by then, or no
+    // match rule is added and the desktop's later changes never arrive.
+    qRegisterMetaType<QDBusVariant>();
+    if (!m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Changements d'apparence du bureau non suivis : %1").arg(m_bus.lastError().message());
     read(schemeKey);
     read(accentKey);
 }

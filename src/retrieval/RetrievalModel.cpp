@@ -363,6 +363,11 @@ void RetrievalModel::deleteNote(const RetrievalNote &note)
         setSelectedID(m_rows.at(std::min(i, int(m_rows.size()) - 1)).id);
 }
 
+std::chrono::milliseconds RetrievalModel::untilRelativeTimesChange() const
+{
+    return TimeFormat::untilRelativeChange(m_rows, m_now());
+}
+
 void RetrievalModel::refreshRelativeTimes()
 {
     if (!m_rows.isEmpty())

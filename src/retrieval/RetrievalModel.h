@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -69,8 +70,10 @@ public:
     int selectedRow() const;
     QVariantMap selectedNoteMap() const;
 
-    // Re-renders the relative times (called at the start of every minute while open).
+    // Re-renders the relative times (called while open, each time one of them changes).
     void refreshRelativeTimes();
+    // How long until one of the rows' relative times reads differently (at most a minute).
+    std::chrono::milliseconds untilRelativeTimesChange() const;
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 

@@ -52,7 +52,8 @@ RetrievalPanelController::RetrievalPanelController(RetrievalNoteSource *source, 
     , m_captureShortcutText(defaultCaptureShortcut())
 {
     // A timer the controller owns rather than a sleeping coroutine: hiding or destroying the
-    // panel ends it at once instead of leaving a wait of up to a minute behind.
+    // panel ends it at once instead of leaving a wait of up to a minute behind. It fires each
+    // time a row's relative time changes: every second while a row counts seconds.
     m_minuteTicker.setSingleShot(true);
     connect(&m_minuteTicker, &QTimer::timeout, this, [this] {
         m_model.refreshRelativeTimes();
@@ -243,7 +244,7 @@ void RetrievalPanelController::removeKeyMonitor()
 
 void RetrievalPanelController::startMinuteTicker()
 {
-    m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+    m_minuteTicker.start(m_model.untilRelativeTimesChange());
 }
 
 bool RetrievalPanelController::eventFilter(QObject *watched, QEvent *event)

@@ -80,6 +80,26 @@ QString minutesSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
+std::chrono::milliseconds untilRelativeChange(const QDateTime &date, const QDateTime &now)
+{
+    constexpr qint64 margin = 50;
+    constexpr qint64 minute = 60000;
+    const qint64 ms = date.msecsTo(now);
+    if (ms < 0) // in the future (a clock set back): the text moves towards "now" at each second
+        return std::chrono::milliseconds(std::min(minute, (-ms) % 1000 + margin));
+    const qint64 step = ms < minute ? 1000 : ms < 60 * minute ? minute : 60 * minute;
+    return std::chrono::milliseconds(std::min(minute, step - ms % step + margin));
+}
+
+std::chrono::milliseconds untilRelativeChange(const QList<RetrievalNote> &notes, const QDateTime &now)
+{
+    // At the start of every minute in any case; sooner when a row's own unit turns over.
+    std::chrono::milliseconds soonest = untilNextMinute(now.time());
+    for (const RetrievalNote &n : notes)
+        soonest = std::min(soonest, untilRelativeChange(n.createdAt, now));
+    return soonest;
+}
+
 std::chrono::milliseconds untilNextMinute(const QTime &now)
 {
     return std::chrono::milliseconds(60000 - (now.second() * 1000 + now.msec()) + 50);

@@ -1,5 +1,6 @@
 #include "tray/TrayController.h"
 
+#include "components/Appearance.h"
 #include "components/DownloadProgressText.h"
 #include "components/QmlModule.h"
 #include "core/Logging.h"
@@ -52,7 +53,7 @@ TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, 
     m_minuteTicker.setSingleShot(true);
     connect(&m_minuteTicker, &QTimer::timeout, this, [this] {
         refreshRelativeTimes();
-        m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+        m_minuteTicker.start(TimeFormat::untilRelativeChange(m_recentNotes, m_now()));
     });
     reload();
 }
@@ -299,10 +300,13 @@ FloatingPanel *TrayController::window()
         if (QQuickItem *root = m_window->contentRoot())
             connect(root, &QQuickItem::implicitHeightChanged, this, &TrayController::fitWindowToContent);
         fitWindowToContent();
+        m_dropDownFlags = m_window->flags();
+        connect(Appearance::instance(), &Appearance::changed, this, &TrayController::applyWindowColor);
+        applyWindowKind();
         connect(m_window.get(), &QWindow::activeChanged, this, [this] {
             if (m_window->isActive())
                 m_wasActive = true;
-            else if (m_wasActive && m_window->isVisible())
+            else if (m_wasActive && m_window->isVisible() && !m_trayMissing)
                 hide(); // a click elsewhere closes it, as a drop-down does
         });
         connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
@@ -311,6 +315,37 @@ FloatingPanel *TrayController::window()
         });
     }
     return m_window.get();
+}
+
+void TrayController::setTrayMissing(bool missing)
+{
+    if (missing == m_trayMissing)
+        return;
+    m_trayMissing = missing;
+    if (!missing && isVisible())
+        hide();
+    applyWindowKind();
+    Q_EMIT trayMissingChanged();
+}
+
+void TrayController::applyWindowKind()
+{
+    if (!m_window)
+        return;
+    const bool visible = m_window->isVisible();
+    if (visible)
+        m_window->hide(); // flags change only while unmapped
+    m_window->setFlags(m_trayMissing ? Qt::Window : m_dropDownFlags);
+    applyWindowColor();
+    if (visible)
+        m_window->show();
+}
+
+void TrayController::applyWindowColor()
+{
+    // A decorated window has no desktop behind its rounded glass: it gets the window colour.
+    if (m_window)
+        m_window->setColor(m_trayMissing ? Appearance::instance()->current().window : QColor(Qt::transparent));
 }
 
 void TrayController::fitWindowToContent()
@@ -349,8 +384,17 @@ void TrayController::show(const QRect &iconGeometry)
     FloatingPanel *w = window();
     reload();
     fitWindowToContent();
-    if (QScreen *screen =
-            iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
+    if (m_trayMissing && m_placedAsWindow) {
+        // Where the user left it.
+    } else if (m_trayMissing) {
+        m_placedAsWindow = true;
+        if (QScreen *screen = screenUnderMouse()) {
+            const QRect available = screen->availableGeometry();
+            w->setScreen(screen);
+            w->setPosition(available.center() - QPoint(w->width() / 2, w->height() / 2));
+        }
+    } else if (QScreen *screen =
+                   iconGeometry.isValid() ? QGuiApplication::screenAt(iconGeometry.center()) : screenUnderMouse()) {
         w->setScreen(screen);
         w->setPosition(placement(iconGeometry, QCursor::pos(), screen->availableGeometry(), w->size()));
     } else if (QScreen *fallback = screenUnderMouse()) {
@@ -360,8 +404,8 @@ void TrayController::show(const QRect &iconGeometry)
     w->show();
     w->raise();
     WindowActivation::activate(w);
-    // "5 min ago" must not go stale while the window stays open.
-    m_minuteTicker.start(TimeFormat::untilNextMinute(QTime::currentTime()));
+    // "8 sec. ago" must not go stale while the window stays open.
+    m_minuteTicker.start(TimeFormat::untilRelativeChange(m_recentNotes, m_now()));
 }
 
 void TrayController::hide()

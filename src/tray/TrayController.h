@@ -57,6 +57,9 @@ class TrayController : public QObject
     // No model is ready and none is on its way: dictation cannot work until one is downloaded or
     // imported, and the window says so.
     Q_PROPERTY(bool needsModel READ needsModel NOTIFY statusChanged FINAL)
+    // The desktop shows no tray icons: the window is an ordinary one that stays open, and says
+    // how to get the tray.
+    Q_PROPERTY(bool trayMissing READ trayMissing NOTIFY trayMissingChanged FINAL)
 
 public:
     enum class StatusTint { Secondary, Red, Blue, Orange, Green };
@@ -99,6 +102,11 @@ public:
     bool selectedModelInstalled() const { return m_selectedModelInstalled; }
     void setSelectedModelInstalled(bool installed);
     bool needsModel() const;
+    bool trayMissing() const { return m_trayMissing; }
+    // Without a tray the window is an ordinary, decorated one that a click elsewhere does not
+    // close; with one again, it drops down from the icon (and an open ordinary window goes, the
+    // icon now stands for it).
+    void setTrayMissing(bool missing);
     // The clock behind relative times; tests pin it.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     // Whether the relative times are being refreshed each minute (only while the window is open).
@@ -137,6 +145,7 @@ Q_SIGNALS:
     void justCopiedChanged();
     void desktopBindingsChanged();
     void transcriptionChanged();
+    void trayMissingChanged();
     // What the shell connects: the retrieval panel, the settings window, quitting, the update
     // check and preparing the speech model again.
     void openNotesRequested();
@@ -148,9 +157,15 @@ Q_SIGNALS:
 private:
     void clearCopiedMark(const QString &noteId);
     void fitWindowToContent();
+    void applyWindowKind();
+    void applyWindowColor();
     void stopMinuteTicker();
     QVariantList rowsFor(const QList<RetrievalNote> &notes) const;
 
+    bool m_trayMissing = false;
+    // The ordinary window is placed once; after that it stays where the user put it.
+    bool m_placedAsWindow = false;
+    Qt::WindowFlags m_dropDownFlags;
     QPointer<RetrievalNoteSource> m_source;
     QPointer<AppState> m_appState;
     QVariantList m_recent;

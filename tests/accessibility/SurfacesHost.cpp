@@ -1,7 +1,8 @@
 // Shows one of Orvanta's surfaces, built as the program builds them, with a few waiting notes,
 // until it is killed: the accessibility test reads it over AT-SPI and drives it with xdotool.
-//   orvanta-surfaces-host panel|tray|settings|guide
-// Prints "ready" once the surface is on screen.
+//   orvanta-surfaces-host panel|tray|settings|guide|hud
+// Prints "ready" once the surface is on screen. The HUD starts recording and then shows what
+// each line of its standard input names: "progress", "saved" (a note cut at the limit).
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
@@ -19,10 +20,12 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 class Notes : public RetrievalNoteSource
@@ -110,8 +113,24 @@ int main(int argc, char **argv)
             OrvantaQml::engine());
         guide->show();
         keep = std::move(guide);
+    } else if (surface == QLatin1String("hud")) {
+        hud.showRecording(QDateTime::currentDateTime(), [] { return 0.3f; });
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [&hud, input] {
+            char line[64] = {};
+            const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+            if (n <= 0) {
+                input->setEnabled(false);
+                return;
+            }
+            const QByteArray what = QByteArray(line, int(n)).trimmed();
+            if (what == "progress")
+                hud.show(HUDContent::progress(QStringLiteral("Transcribing…")));
+            else if (what == "saved")
+                hud.show(HUDContent::saved(QStringLiteral("Call Anna about the offsite"), true));
+        });
     } else {
-        std::fprintf(stderr, "usage: %s panel|tray|settings|guide\n", argv[0]);
+        std::fprintf(stderr, "usage: %s panel|tray|settings|guide|hud\n", argv[0]);
         return 2;
     }
     QTimer::singleShot(300, [] {

@@ -78,7 +78,7 @@ def key(*keys):
 class Surface:
     def __init__(self, name):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_ACCESSIBILITY='1')
-        self.proc = subprocess.Popen([HOST, name], stdout=subprocess.PIPE, env=env, text=True)
+        self.proc = subprocess.Popen([HOST, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
         line = self.proc.stdout.readline()
         if line.strip() != 'ready':
             raise RuntimeError('%s did not start' % name)
@@ -100,6 +100,10 @@ class Surface:
 
     def named(self, role, name):
         return [o for o in self.objects() if o.getRole() == role and o.name == name]
+
+    def tell(self, line):
+        self.proc.stdin.write(line + '\n')
+        self.proc.stdin.flush()
 
     def close(self):
         self.proc.terminate()
@@ -247,6 +251,27 @@ def test_guide():
         s.close()
 
 
+def test_hud():
+    '''The capsule is one alert whose name is what it shows, so a screen reader announces each row.'''
+    s = Surface('hud')
+    try:
+        def alert(name):
+            found = [o for o in s.objects() if o.getRole() == pyatspi.ROLE_ALERT and o.name == name]
+            return found[0] if found else None
+        def alerts():
+            return ['%s' % o.name for o in s.objects() if o.getRole() == pyatspi.ROLE_ALERT]
+        for step, name in ((None, 'Recording'), ('progress', 'Transcribing\u2026'),
+                           ('saved', 'Fennik saved, cut at 2 minutes: \u201cCall Anna about the offsite\u201d')):
+            if step:
+                s.tell(step)
+            try:
+                wait_for(lambda: alert(name), 15, 'the HUD to read %r' % name)
+            except TimeoutError:
+                check(False, 'hud: an alert named %r (alerts: %s)' % (name, alerts()))
+    finally:
+        s.close()
+
+
 def registry_pid():
     '''The accessibility registry daemon the bus started for us (it outlives the bus launcher).'''
     address = subprocess.run(['dbus-send', '--session', '--print-reply=literal', '--dest=org.a11y.Bus',
@@ -270,7 +295,7 @@ def main():
         wait_for(lambda: subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus',
                                          '/org/a11y/bus', 'org.a11y.Bus.GetAddress'],
                                         capture_output=True).returncode == 0, what='the accessibility bus')
-        for test in (test_panel, test_tray, test_settings, test_guide):
+        for test in (test_panel, test_tray, test_settings, test_guide, test_hud):
             registry = registry or registry_pid()
             print('--- ' + test.__name__, flush=True)
             try:

@@ -134,6 +134,7 @@ private Q_SLOTS:
         QVERIFY(!appState->isRecording());
         QCOMPARE(finished.size(), size_t(1));
         QCOMPARE(finished[0].samples.size(), size_t(16000));
+        QVERIFY(!finished[0].cutAtLimit);
         QVERIFY(hud->messages().isEmpty());
         // The level source goes quiet once the recording has ended.
         QCOMPARE(hud->level(), 0.0f);
@@ -265,6 +266,7 @@ private Q_SLOTS:
         controller->setSessionLimitForTesting(std::chrono::milliseconds(300));
         press();
         QTRY_COMPARE(finished.size(), size_t(1));
+        QVERIFY(finished[0].cutAtLimit); // what the saved message says
         QVERIFY(!appState->isRecording());
         QCOMPARE(backend->boundWithKey(Qt::Key_Escape), 0);
         release();
@@ -332,6 +334,7 @@ private Q_SLOTS:
         press();
         recorder->interrupt();
         QTRY_COMPARE(finished.size(), size_t(1));
+        QVERIFY(!finished[0].cutAtLimit);
         QVERIFY(!appState->isRecording());
         release();
         QCOMPARE(finished.size(), size_t(1));

@@ -2,6 +2,9 @@
 #include "capture/TestServices.h"
 #include "core/Settings.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +25,16 @@ class DictationE2ETest : public QObject
     Q_OBJECT
 
     QProcess app;
+    QProcess trayWatcher;
+
+    static bool setTrayHost(bool registered)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+            QStringLiteral("org.orvanta.Test"), QStringLiteral("SetHost"));
+        call.setArguments({registered});
+        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+    }
 
     QString netLog;
     QByteArray log;
@@ -100,6 +113,16 @@ private Q_SLOTS:
         QFile::remove(netLog);
         env.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("ORVANTA_CONNECTGUARD"));
         env.insert(QStringLiteral("ORVANTA_NET_LOG"), netLog);
+        // A desktop with a tray: a panel's StatusNotifier watcher with its host.
+        trayWatcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        trayWatcher.start(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                           qEnvironmentVariable("ORVANTA_SOURCE_DIR") +
+                               QStringLiteral("/tests/platform/status_notifier_watcher.py")});
+        QVERIFY(trayWatcher.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     QStringLiteral("org.kde.StatusNotifierWatcher")),
+                                 10000);
         app.setProcessEnvironment(env);
         app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(app.waitForStarted());
@@ -108,12 +131,32 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        if (trayWatcher.state() != QProcess::NotRunning) {
+            trayWatcher.terminate();
+            trayWatcher.waitForFinished(3000);
+        }
         xdotool({QStringLiteral("keyup"), QStringLiteral("s"), QStringLiteral("ctrl"), QStringLiteral("alt")});
         if (app.state() != QProcess::NotRunning) {
             app.terminate();
             if (!app.waitForFinished(5000))
                 app.kill();
         }
+    }
+
+    // The desktop's tray goes (its panel quits): the tray window is shown as an ordinary window,
+    // so the program does not become invisible; the tray comes back, and the icon stands for it.
+    void withoutATrayTheWindowShows()
+    {
+        QVERIFY(visibleWindows().isEmpty());
+        log.clear();
+        QVERIFY(setTrayHost(false));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Aucune zone de notification"), 10000);
+        QList<QRect> windows;
+        QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
+        QCOMPARE(windows.first().width(), 340);
+        QVERIFY(setTrayHost(true));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Zone de notification présente"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
     }
 
     void secondInstanceStepsAside()

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 // The real capsule window under X: never focused, never clicked, sized and placed as drawn.
@@ -123,6 +124,32 @@ private Q_SLOTS:
         QVERIFY(isBar(1, 12));   // oldest: a 3-pixel stub in the middle
         QVERIFY(!isBar(1, 2));
         QVERIFY(!isBar(28 * 5 + 4, 12)); // the gap before the newest bar
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    // The drawn row: the countdown in place of the hint near the limit, the cut in the saved row.
+    void limitIsShownInTheCapsule()
+    {
+        RecordingHUD hud;
+        const QDateTime start = QDateTime::currentDateTime().addMSecs(-112000);
+        hud.showRecording(start, [] { return 0.0f; });
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *panel = qobject_cast<FloatingPanel *>(w);
+        const auto textOf = [panel](const char *name) {
+            auto *item = panel->contentRoot()->findChild<QQuickItem *>(QLatin1String(name));
+            return item ? item->property("text").toString() : QString();
+        };
+        const QRegularExpression counting(QStringLiteral("^[1-8] s left$"));
+        QTRY_VERIFY(counting.match(textOf("recordingHint")).hasMatch());
+        const QString first = textOf("recordingHint");
+        QTRY_VERIFY_WITH_TIMEOUT(textOf("recordingHint") != first, 1500);
+        QVERIFY2(counting.match(textOf("recordingHint")).hasMatch(), qPrintable(textOf("recordingHint")));
+        hud.show(HUDContent::saved(QStringLiteral("Call Anna"), true));
+        QTRY_COMPARE(textOf("savedLabel"), QStringLiteral("Fennik saved, cut at 2 minutes"));
+        QTest::qWait(600); // the width spring settles
+        QVERIFY(capsule(w)->width() <= 480);
         hud.hide();
         QTRY_VERIFY(!w->isVisible());
     }

@@ -259,6 +259,102 @@ private Q_SLOTS:
         model()->tick();
         QCOMPARE(model()->elapsedText(), QStringLiteral("1:05"));
     }
+
+    // From 10 s before the 120 s limit the row counts the seconds left, in step with the elapsed
+    // time (1:50 with 10 left, 1:59 with 1 left).
+    void countdown_data()
+    {
+        QTest::addColumn<int>("elapsedMs");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("countdown");
+        QTest::newRow("early") << 30000 << "0:30"
+                               << "";
+        QTest::newRow("just before") << 109999 << "1:49"
+                                     << "";
+        QTest::newRow("starts") << 110000 << "1:50"
+                                << "10 s left";
+        QTest::newRow("half a second in") << 110500 << "1:50"
+                                          << "10 s left";
+        QTest::newRow("last second") << 119200 << "1:59"
+                                     << "1 s left";
+        QTest::newRow("at the limit") << 120000 << "2:00"
+                                      << "0 s left";
+    }
+    void countdown()
+    {
+        QFETCH(int, elapsedMs);
+        QFETCH(QString, elapsed);
+        QFETCH(QString, countdown);
+        const QDateTime start(QDate(2025, 1, 1), QTime(10, 0));
+        QDateTime now = start.addMSecs(elapsedMs);
+        model()->setClock([&now] { return now; });
+        hud->showRecording(start, [] { return 0.0f; });
+        QCOMPARE(model()->elapsedText(), elapsed);
+        QCOMPARE(model()->countdownText(), countdown);
+        QCOMPARE(model()->secondsLeft().has_value(), !countdown.isEmpty());
+    }
+
+    // Ticking through the end: one change per second, the screen reader told once as it starts.
+    void countdownTicksAndIsAnnouncedOnce()
+    {
+        const QDateTime start(QDate(2025, 1, 1), QTime(10, 0));
+        QDateTime now = start.addSecs(105);
+        model()->setClock([&now] { return now; });
+        hud->showRecording(start, [] { return 0.0f; });
+        QCOMPARE(model()->spokenText(), QStringLiteral("Recording"));
+        QSignalSpy spoken(model(), &HUDModel::spokenTextChanged);
+        QStringList seen;
+        for (int ms = 105000; ms < 120000; ms += 250) {
+            now = start.addMSecs(ms);
+            model()->tick();
+            if (!model()->countdownText().isEmpty() && (seen.isEmpty() || seen.last() != model()->countdownText()))
+                seen << model()->countdownText();
+        }
+        QCOMPARE(seen.size(), 10);
+        QCOMPARE(seen.first(), QStringLiteral("10 s left"));
+        QCOMPARE(seen.last(), QStringLiteral("1 s left"));
+        QCOMPARE(spoken.count(), 1);
+        QCOMPARE(model()->spokenText(), QStringLiteral("Recording, 10 seconds left"));
+        // The next content ends the countdown.
+        hud->show(HUDContent::progress(QStringLiteral("Transcribing…")));
+        QCOMPARE(model()->countdownText(), QString());
+        QCOMPARE(model()->spokenText(), QStringLiteral("Transcribing…"));
+        QCOMPARE(spoken.count(), 2);
+    }
+
+    void savedSaysWhenTheNoteWasCut_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("released in time") << false << "Fennik saved";
+        QTest::newRow("cut at the limit") << true << "Fennik saved, cut at 2 minutes";
+    }
+    void savedSaysWhenTheNoteWasCut()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QString, label);
+        hud->show(HUDContent::saved(QStringLiteral("Call Anna"), cut));
+        QCOMPARE(model()->savedText(), label);
+        QCOMPARE(model()->spokenText(), label + QStringLiteral(": \u201cCall Anna\u201d"));
+        // The same title cut or not is another content: the row changes.
+        QSignalSpy contents(model(), &HUDModel::contentChanged);
+        hud->show(HUDContent::saved(QStringLiteral("Call Anna"), !cut));
+        QCOMPARE(contents.count(), 1);
+        QVERIFY(model()->savedText() != label);
+    }
+
+    void spokenTextFollowsTheRow()
+    {
+        QSignalSpy spoken(model(), &HUDModel::spokenTextChanged);
+        hud->show(HUDContent::message(QStringLiteral("xmark.circle"), QStringLiteral("Dictation canceled")));
+        QCOMPARE(model()->spokenText(), QStringLiteral("Dictation canceled"));
+        hud->showRecording(QDateTime::currentDateTime(), [] { return 0.0f; });
+        QCOMPARE(model()->spokenText(), QStringLiteral("Recording"));
+        QCOMPARE(spoken.count(), 2);
+        // The elapsed time moving does not make the reader speak again.
+        model()->tick();
+        QCOMPARE(spoken.count(), 2);
+    }
 };
 
 QTEST_MAIN(RecordingHUDTest)

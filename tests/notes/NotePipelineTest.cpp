@@ -106,6 +106,28 @@ private Q_SLOTS:
         QCOMPARE(m_state->pendingJobs(), 0);
     }
 
+    // A recording the length limit ended: the saved message says it was cut; one the user ended
+    // does not.
+    void cutAtTheLimitReachesTheSavedMessage_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("released") << false;
+        QTest::newRow("cut at the limit") << true;
+    }
+    void cutAtTheLimitReachesTheSavedMessage()
+    {
+        QFETCH(bool, cut);
+        m_transcriber->script = {said(QStringLiteral("a long thought about the garden"))};
+        QSignalSpy finished(m_pipeline, &NotePipeline::jobFinished);
+        RecordedAudio audio = audioOf(2);
+        audio.cutAtLimit = cut;
+        m_pipeline->enqueue(std::move(audio));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(4).toBool(), cut);
+        QCOMPARE(m_hud.shown.last().content.kind, HUDContent::Kind::Saved);
+        QCOMPARE(m_hud.shown.last().content.cutAtLimit, cut);
+    }
+
     void oneRecordingWithFormatting()
     {
         m_transcriber->script = {said(QStringLiteral("buy milk and eggs on the way home tonight"))};

@@ -413,6 +413,92 @@ private Q_SLOTS:
         QVERIFY(model->data(model->index(0), role).toString().contains(QLatin1String("6")));
     }
 
+    // The list follows its finest unit: a note seconds old is looked at again within a second,
+    // so neither "8 sec. ago" 75 s later nor "38 sec. ago" for a 92 s old note can stay up.
+    void relativeTimesFollowTheClock_data()
+    {
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<int>("advanceMs");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("seconds tick") << 8300 << 1000 << "8 sec. ago"
+                                      << "9 sec. ago";
+        QTest::newRow("seconds become a minute") << 8300 << 75000 << "8 sec. ago"
+                                                 << "1 min. ago";
+        QTest::newRow("92 s old") << 38000 << 54000 << "38 sec. ago"
+                                  << "1 min. ago";
+        QTest::newRow("minutes") << 150000 << 30000 << "2 min. ago"
+                                 << "3 min. ago";
+    }
+    void relativeTimesFollowTheClock()
+    {
+        QFETCH(int, ageMs);
+        QFETCH(int, advanceMs);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        RetrievalNote n = FakeNoteSource::note(0, "A", "a");
+        QDateTime now = n.createdAt.addMSecs(ageMs);
+        fill({n});
+        model->setClock([&now] { return now; });
+        model->prepareForOpen();
+        const auto text = [this] {
+            return model->data(model->index(0), RetrievalModel::RelativeTimeRole)
+                .toString()
+                .replace(QChar(0x202F), u' ')
+                .replace(QChar(0xA0), u' ');
+        };
+        QCOMPARE(text(), before);
+        // Each refresh lands after a change and never skips past the next one.
+        const QDateTime target = now.addMSecs(advanceMs);
+        QString last = text();
+        int refreshes = 0;
+        while (now < target) {
+            const auto wait = model->untilRelativeTimesChange();
+            QVERIFY(wait.count() > 0 && wait.count() <= 60050);
+            now = std::min(target, now.addMSecs(wait.count()));
+            model->refreshRelativeTimes();
+            const QString shown = text();
+            QVERIFY2(
+                now == target || shown != last,
+                qPrintable(QStringLiteral("woke at %1 ms for nothing: %2").arg(n.createdAt.msecsTo(now)).arg(shown)));
+            last = shown;
+            ++refreshes;
+        }
+        QCOMPARE(text(), after);
+        QVERIFY(refreshes >= 1);
+    }
+
+    void untilRelativeChange_data()
+    {
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("8.3 s: the rest of the second") << 8300 << 750;
+        QTest::newRow("59.9 s: the minute") << 59900 << 150;
+        QTest::newRow("92 s: the next whole minute of age") << 92000 << 28050;
+        QTest::newRow("2 h: a minute at most") << 7200000 << 60000;
+        QTest::newRow("2.5 s ahead (clock set back)") << -2500 << 550;
+    }
+    void untilRelativeChange()
+    {
+        QFETCH(int, ageMs);
+        QFETCH(int, expected);
+        const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+        QCOMPARE(TimeFormat::untilRelativeChange(now.addMSecs(-ageMs), now).count(), expected);
+    }
+
+    // A list of notes also wakes at the start of each minute, whatever its rows.
+    void untilRelativeChangeOfAList()
+    {
+        const QDateTime now(QDate(2025, 3, 1), QTime(12, 0, 40));
+        RetrievalNote old = FakeNoteSource::note(0, "old", "o");
+        old.createdAt = now.addSecs(-3 * 3600 - 10);
+        RetrievalNote fresh = old;
+        fresh.createdAt = now.addMSecs(-4200);
+        QCOMPARE(TimeFormat::untilRelativeChange(QList<RetrievalNote>{old}, now).count(), 20050);
+        QCOMPARE(TimeFormat::untilRelativeChange(QList<RetrievalNote>{old, fresh}, now).count(), 850);
+        QCOMPARE(TimeFormat::untilRelativeChange(QList<RetrievalNote>{}, now).count(), 20050);
+    }
+
     void relativeTimeUnits_data()
     {
         QTest::addColumn<qint64>("secondsAgo");

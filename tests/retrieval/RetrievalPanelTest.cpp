@@ -322,6 +322,30 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("buy milk and bread"));
     }
 
+    // On the real clock: a row that counts seconds moves on while the panel stays open.
+    void openPanelKeepsSecondsCurrent()
+    {
+        RetrievalNote fresh = FakeNoteSource::note(0, QStringLiteral("Fresh"), QStringLiteral("just said"));
+        fresh.createdAt = QDateTime::currentDateTime().addMSecs(-1500);
+        source->pending = {fresh};
+        open();
+        const auto shownTime = [this]() -> QString {
+            QList<QQuickItem *> items{controller->panel()->contentRoot()};
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeLast();
+                items.append(item->childItems());
+                const QString text = item->property("text").toString();
+                if (item->isVisible() && text.endsWith(QLatin1String("ago")))
+                    return text;
+            }
+            return {};
+        };
+        QTRY_VERIFY(!shownTime().isEmpty());
+        const QString first = shownTime();
+        QVERIFY2(first.startsWith(u'1') || first.startsWith(u'2'), qPrintable(first));
+        QTRY_VERIFY_WITH_TIMEOUT(shownTime() != first, 2500);
+    }
+
     void focusLossCloses()
     {
         threeNotes();

@@ -265,6 +265,49 @@ private Q_SLOTS:
         QVERIFY(!find("captureText")->isVisible());
     }
 
+    // A desktop without tray icons: an ordinary window that stays open when another takes the
+    // keyboard and says how to get the tray; once a tray appears, the drop-down again.
+    void withoutTrayTheWindowStays()
+    {
+        if (!onX())
+            QSKIP("needs the X server and window manager of scripts/test");
+        QSignalSpy changed(tray.get(), &TrayController::trayMissingChanged);
+        tray->setTrayMissing(true);
+        tray->setTrayMissing(true);
+        QCOMPARE(changed.count(), 1);
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QCOMPARE(tray->window()->type(), Qt::Window);
+        QVERIFY(!(tray->window()->flags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)));
+        QVERIFY(find("trayMissingNote")->isVisible());
+        QVERIFY(find("trayMissingText")->property("text").toString().contains(QLatin1String("AppIndicator")));
+        QVERIFY(tray->window()->color().alpha() == 255);
+
+        QWindow other;
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(activateForTest(&other));
+        QTest::qWait(300);
+        QVERIFY(tray->isVisible());
+        // Shown again (a second launch), it stays where it was.
+        const QPoint where = tray->window()->position();
+        tray->hide();
+        tray->show();
+        QCOMPARE(tray->window()->position(), where);
+
+        // The tray is back: the icon stands for the window again.
+        tray->setTrayMissing(false);
+        QVERIFY(!tray->isVisible());
+        QCOMPARE(tray->window()->type(), Qt::Tool);
+        QVERIFY(tray->window()->flags() & Qt::FramelessWindowHint);
+        QCOMPARE(tray->window()->color().alpha(), 0);
+        tray->show();
+        QVERIFY(activateForTest(tray->window()));
+        QVERIFY(!find("trayMissingNote")->isVisible());
+        QVERIFY(activateForTest(&other));
+        QTRY_VERIFY(!tray->isVisible()); // a click elsewhere closes the drop-down
+    }
+
     void clickOnRowCopies()
     {
         if (!onX())

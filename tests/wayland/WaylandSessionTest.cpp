@@ -65,6 +65,7 @@ class WaylandSessionTest : public QObject
     Q_OBJECT
 
     QProcess app;
+    QProcess trayWatcher;
     QByteArray log;
     std::unique_ptr<TypingWindow> typing;
     bool haveModel = false;
@@ -123,6 +124,20 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("fr"));
         Settings::setValue(SettingsKey::formattingEnabled, false);
 
+        // A Plasma desktop has its panel's tray (this session runs no panel): its StatusNotifier
+        // watcher and host, so that the program starts into the tray, as there.
+        trayWatcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        trayWatcher.start(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                           qEnvironmentVariable("ORVANTA_SOURCE_DIR") +
+                               QStringLiteral("/tests/platform/status_notifier_watcher.py")});
+        QVERIFY(trayWatcher.waitForStarted());
+        QProcess waitForTray;
+        waitForTray.start(QStringLiteral("gdbus"),
+                          {QStringLiteral("wait"), QStringLiteral("--session"), QStringLiteral("--timeout"),
+                           QStringLiteral("15"), QStringLiteral("org.kde.StatusNotifierWatcher")});
+        QVERIFY(waitForTray.waitForFinished(20000) && waitForTray.exitCode() == 0);
+
         // As a user starts it: no platform chosen, no shortcut backend forced.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -146,6 +161,10 @@ private Q_SLOTS:
             app.terminate();
             if (!app.waitForFinished(10000))
                 app.kill();
+        }
+        if (trayWatcher.state() != QProcess::NotRunning) {
+            trayWatcher.terminate();
+            trayWatcher.waitForFinished(3000);
         }
     }
 

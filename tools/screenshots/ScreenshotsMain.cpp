@@ -2,7 +2,7 @@
 // scheme (<output-folder>/<lang>/) and the dark one (<output-folder>/<lang>/dark/), for review:
 //   orvanta-screenshots <output-folder> [--only panel,tray,...] [languages]
 // --only keeps the pictures whose names start with one of the given prefixes. Run it with
-// QT_SCALE_FACTOR=2 for the high-density pictures. Needs an X server (Xvfb is enough; a window
+// QT_SCALE_FACTOR=2 (or 1.5) for the high-density pictures. Needs an X server (Xvfb is enough; a window
 // manager lets the panels take the keyboard).
 #include "ScreenshotGuide.h"
 #include "ScreenshotNotes.h"
@@ -142,6 +142,13 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     });
     wait(1400);
     failures += !save(grabHud(), dir, QStringLiteral("hud-recording"));
+    // The last seconds before the limit: the row counts them down.
+    hud.showRecording(QDateTime::currentDateTime().addMSecs(-112400), [&frame] {
+        ++frame;
+        return float(0.1 + 0.5 * std::abs(std::sin(frame * 0.19)));
+    });
+    wait(1000);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-countdown"));
     hud.show(HUDContent::progress(
         QCoreApplication::translate("Screenshots", lang == QLatin1String("fr") ? "Transcription…" : "Transcribing…")));
     wait(700);
@@ -149,6 +156,9 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     hud.show(HUDContent::saved(ScreenshotNotes::samples(lang).at(1).title));
     wait(700);
     failures += !save(grabHud(), dir, QStringLiteral("hud-saved"));
+    hud.show(HUDContent::saved(ScreenshotNotes::samples(lang).at(0).title, true));
+    wait(700);
+    failures += !save(grabHud(), dir, QStringLiteral("hud-saved-cut"));
     hud.show(HUDContent::message(
         QStringLiteral("doc.on.clipboard"),
         QCoreApplication::translate("RetrievalPanelController", "Copied. The fennik stays in your list")));
@@ -201,6 +211,14 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
     tray.setModelState(ModelState::Kind::Ready);
     wait(400);
     failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-empty"));
+    tray.hide();
+    // A desktop without tray icons: the same window, ordinary and staying open, says so.
+    notes.notes = ScreenshotNotes::samples(lang);
+    notes.changed();
+    tray.setTrayMissing(true);
+    tray.show();
+    wait(700);
+    failures += !save(onBackdrop(tray.window()->grabWindow(), 40, true, 14), dir, QStringLiteral("tray-no-tray"));
     tray.hide();
 
     // The first-run guide and the settings window

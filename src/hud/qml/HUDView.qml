@@ -10,6 +10,9 @@ Item {
     required property HUDModel hud
     width: 480
     height: 80
+    // Announced by screen readers as it changes: "Recording", "Transcribing…", "Fennik saved: …".
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: hud.spokenText
 
     readonly property int kind: hud.kind // 0 recording, 1 progress, 2 saved, 3 message
     readonly property real maxRowWidth: width - 32
@@ -125,11 +128,16 @@ Item {
                 TextMetrics { id: metrics; font.pixelSize: Theme.fontSize(13); font.weight: Font.Medium; text: "00:00" }
             }
             Text {
+                objectName: "recordingHint"
                 anchors.verticalCenter: parent.verticalCenter
-                // A recording started by a command says how to stop it instead.
-                text: root.hud.text.length > 0 ? root.hud.text : qsTr("esc to cancel")
-                font.pixelSize: Theme.fontSize(11)
-                color: Theme.secondaryText
+                // The last seconds before the limit are counted down; otherwise a recording
+                // started by a command says how to stop it instead of Escape.
+                readonly property bool counting: root.hud.countdownText.length > 0
+                text: counting ? root.hud.countdownText
+                               : root.hud.text.length > 0 ? root.hud.text : qsTr("esc to cancel")
+                font.pixelSize: Theme.fontSize(counting ? 13 : 11)
+                font.weight: counting ? Font.DemiBold : Font.Normal
+                color: counting ? Theme.red : Theme.secondaryText
             }
         }
     }
@@ -189,8 +197,9 @@ Item {
             }
             Text {
                 id: savedLabel
+                objectName: "savedLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Fennik saved")
+                text: root.hud.savedText
                 font.pixelSize: Theme.fontSize(13)
                 font.weight: Font.Medium
                 color: Theme.primaryText

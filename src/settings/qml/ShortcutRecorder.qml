@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Orvanta.Settings
 
 // Records a key combination for a named global shortcut (the model stores it through the

@@ -47,6 +47,10 @@
         <translation>Das Diktat braucht ein Sprachmodell. Laden Sie eines herunter oder verwenden Sie eine Modelldatei, die Sie schon haben.</translation>
     </message>
     <message>
+        <source>This desktop shows no tray icons, so Orvanta stays in this window. On GNOME, the AppIndicator extension adds the tray. Closed, the window comes back when you start Orvanta again.</source>
+        <translation>Dieser Desktop zeigt keine Symbole im Infobereich, daher bleibt Orvanta in diesem Fenster. Unter GNOME fügt die Erweiterung AppIndicator den Infobereich hinzu. Geschlossen kommt das Fenster zurück, wenn Sie Orvanta erneut starten.</translation>
+    </message>
+    <message>
         <source>Version %1 is available</source>
         <translation>Version %1 ist verfügbar</translation>
     </message>

@@ -47,6 +47,10 @@
         <translation>El dictado necesita un modelo de voz. Descarga uno o usa un archivo de modelo que ya tengas.</translation>
     </message>
     <message>
+        <source>This desktop shows no tray icons, so Orvanta stays in this window. On GNOME, the AppIndicator extension adds the tray. Closed, the window comes back when you start Orvanta again.</source>
+        <translation>Este escritorio no muestra iconos en la bandeja, así que Orvanta se queda en esta ventana. En GNOME, la extensión AppIndicator añade la bandeja. Si la cierras, la ventana vuelve al abrir Orvanta de nuevo.</translation>
+    </message>
+    <message>
         <source>Version %1 is available</source>
         <translation>La versión %1 está disponible</translation>
     </message>

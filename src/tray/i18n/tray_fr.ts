@@ -47,6 +47,10 @@
         <translation>La dictée a besoin d’un modèle vocal. Téléchargez-en un, ou utilisez un fichier de modèle que vous avez déjà.</translation>
     </message>
     <message>
+        <source>This desktop shows no tray icons, so Orvanta stays in this window. On GNOME, the AppIndicator extension adds the tray. Closed, the window comes back when you start Orvanta again.</source>
+        <translation>Ce bureau n’affiche pas d’icônes de notification : Orvanta reste dans cette fenêtre. Sous GNOME, l’extension AppIndicator ajoute la zone de notification. Fermée, la fenêtre revient quand vous relancez Orvanta.</translation>
+    </message>
+    <message>
         <source>Version %1 is available</source>
         <translation>La version %1 est disponible</translation>
     </message>

@@ -73,6 +73,26 @@ Item {
             }
         }
 
+        // No tray on this desktop: the window stands in for the icon, and says how to get one.
+        RowLayout {
+            objectName: "trayMissingNote"
+            visible: root.tray.trayMissing
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            spacing: 8
+            SymbolIcon { name: "info.circle"; color: Theme.secondaryText; size: 15; Layout.alignment: Qt.AlignTop }
+            Text {
+                objectName: "trayMissingText"
+                Layout.fillWidth: true
+                text: qsTr("This desktop shows no tray icons, so Orvanta stays in this window. On GNOME, the AppIndicator extension adds the tray. Closed, the window comes back when you start Orvanta again.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontSize(12)
+                color: Theme.secondaryText
+            }
+        }
+
         // Update banner: nothing at all when no update waits.
         RowLayout {
             objectName: "updateBanner"
