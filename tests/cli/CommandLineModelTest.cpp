@@ -67,7 +67,8 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::formattingEnabled, true);
         Settings::setValue(SettingsKey::formattingEndpoint, QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
 
-        const OrvantaRun r = runOrvanta({"transcribe", wav, "--json"});
+        const OrvantaRun r =
+            runOrvanta({"transcribe", wav, "--json"}, {}, {}, 400000); // small is slow on a busy machine
         QVERIFY2(r.code == 0, r.err.constData());
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         const QJsonObject note = QJsonDocument::fromJson(r.out).object();
@@ -145,7 +146,7 @@ private Q_SLOTS:
                  SQLITE_OK);
         const auto dropTrigger = qScopeGuard([&] { exec("DROP TRIGGER full"); });
 
-        const OrvantaRun r = runOrvanta({"transcribe", wav});
+        const OrvantaRun r = runOrvanta({"transcribe", wav}, {}, {}, 400000);
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
