@@ -458,8 +458,8 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <translation>Die Notiz konnte nicht zurückgelesen werden.</translation>
     </message>
     <message>
-        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
-        <translation>Transkribiert eine WAV-, FLAC- oder Ogg-Datei (ihre ersten 120 s) in eine Notiz und gibt sie aus. Eine Datei, deren Name mit „-“ beginnt, kommt nach „--“.</translation>
+        <source>Transcribes a WAV, FLAC, Ogg or MP3 file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transkribiert eine WAV-, FLAC-, Ogg- oder MP3-Datei (ihre ersten 120 s) in eine Notiz und gibt sie aus. Eine Datei, deren Name mit „-“ beginnt, kommt nach „--“.</translation>
     </message>
     <message>
         <source>print the note as JSON</source>

@@ -458,8 +458,8 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <translation>No se ha podido volver a leer la nota.</translation>
     </message>
     <message>
-        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
-        <translation>Transcribe un archivo WAV, FLAC u Ogg (sus primeros 120 s) en una nota y la imprime. Un archivo cuyo nombre empieza por «-» va después de «--».</translation>
+        <source>Transcribes a WAV, FLAC, Ogg or MP3 file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transcribe un archivo WAV, FLAC, Ogg o MP3 (sus primeros 120 s) en una nota y la imprime. Un archivo cuyo nombre empieza por «-» va después de «--».</translation>
     </message>
     <message>
         <source>print the note as JSON</source>

@@ -458,8 +458,8 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <translation>La note n&apos;a pas pu être relue.</translation>
     </message>
     <message>
-        <source>Transcribes a WAV, FLAC or Ogg file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
-        <translation>Transcrit un fichier WAV, FLAC ou Ogg (ses 120 premières secondes) en une note et l&apos;écrit. Un fichier dont le nom commence par « - » vient après « -- ».</translation>
+        <source>Transcribes a WAV, FLAC, Ogg or MP3 file (its first 120 s) into a note and prints it. A file whose name starts with &apos;-&apos; comes after &apos;--&apos;.</source>
+        <translation>Transcrit un fichier WAV, FLAC, Ogg ou MP3 (ses 120 premières secondes) en une note et l&apos;écrit. Un fichier dont le nom commence par « - » vient après « -- ».</translation>
     </message>
     <message>
         <source>print the note as JSON</source>
