@@ -199,7 +199,7 @@ def test_tray():
         check([o for o in s.objects() if o.name == 'Dictate in'], 'tray: the language lock is named')
         check(s.named(pyatspi.ROLE_LABEL, 'Hold Ctrl+Alt+S anywhere to capture a fennik'),
               'tray: the capture hint is read without its markup')
-        check(s.named(pyatspi.ROLE_LABEL, 'Ready · offline'), 'tray: the status is read')
+        check(s.named(pyatspi.ROLE_LABEL, 'Ready · works offline'), 'tray: the status is read')
     finally:
         s.close()
 
