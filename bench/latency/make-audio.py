@@ -3,7 +3,7 @@
 31 and 120 s in en, fr, de, es, and silence, as 16 kHz mono 16-bit WAV, with a manifest holding
 each clip's reference text. Cached: clips already made with the same recipe are kept.
 
-    make-audio.py [--out DIR]      (default ~/.cache/orvanta/bench-audio)
+    make-audio.py [--out DIR]      (default $ORVANTA_CACHE/bench-audio, ~/.cache/orvanta/bench-audio)
 """
 import argparse
 import hashlib
@@ -79,7 +79,8 @@ def make_clip(lang, target, out):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=os.path.expanduser("~/.cache/orvanta/bench-audio"))
+    cache = os.environ.get("ORVANTA_CACHE", os.path.expanduser("~/.cache/orvanta"))
+    ap.add_argument("--out", default=os.path.join(cache, "bench-audio"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     manifest_path = os.path.join(args.out, "manifest.json")

@@ -202,6 +202,7 @@ bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
         return false;
     if (aborted())
         return false;
+    ++m_passes;
 #ifdef ORVANTA_WHISPER_ABORTABLE_ENCODER
     const auto stop = [](void *self) { return static_cast<const OnePassDecoder *>(self)->aborted(); };
     if (whisper_encode_with_state_abortable(m_ctx, m_active, 0, m_threads, stop, this) != 0)

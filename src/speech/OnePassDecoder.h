@@ -94,6 +94,8 @@ public:
     bool encodeOnce(const std::vector<float> &samples);
     bool encoded() const { return m_encoded; }
     int audioCtx() const { return m_audioCtx; }
+    // Encoder passes started since construction.
+    int passes() const { return m_passes; }
 
     // The logits of the step after the start-of-transcript token (the language position),
     // computed once per encode.
@@ -135,6 +137,7 @@ private:
     int m_audioCtx = 0;
     std::vector<float> m_sotLogits;
     int m_samples = 0; // of the encoded recording
+    int m_passes = 0;
     size_t m_encodedSize = 0;
     size_t m_encodedHash = 0;
 };

@@ -165,7 +165,8 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
             clock.start();
         }
 
-        auto loaded = co_await m_engine.load(QDir(folder).filePath(model.fileName()), g);
+        auto loaded = co_await m_engine.load(QDir(folder).filePath(model.fileName()), g,
+                                             speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
         if (!self)
             co_return;
         if (!loaded) {
