@@ -13,6 +13,7 @@ OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, Not
     , m_testStartedAt(QDateTime::currentDateTimeUtc())
     , m_microphoneAccess(services->microphoneAccess())
     , m_launchAtLogin(services->launchAtLoginEnabled())
+    , m_recommendation(ModelRecommendation::here())
 {
     // Access granted in the system's settings shows within a minute.
     m_accessTimer.setInterval(std::chrono::minutes(1));

@@ -3,6 +3,7 @@
 #include "settings/SettingsServices.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
+#include "speech/ModelRecommendation.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -31,6 +32,10 @@ class OnboardingModel : public QObject
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
     Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
+    // The model this machine runs a dictation with at push-to-talk speed, and why (constant: the
+    // machine does not change while the guide is open).
+    Q_PROPERTY(QString recommendedModel READ recommendedModel CONSTANT FINAL)
+    Q_PROPERTY(QString recommendationReason READ recommendationReason CONSTANT FINAL)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
     Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged FINAL)
     Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged FINAL)
@@ -81,6 +86,8 @@ public:
     // Stores the choice; starts it only when a preparation already exists.
     void setSelectedModel(const QString &rawValue);
     bool selectedModelInstalled() const;
+    QString recommendedModel() const { return m_recommendation.model.rawValue(); }
+    QString recommendationReason() const { return m_recommendation.reason; }
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }
@@ -119,4 +126,5 @@ private:
     QString m_tryItTitle;
     QString m_tryItText;
     bool m_launchAtLogin = false;
+    ModelRecommendation m_recommendation;
 };

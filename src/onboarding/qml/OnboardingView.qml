@@ -256,8 +256,8 @@ Window {
             }
             Repeater {
                 model: [
-                    { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB"), badge: qsTr("Recommended") },
-                    { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB"), badge: "" }
+                    { value: "openai_whisper-large-v3-v20240930_turbo_632MB", title: qsTr("Large v3 Turbo"), detail: qsTr("Best accuracy · 630 MB") },
+                    { value: "openai_whisper-small_216MB", title: qsTr("Small"), detail: qsTr("Lighter and faster · 220 MB") }
                 ]
                 delegate: RadioButton {
                     id: card
@@ -293,8 +293,8 @@ Window {
                             RowLayout {
                                 Label { text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
-                                    visible: card.modelData.badge.length > 0
-                                    text: card.modelData.badge
+                                    visible: window.guide.recommendedModel === card.modelData.value
+                                    text: qsTr("Recommended")
                                     font.pixelSize: Theme.fontSize(10); font.weight: Font.DemiBold
                                     color: Theme.accent
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
@@ -305,6 +305,14 @@ Window {
                         }
                     }
                 }
+            }
+            Label {
+                objectName: "recommendationReason"
+                text: window.guide.recommendationReason
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.fontSize(12)
+                color: palette.placeholderText
+                Layout.fillWidth: true
             }
             ModelStatusSlot {
                 Layout.maximumWidth: 380
