@@ -105,6 +105,15 @@ def texts():
             ("028", " ".join(LONG["en"][3:8]))]
 
 
+def ensure_tools(py):
+    if not os.path.exists(py):
+        subprocess.run([sys.executable, "-m", "venv", os.path.dirname(os.path.dirname(py))], check=True)
+    if subprocess.run([py, "-c", "import piper, soundfile"], capture_output=True).returncode != 0:
+        log("installing piper-tts and soundfile")
+        subprocess.run([py, "-m", "pip", "install", "--quiet", "--disable-pip-version-check", "piper-tts==1.8.0",
+                        "soundfile==0.14.0"], check=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=os.path.join(CACHE, "bench-accuracy"))
@@ -112,6 +121,7 @@ def main():
                     help="a Python with piper-tts")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    ensure_tools(args.python)
 
     subprocess.run([sys.executable, os.path.join(HERE, "make-audio.py")], check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(CACHE, "bench-audio", "manifest.json")) as f:
@@ -148,9 +158,10 @@ def main():
     clips.append({"id": "jfk", "lang": "en", "target": 11, "seconds": round(duration(jfk), 3), "path": jfk,
                   "reference": JFK_TEXT, "source": "recorded speech"})
 
-    with open(os.path.join(args.out, "manifest.json.tmp"), "w") as f:
+    tmp = os.path.join(args.out, "manifest.json.%d" % os.getpid())
+    with open(tmp, "w") as f:
         json.dump({"recipe": RECIPE, "clips": clips}, f, ensure_ascii=False, indent=1)
-    os.replace(os.path.join(args.out, "manifest.json.tmp"), os.path.join(args.out, "manifest.json"))
+    os.replace(tmp, os.path.join(args.out, "manifest.json"))
     log("%d speech clips in %s" % (len(clips), args.out))
 
 

@@ -112,9 +112,9 @@ def main():
             subprocess.run(cmd, check=True)
         clips.append({"id": name, "lang": None, "target": 5, "seconds": duration(path), "path": path,
                       "reference": "", "key": RECIPE})
-    with open(manifest_path + ".tmp", "w") as f:
+    with open(manifest_path + ".%d" % os.getpid(), "w") as f:
         json.dump({"recipe": RECIPE, "clips": clips}, f, ensure_ascii=False, indent=1)
-    os.replace(manifest_path + ".tmp", manifest_path)
+    os.replace(manifest_path + ".%d" % os.getpid(), manifest_path)
     print("make-audio: %d clips in %s" % (len(clips), args.out))
 
 

@@ -37,8 +37,10 @@ public:
         int floor = 0;
         int margin = -1;
     };
-    // The measured choice for a loaded model; large-v3 models (128 mel bands) keep the full window.
+    // The measured choice for a loaded model, told apart by its encoder's shape; a model not
+    // measured keeps the full window.
     static Window windowFor(whisper_context *ctx);
+    static Window windowFor(int mels, int encoderLayers, int encoderState);
     static int fittedAudioCtx(int sampleCount, Window w);
 
     struct Options
