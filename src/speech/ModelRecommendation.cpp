@@ -10,12 +10,13 @@ ModelRecommendation ModelRecommendation::forMachine(const QString &gpu)
         return {WhisperModel(WhisperModel::Case::largeV3Turbo),
                 QCoreApplication::translate("ModelRecommendation",
                                             "Recommended here: this computer has a graphics processor (%1), which "
-                                            "runs the most accurate model at dictation speed.")
+                                            "the most accurate model needs to keep up with dictation.")
                     .arg(gpu)};
     return {WhisperModel(WhisperModel::Case::small),
             QCoreApplication::translate("ModelRecommendation",
-                                        "Recommended here: without a graphics processor, Small turns a 5-second "
-                                        "dictation into text in about a second; Large v3 Turbo would take ten.")};
+                                        "Recommended here: without a graphics processor, Small gives the text of "
+                                        "a short dictation in about a second; Large v3 Turbo takes over ten times "
+                                        "as long.")};
 }
 
 ModelRecommendation ModelRecommendation::here()

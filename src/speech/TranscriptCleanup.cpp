@@ -1,10 +1,10 @@
 #include "speech/TranscriptCleanup.h"
 
+#include <string>
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <string>
 #include <vector>
 
 namespace {

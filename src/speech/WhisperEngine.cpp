@@ -248,10 +248,7 @@ public:
     }
 
     int installedGeneration() const { return m_installedGeneration; }
-    int encoderPasses() const
-    {
-        return m_retiredPasses + m_directPasses + (m_onePass ? m_onePass->passes() : 0);
-    }
+    int encoderPasses() const { return m_retiredPasses + m_directPasses + (m_onePass ? m_onePass->passes() : 0); }
 
 private:
     // The windows that voice-activity detection gives these samples (none: nothing said), or an
@@ -319,8 +316,8 @@ public:
         if (result || m_gpu.isEmpty() || aborted() || result.error().kind() != TranscriptionError::Kind::Engine ||
             WhisperEngine::checkSamples(samples))
             return result;
-        qCWarning(lcTranscription).noquote() << "Échec sur le processeur graphique (" + m_gpu +
-                                                    "), calcul sur le processeur désormais";
+        qCWarning(lcTranscription).noquote()
+            << "Échec sur le processeur graphique (" + m_gpu + "), calcul sur le processeur désormais";
         whisper_context *ctx = nullptr;
         whisper_state *state = nullptr;
         if (!open(m_path, false, ctx, state))
@@ -732,8 +729,7 @@ template<typename T, typename F> QFuture<T> WhisperEngine::run(F work)
     return future;
 }
 
-QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFile, int generation,
-                                                                SpeechDevice device)
+QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFile, int generation, SpeechDevice device)
 {
     return run<Expected<bool, TranscriptionError>>(
         [w = m_worker, modelFile, generation, device] { return w->load(modelFile, generation, device); });
@@ -742,19 +738,17 @@ QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFil
 QFuture<Expected<LanguageDetection, TranscriptionError>> WhisperEngine::detectLanguage(std::vector<float> samples,
                                                                                        QStringList codes)
 {
-    return run<Expected<LanguageDetection, TranscriptionError>>(
-        [w = m_worker, samples = std::move(samples), codes] {
-            return w->withCpuFallback<LanguageDetection>(samples, [&] { return w->detect(samples, codes); });
-        });
+    return run<Expected<LanguageDetection, TranscriptionError>>([w = m_worker, samples = std::move(samples), codes] {
+        return w->withCpuFallback<LanguageDetection>(samples, [&] { return w->detect(samples, codes); });
+    });
 }
 
 QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples,
                                                                                QString language)
 {
-    return run<Expected<RawTranscript, TranscriptionError>>(
-        [w = m_worker, samples = std::move(samples), language] {
-            return w->withCpuFallback<RawTranscript>(samples, [&] { return w->transcribe(samples, language); });
-        });
+    return run<Expected<RawTranscript, TranscriptionError>>([w = m_worker, samples = std::move(samples), language] {
+        return w->withCpuFallback<RawTranscript>(samples, [&] { return w->transcribe(samples, language); });
+    });
 }
 
 QFuture<int> WhisperEngine::installedGeneration()

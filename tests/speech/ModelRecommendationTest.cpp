@@ -1,5 +1,6 @@
-#include "speech/EngineKernels.h"
 #include "speech/ModelRecommendation.h"
+
+#include "speech/EngineKernels.h"
 
 #include <QTest>
 
@@ -15,8 +16,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gpu");
         QTest::addColumn<WhisperModel>("model");
         QTest::newRow("no GPU: small") << QString() << WhisperModel(WhisperModel::Case::small);
-        QTest::newRow("a GPU: large v3 turbo") << QStringLiteral("AMD Radeon RX 6600")
-                                               << WhisperModel(WhisperModel::Case::largeV3Turbo);
+        QTest::newRow("a GPU: large v3 turbo")
+            << QStringLiteral("AMD Radeon RX 6600") << WhisperModel(WhisperModel::Case::largeV3Turbo);
     }
     void forMachine()
     {

@@ -191,10 +191,10 @@ private Q_SLOTS:
             QTest::addRow("%s, detected", c.name) << e << LanguageChoice::detect({"en", "fr"}) << false;
             QTest::addRow("%s, fixed", c.name) << e << LanguageChoice::fixed("en") << false;
         }
-        QTest::newRow("fan, detected, live") << QString::fromLatin1(noiseClips[0].synth)
-                                             << LanguageChoice::detect({"en", "fr"}) << true;
-        QTest::newRow("breathing, fixed, live") << QString::fromLatin1(noiseClips[4].synth)
-                                                << LanguageChoice::fixed("fr") << true;
+        QTest::newRow("fan, detected, live")
+            << QString::fromLatin1(noiseClips[0].synth) << LanguageChoice::detect({"en", "fr"}) << true;
+        QTest::newRow("breathing, fixed, live")
+            << QString::fromLatin1(noiseClips[4].synth) << LanguageChoice::fixed("fr") << true;
     }
     void noiseIsNoSpeech()
     {
