@@ -79,6 +79,16 @@ else()
     # LSTM input), which their assertions otherwise reject.
     option(ORVANTA_LLAMAFILE "Build ggml with llamafile's matrix kernels" ON)
     set(GGML_LLAMAFILE ${ORVANTA_LLAMAFILE})
+    # ggml's Vulkan backend: the GPU where there is one, chosen at run time (the CPU otherwise).
+    # Its shaders take minutes to compile on two cores, so the sanitized tree and the package
+    # check build without it.
+    find_package(Vulkan QUIET COMPONENTS glslc)
+    set(orvanta_vulkan_default OFF)
+    if(Vulkan_FOUND AND Vulkan_glslc_FOUND)
+        set(orvanta_vulkan_default ON)
+    endif()
+    option(ORVANTA_VULKAN "Build ggml's Vulkan backend (Vulkan headers and glslc)" ${orvanta_vulkan_default})
+    set(GGML_VULKAN ${ORVANTA_VULKAN} CACHE BOOL "" FORCE)
     orvanta_patch_whisper("${ORVANTA_WHISPER_SOURCE}")
     add_subdirectory("${ORVANTA_WHISPER_SOURCE}" "${CMAKE_BINARY_DIR}/whisper.cpp" EXCLUDE_FROM_ALL SYSTEM)
     set(BUILD_SHARED_LIBS OFF)
@@ -96,6 +106,10 @@ else()
         set_target_properties(whisper ggml ggml-base PROPERTIES PUBLIC_HEADER "") # no headers in the package
         install(TARGETS whisper ggml ggml-base LIBRARY DESTINATION ${ORVANTA_ENGINE_LIBDIR} NAMELINK_SKIP)
         install(TARGETS ${ggml_targets} LIBRARY DESTINATION ${ORVANTA_ENGINE_LIBDIR})
+        if(TARGET ggml-vulkan)
+            set_target_properties(ggml-vulkan PROPERTIES INSTALL_RPATH "$ORIGIN")
+            install(TARGETS ggml-vulkan LIBRARY DESTINATION ${ORVANTA_ENGINE_LIBDIR})
+        endif()
         list(TRANSFORM ggml_targets REPLACE "^ggml-cpu-" "" OUTPUT_VARIABLE variant_names)
         string(REPLACE ";" " " variant_names "${variant_names}")
         message(STATUS "whisper.cpp: CPU variants ${variant_names}")
@@ -104,10 +118,14 @@ else()
     target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_SEQUENCES)
     # And its encoder pass can be stopped midway (Escape, or a guess nobody will read).
     target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_ABORTABLE_ENCODER)
+    if(ORVANTA_VULKAN)
+        target_compile_definitions(whisper INTERFACE ORVANTA_WHISPER_VULKAN)
+        message(STATUS "whisper.cpp: with ggml's Vulkan backend")
+    endif()
     # A Debug build (the sanitizer preset) debugs our code; unoptimised, the engine would make every
     # transcription many times slower.
     if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-        foreach(engine_target whisper ggml ggml-base ggml-cpu)
+        foreach(engine_target whisper ggml ggml-base ggml-cpu ggml-vulkan)
             if(TARGET ${engine_target})
                 target_compile_options(${engine_target} PRIVATE -O2)
             endif()

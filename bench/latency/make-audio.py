@@ -3,7 +3,7 @@
 31 and 120 s in en, fr, de, es, and silence, as 16 kHz mono 16-bit WAV, with a manifest holding
 each clip's reference text. Cached: clips already made with the same recipe are kept.
 
-    make-audio.py [--out DIR]      (default ~/.cache/orvanta/bench-audio)
+    make-audio.py [--out DIR]      (default $ORVANTA_CACHE/bench-audio, ~/.cache/orvanta/bench-audio)
 """
 import argparse
 import hashlib
@@ -79,7 +79,8 @@ def make_clip(lang, target, out):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=os.path.expanduser("~/.cache/orvanta/bench-audio"))
+    cache = os.environ.get("ORVANTA_CACHE", os.path.expanduser("~/.cache/orvanta"))
+    ap.add_argument("--out", default=os.path.join(cache, "bench-audio"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     manifest_path = os.path.join(args.out, "manifest.json")
@@ -111,9 +112,9 @@ def main():
             subprocess.run(cmd, check=True)
         clips.append({"id": name, "lang": None, "target": 5, "seconds": duration(path), "path": path,
                       "reference": "", "key": RECIPE})
-    with open(manifest_path + ".tmp", "w") as f:
+    with open(manifest_path + ".%d" % os.getpid(), "w") as f:
         json.dump({"recipe": RECIPE, "clips": clips}, f, ensure_ascii=False, indent=1)
-    os.replace(manifest_path + ".tmp", manifest_path)
+    os.replace(manifest_path + ".%d" % os.getpid(), manifest_path)
     print("make-audio: %d clips in %s" % (len(clips), args.out))
 
 

@@ -5,7 +5,7 @@ seeded pauses on every run) into dictations of about 45, 60, 90 and 120 s in en,
 48 kHz stereo s16le raw (what the test microphone plays), with a manifest of reference texts.
 Cached: dictations already made with the same recipe are kept.
 
-    make-dictations.py [--out DIR]      (default ~/.cache/orvanta/bench-long)
+    make-dictations.py [--out DIR]      (default $ORVANTA_CACHE/bench-long)
 """
 import argparse
 import hashlib
@@ -67,7 +67,8 @@ def build(lang, target, tmp):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=os.path.expanduser("~/.cache/orvanta/bench-long"))
+    cache = os.environ.get("ORVANTA_CACHE", os.path.expanduser("~/.cache/orvanta"))
+    ap.add_argument("--out", default=os.path.join(cache, "bench-long"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     manifest_path = os.path.join(args.out, "manifest.json")

@@ -19,6 +19,8 @@ inline const QString transcriptionLanguage = QStringLiteral("transcriptionLangua
 inline const QString microphoneUID = QStringLiteral("microphoneUID");
 inline const QString whisperModel = QStringLiteral("whisperModel");
 inline const QString whisperModelFolderPrefix = QStringLiteral("whisperModelFolder.");
+// Where speech is computed: "automatic" (the GPU when there is one) or "cpu".
+inline const QString speechDevice = QStringLiteral("speechDevice");
 inline const QString formattingEnabled = QStringLiteral("formattingEnabled");
 inline const QString pasteAfterCopying = QStringLiteral("pasteAfterCopying");
 inline const QString usedNotesRetentionDays = QStringLiteral("usedNotesRetentionDays");

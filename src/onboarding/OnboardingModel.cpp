@@ -14,6 +14,7 @@ OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, Not
     , m_testStartedAt(QDateTime::currentDateTimeUtc())
     , m_microphoneAccess(services->microphoneAccess())
     , m_launchAtLogin(services->launchAtLoginEnabled())
+    , m_recommendation(ModelRecommendation::here())
 {
     // Access granted in the system's settings shows within a minute.
     m_accessTimer.setInterval(std::chrono::minutes(1));
@@ -137,6 +138,11 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
         m_services->prepareModel(*chosen);
 }
 
+QString OnboardingModel::recommendedBadge(WhisperModel model) const
+{
+    return m_recommendation.model == model ? tr("Recommended") : QString();
+}
+
 QVariantList OnboardingModel::modelCards() const
 {
     const WhisperModel turbo(WhisperModel::Case::largeV3Turbo);
@@ -145,12 +151,12 @@ QVariantList OnboardingModel::modelCards() const
         QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
                     {QStringLiteral("title"), tr("Large v3 Turbo")},
                     {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
-                    {QStringLiteral("badge"), tr("Recommended")}},
+                    {QStringLiteral("badge"), recommendedBadge(turbo)}},
         QVariantMap{{QStringLiteral("value"), small.rawValue()},
                     {QStringLiteral("title"), tr("Small")},
                     {QStringLiteral("detail"),
                      tr("Lighter and faster · %1").arg(DownloadProgressText::byteCount(small.installedSize()))},
-                    {QStringLiteral("badge"), QString()}},
+                    {QStringLiteral("badge"), recommendedBadge(small)}},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "settings/SettingsServices.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
+#include "speech/ModelRecommendation.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -39,6 +40,10 @@ class OnboardingModel : public QObject
     Q_PROPERTY(QVariantList modelCards READ modelCards CONSTANT FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
     Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
+    // The model this machine runs a dictation with at push-to-talk speed, and why (constant: the
+    // machine does not change while the guide is open).
+    Q_PROPERTY(QString recommendedModel READ recommendedModel CONSTANT FINAL)
+    Q_PROPERTY(QString recommendationReason READ recommendationReason CONSTANT FINAL)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
     Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged FINAL)
     Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged FINAL)
@@ -96,6 +101,8 @@ public:
     void setSelectedModel(const QString &rawValue);
     bool selectedModelInstalled() const;
     QVariantList modelCards() const;
+    QString recommendedModel() const { return m_recommendation.model.rawValue(); }
+    QString recommendationReason() const { return m_recommendation.reason; }
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }
@@ -122,6 +129,7 @@ Q_SIGNALS:
     void finishRequested();
 
 private:
+    QString recommendedBadge(WhisperModel model) const;
     std::shared_ptr<SettingsServices> m_services;
     NoteSource m_notes;
     SpokenLanguages m_spoken;
@@ -137,4 +145,5 @@ private:
     QString m_tryItText;
     bool m_launchAtLogin = false;
     bool m_modelReady = false;
+    ModelRecommendation m_recommendation;
 };

@@ -8,8 +8,10 @@
 
 #ifdef GGML_BACKEND_DL
 #include <dlfcn.h>
-#include <ggml-backend.h>
 #include <link.h>
+#endif
+#if defined(GGML_BACKEND_DL) || defined(ORVANTA_WHISPER_VULKAN)
+#include <ggml-backend.h>
 #endif
 
 QString engineKernelsModule()
@@ -58,4 +60,34 @@ bool loadEngineKernels()
 #else
     return true;
 #endif
+}
+
+SpeechDevice speechDeviceFromSetting(const QString &value)
+{
+    return value == QLatin1String("cpu") ? SpeechDevice::CpuOnly : SpeechDevice::Automatic;
+}
+
+bool engineHasGpuBackend()
+{
+#ifdef ORVANTA_WHISPER_VULKAN
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString engineGpuDevice()
+{
+#ifdef ORVANTA_WHISPER_VULKAN
+    if (!loadEngineKernels())
+        return {};
+    // The first one, as whisper.cpp picks it with gpu_device 0.
+    for (size_t i = 0; i < ggml_backend_dev_count(); ++i) {
+        ggml_backend_dev_t dev = ggml_backend_dev_get(i);
+        const auto type = ggml_backend_dev_type(dev);
+        if (type == GGML_BACKEND_DEVICE_TYPE_GPU || type == GGML_BACKEND_DEVICE_TYPE_IGPU)
+            return QString::fromUtf8(ggml_backend_dev_description(dev));
+    }
+#endif
+    return {};
 }

@@ -10,3 +10,18 @@ bool loadEngineKernels();
 
 // The loaded variant's module ("libggml-cpu-haswell.so"); empty when the kernels are built in.
 QString engineKernelsModule();
+
+// Where the engine runs: the GPU when one is there (ggml's Vulkan backend, any device but a
+// CPU-type one such as Mesa's lavapipe, which ggml skips unless GGML_VK_VISIBLE_DEVICES names
+// it), or the CPU only.
+enum class SpeechDevice { Automatic, CpuOnly };
+
+// The stored choice; anything but "cpu" is automatic.
+SpeechDevice speechDeviceFromSetting(const QString &value);
+
+// Whether this build carries a GPU backend.
+bool engineHasGpuBackend();
+
+// The GPU the engine would use here (its description), empty when there is none or the build
+// has no GPU backend. Loads the kernels first.
+QString engineGpuDevice();

@@ -129,17 +129,30 @@ OnePassDecoder::~OnePassDecoder()
 
 OnePassDecoder::Window OnePassDecoder::windowFor(whisper_context *ctx)
 {
-    // Only a measured model gets a fitted window. large-v3 and its turbo variant are known to
-    // collapse on a cut window, and neither they nor small could be measured here: they keep
-    // the whole 30 s (bench/latency measures a model with --floor and --margin).
-    const bool base = whisper_model_n_mels(ctx) == 80 && whisper_model_n_audio_layer(ctx) == 6 &&
-                      whisper_model_n_audio_state(ctx) == 512;
-    if (!base)
-        return {};
-    // Measured on base: a floor of 768 positions (15.4 s) and a margin of 2 s keep the word
-    // error rate within 0.3 points of the full window and every detection; 512 or 256 cost
-    // 1.6 points.
-    return {768, 100};
+    return windowFor(whisper_model_n_mels(ctx), whisper_model_n_audio_layer(ctx), whisper_model_n_audio_state(ctx));
+}
+
+OnePassDecoder::Window OnePassDecoder::windowFor(int mels, int encoderLayers, int encoderState)
+{
+    // Chosen per model on bench/latency/window-sweep's accuracy set (espeak-ng in four languages,
+    // Piper's voices, a recorded speaker; detection among en, fr, de, es) by word error rate and
+    // detection against the full window, then by time.
+    struct Measured
+    {
+        int mels, layers, state;
+        Window window;
+    };
+    static constexpr Measured measured[] = {
+        // base: a floor of 768 positions (15.4 s) and a margin of 2 s keep the word error rate
+        // within 0.3 points of the full window and every detection; 512 or 256 cost 1.6 points.
+        {80, 6, 512, {768, 100}},
+        // small: 512 positions (10.2 s) and 2 s of margin, no worse than the full window.
+        {80, 12, 768, {512, 100}},
+    };
+    for (const Measured &m : measured)
+        if (m.mels == mels && m.layers == encoderLayers && m.state == encoderState)
+            return m.window;
+    return {};
 }
 
 int OnePassDecoder::fittedAudioCtx(int sampleCount, Window w)
@@ -202,6 +215,7 @@ bool OnePassDecoder::encode(const float *samples, int sampleCount, int audioCtx)
         return false;
     if (aborted())
         return false;
+    ++m_passes;
 #ifdef ORVANTA_WHISPER_ABORTABLE_ENCODER
     const auto stop = [](void *self) { return static_cast<const OnePassDecoder *>(self)->aborted(); };
     if (whisper_encode_with_state_abortable(m_ctx, m_active, 0, m_threads, stop, this) != 0)

@@ -37,8 +37,10 @@ public:
         int floor = 0;
         int margin = -1;
     };
-    // The measured choice for a loaded model; large-v3 models (128 mel bands) keep the full window.
+    // The measured choice for a loaded model, told apart by its encoder's shape; a model not
+    // measured keeps the full window.
     static Window windowFor(whisper_context *ctx);
+    static Window windowFor(int mels, int encoderLayers, int encoderState);
     static int fittedAudioCtx(int sampleCount, Window w);
 
     struct Options
@@ -94,6 +96,8 @@ public:
     bool encodeOnce(const std::vector<float> &samples);
     bool encoded() const { return m_encoded; }
     int audioCtx() const { return m_audioCtx; }
+    // Encoder passes started since construction.
+    int passes() const { return m_passes; }
 
     // The logits of the step after the start-of-transcript token (the language position),
     // computed once per encode.
@@ -135,6 +139,7 @@ private:
     int m_audioCtx = 0;
     std::vector<float> m_sotLogits;
     int m_samples = 0; // of the encoded recording
+    int m_passes = 0;
     size_t m_encodedSize = 0;
     size_t m_encodedHash = 0;
 };

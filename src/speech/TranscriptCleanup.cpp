@@ -1,5 +1,6 @@
 #include "speech/TranscriptCleanup.h"
 
+#include <string>
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -148,6 +149,26 @@ template<typename Pred> icu::UnicodeString trim(const icu::UnicodeString &s, Pre
     return icu::UnicodeString(s, b, e - b);
 }
 
+// whisper.cpp's own sound annotations, "(upbeat music)", "(speaking in foreign language)",
+// "*music*": dropped where they stand apart from the words (at either end of the transcript or
+// after a sentence), since the engine writes them as whole segments; between words they may be
+// the user's, and stay.
+icu::UnicodeString removeSoundAnnotations(icu::UnicodeString s)
+{
+    static const std::string annotation = "(?:\\([^()\\n]*\\)|\\*[^*\\n]+\\*)";
+    static const std::string atStart = "^\\s*" + annotation;
+    static const std::string afterSentence = "(?<=[.!?\u2026])(\\s*)" + annotation;
+    static const std::string atEnd = "\\s*" + annotation + "(?=[\\s\\p{P}]*$)";
+    for (;;) {
+        icu::UnicodeString next = replaceRegex(s, atStart.c_str(), icu::UnicodeString());
+        next = replaceRegex(next, afterSentence.c_str(), icu::UnicodeString(u"$1"));
+        next = replaceRegex(next, atEnd.c_str(), icu::UnicodeString());
+        if (next == s)
+            return s;
+        s = next;
+    }
+}
+
 } // namespace
 
 const QStringList &hallucinationPhrases()
@@ -186,6 +207,7 @@ QString cleanTranscript(const QString &text)
             f = fold(s);
     }
     s = replaceRegex(s, "\\[[^\\]]*\\]", icu::UnicodeString());
+    s = removeSoundAnnotations(s);
     s = replaceRegex(s, "\\s{2,}", icu::UnicodeString(u' '));
     const icu::UnicodeString r = trim(s, isWhiteSpaceOrNewline);
     const icu::UnicodeString core = trim(r, [](UChar32 c) { return isWhiteSpaceOrNewline(c) || isPunctuation(c); });

@@ -250,7 +250,8 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         setState(State::loading());
         clock.start();
 
-        auto loaded = co_await m_engine.load(file, g);
+        auto loaded =
+            co_await m_engine.load(file, g, speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
         if (!self)
             co_return;
         if (!loaded) {

@@ -59,40 +59,38 @@ public:
         release(m_ctx, m_state);
     }
 
-    Expected<bool, TranscriptionError> load(const QString &path, int generation)
+    Expected<bool, TranscriptionError> load(const QString &path, int generation, SpeechDevice device)
     {
         const auto checked = checkModelFile(path);
         if (!checked)
             return TranscriptionError::engine(checked.error());
-        whisper_context_params cparams = whisper_context_default_params();
-        cparams.use_gpu = false;
-        whisper_context *ctx =
-            loadEngineKernels() ? whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams)
-                                : nullptr;
-        if (!ctx)
+        if (!loadEngineKernels())
             return TranscriptionError::engine(
                 QCoreApplication::translate("WhisperEngine", "The speech model could not be loaded"));
-        whisper_state *state = whisper_init_state(ctx);
-        if (!state) {
-            whisper_free(ctx);
-            return TranscriptionError::engine(
-                QCoreApplication::translate("WhisperEngine", "Not enough memory to load the speech model"));
+        QString gpu = device == SpeechDevice::Automatic ? engineGpuDevice() : QString();
+        whisper_context *ctx = nullptr;
+        whisper_state *state = nullptr;
+        if (!gpu.isEmpty() && !open(path, true, ctx, state)) {
+            qCWarning(lcTranscription).noquote()
+                << "Processeur graphique inutilisable (" + gpu + "), calcul sur le processeur";
+            gpu.clear();
         }
+        if (!ctx && !open(path, false, ctx, state))
+            return TranscriptionError::engine(
+                ctx ? QCoreApplication::translate("WhisperEngine", "Not enough memory to load the speech model")
+                    : QCoreApplication::translate("WhisperEngine", "The speech model could not be loaded"));
         if (m_installedGeneration >= generation) {
             // A newer preparation installed its engine meanwhile.
             release(ctx, state);
             return false;
         }
-        m_onePass.reset();
-        release(m_ctx, m_state);
-        for (LiveSession &s : m_live)
-            s.failed = true; // its windows came from the other model: transcribed again after its end
-        m_ctx = ctx;
-        m_state = state;
-        m_onePass.emplace(m_ctx, m_state, m_threads, [this] { return aborted(); });
+        install(ctx, state, path, gpu);
         m_installedGeneration = generation;
         return true;
     }
+
+    // The device the installed model runs on: the GPU's description, empty for the CPU.
+    QString device() const { return m_gpu; }
 
     // oneWindow: the samples are one window of a recording, heard as they are.
     Expected<LanguageDetection, TranscriptionError> detect(const std::vector<float> &samples, const QStringList &codes,
@@ -147,9 +145,14 @@ public:
                 return LanguageDetection{candidates.front().code, {}};
             return detectIn(slice(samples, windows->front()));
         }
+        // Without the voice-activity model the energy test stands in for it here too: silence
+        // is answered before any encoder pass, as the transcription that follows answers it.
+        if (!WhisperEngine::hasVoiceActivity(samples))
+            return LanguageDetection{candidates.front().code, {}};
         if (samples.size() <= size_t(OnePassDecoder::maximumSamples))
             return detectIn(samples);
         m_onePass->forget();
+        ++m_directPasses;
 
         // Only the first window is heard: pad or trim to 30 s from sample 0.
         std::vector<float> window(detectionWindow, 0.0f);
@@ -231,6 +234,7 @@ public:
         p.abort_callback = [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load(); };
         p.abort_callback_user_data = &m_abort;
 
+        ++m_directPasses;
         if (whisper_full_with_state(m_ctx, m_state, p, samples.data(), int(samples.size())) != 0)
             return TranscriptionError::engine(QCoreApplication::translate("WhisperEngine", "The transcription failed"));
         QStringList parts;
@@ -244,6 +248,7 @@ public:
     }
 
     int installedGeneration() const { return m_installedGeneration; }
+    int encoderPasses() const { return m_retiredPasses + m_directPasses + (m_onePass ? m_onePass->passes() : 0); }
 
 private:
     // The windows that voice-activity detection gives these samples (none: nothing said), or an
@@ -267,6 +272,61 @@ private:
         return m_windows;
     }
 
+    // ctx and state for the file on the GPU or the CPU; on failure ctx alone may be set (no
+    // room for the state), and nothing is kept.
+    static bool open(const QString &path, bool gpu, whisper_context *&ctx, whisper_state *&state)
+    {
+        whisper_context_params cparams = whisper_context_default_params();
+        cparams.use_gpu = gpu;
+        ctx = whisper_init_from_file_with_params_no_state(path.toLocal8Bit().constData(), cparams);
+        state = ctx ? whisper_init_state(ctx) : nullptr;
+        if (state)
+            return true;
+        if (gpu)
+            release(ctx, state);
+        else if (ctx)
+            whisper_free(ctx); // ctx stays non-null to tell the caller memory ran out
+        return false;
+    }
+
+    void install(whisper_context *ctx, whisper_state *state, const QString &path, const QString &gpu)
+    {
+        if (m_onePass)
+            m_retiredPasses += m_onePass->passes();
+        m_onePass.reset();
+        release(m_ctx, m_state);
+        for (LiveSession &s : m_live)
+            s.failed = true; // its windows came from the other model: transcribed again after its end
+        m_ctx = ctx;
+        m_state = state;
+        m_path = path;
+        m_gpu = gpu;
+        m_onePass.emplace(m_ctx, m_state, m_threads, [this] { return aborted(); });
+        if (!gpu.isEmpty())
+            qCInfo(lcTranscription).noquote() << "Calcul sur le processeur graphique :" << gpu;
+    }
+
+public:
+    // A call that failed on the GPU runs again on the CPU, with the same model, for good: the
+    // dictation is kept.
+    template<typename T, typename F>
+    Expected<T, TranscriptionError> withCpuFallback(const std::vector<float> &samples, F call)
+    {
+        auto result = call();
+        if (result || m_gpu.isEmpty() || aborted() || result.error().kind() != TranscriptionError::Kind::Engine ||
+            WhisperEngine::checkSamples(samples))
+            return result;
+        qCWarning(lcTranscription).noquote()
+            << "Échec sur le processeur graphique (" + m_gpu + "), calcul sur le processeur désormais";
+        whisper_context *ctx = nullptr;
+        whisper_state *state = nullptr;
+        if (!open(m_path, false, ctx, state))
+            return result;
+        install(ctx, state, m_path, QString());
+        return call();
+    }
+
+private:
     // Loaded on first use; null when the model is missing.
     VoiceActivity *voiceActivity()
     {
@@ -595,6 +655,10 @@ private:
     std::optional<std::pair<size_t, size_t>> m_windowsFor; // size and hash of the samples
     std::vector<SampleSpan> m_windows;
     int m_installedGeneration = 0;
+    QString m_path;          // of the installed model
+    QString m_gpu;           // the device it runs on, empty for the CPU
+    int m_directPasses = 0;  // outside the one-pass decoder (whisper_full, long detection)
+    int m_retiredPasses = 0; // of the decoders of models replaced since
 };
 
 WhisperEngine::WhisperEngine(int threads, QObject *parent)
@@ -665,29 +729,41 @@ template<typename T, typename F> QFuture<T> WhisperEngine::run(F work)
     return future;
 }
 
-QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFile, int generation)
+QFuture<Expected<bool, TranscriptionError>> WhisperEngine::load(QString modelFile, int generation, SpeechDevice device)
 {
     return run<Expected<bool, TranscriptionError>>(
-        [w = m_worker, modelFile, generation] { return w->load(modelFile, generation); });
+        [w = m_worker, modelFile, generation, device] { return w->load(modelFile, generation, device); });
 }
 
 QFuture<Expected<LanguageDetection, TranscriptionError>> WhisperEngine::detectLanguage(std::vector<float> samples,
                                                                                        QStringList codes)
 {
-    return run<Expected<LanguageDetection, TranscriptionError>>(
-        [w = m_worker, samples = std::move(samples), codes] { return w->detect(samples, codes); });
+    return run<Expected<LanguageDetection, TranscriptionError>>([w = m_worker, samples = std::move(samples), codes] {
+        return w->withCpuFallback<LanguageDetection>(samples, [&] { return w->detect(samples, codes); });
+    });
 }
 
 QFuture<Expected<RawTranscript, TranscriptionError>> WhisperEngine::transcribe(std::vector<float> samples,
                                                                                QString language)
 {
-    return run<Expected<RawTranscript, TranscriptionError>>(
-        [w = m_worker, samples = std::move(samples), language] { return w->transcribe(samples, language); });
+    return run<Expected<RawTranscript, TranscriptionError>>([w = m_worker, samples = std::move(samples), language] {
+        return w->withCpuFallback<RawTranscript>(samples, [&] { return w->transcribe(samples, language); });
+    });
 }
 
 QFuture<int> WhisperEngine::installedGeneration()
 {
     return run<int>([w = m_worker] { return w->installedGeneration(); });
+}
+
+QFuture<QString> WhisperEngine::device()
+{
+    return run<QString>([w = m_worker] { return w->device(); });
+}
+
+QFuture<int> WhisperEngine::encoderPasses()
+{
+    return run<int>([w = m_worker] { return w->encoderPasses(); });
 }
 
 template<typename F> void WhisperEngine::post(F work)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AudioFormat.h"
+#include "speech/EngineKernels.h"
 #include "speech/Transcribing.h"
 
 #include <QFuture>
@@ -60,8 +61,11 @@ public:
     static bool hasVoiceActivity(const std::vector<float> &samples);
 
     // Checks and loads the model file; installs it only if generation is newer than the
-    // installed one. The value says whether it was installed.
-    QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation);
+    // installed one. The value says whether it was installed. Automatic runs it on the GPU when
+    // there is one, on the CPU when that fails to load; a call that then fails on the GPU is run
+    // again on the CPU, which the engine keeps from then on.
+    QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation,
+                                                     SpeechDevice device = SpeechDevice::Automatic);
     QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples,
                                                                             QStringList codes);
     QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
@@ -76,6 +80,10 @@ public:
 
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();
+    // The device the installed model runs on: the GPU's description, empty for the CPU.
+    QFuture<QString> device();
+    // For tests and the benchmark: the encoder passes run since the engine was made.
+    QFuture<int> encoderPasses();
 
 private:
     template<typename T, typename F> QFuture<T> run(F work);

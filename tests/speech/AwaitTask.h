@@ -4,6 +4,7 @@
 // default-constructible result, which Expected is not).
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QFuture>
 
 #include <optional>
 
@@ -19,4 +20,11 @@ template<typename T> T awaitTask(QCoro::Task<T> task)
     if (!result)
         loop.exec();
     return std::move(*result);
+}
+
+// The engine's own futures resolve on its thread: waiting here holds nothing up.
+template<typename T> T awaitTask(QFuture<T> future)
+{
+    future.waitForFinished();
+    return future.result();
 }

@@ -463,6 +463,33 @@ private Q_SLOTS:
         QCOMPARE(OnePassDecoder::fittedAudioCtx(samples, {floor, margin}), expected);
     }
 
+    // Each catalogue and test model by its encoder's shape; one never measured keeps 30 s.
+    void windowPerModel_data()
+    {
+        QTest::addColumn<int>("mels");
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("base") << 80 << 6 << 512 << true;
+        QTest::newRow("small") << 80 << 12 << 768 << true;
+        QTest::newRow("tiny: not measured") << 80 << 4 << 384 << false;
+        QTest::newRow("medium: not measured") << 80 << 24 << 1024 << false;
+        QTest::newRow("large-v3-turbo") << 128 << 32 << 1280 << false;
+        QTest::newRow("small's shape with 128 bands") << 128 << 12 << 768 << false;
+    }
+    void windowPerModel()
+    {
+        QFETCH(int, mels);
+        QFETCH(int, layers);
+        QFETCH(int, state);
+        QFETCH(bool, fitted);
+        const OnePassDecoder::Window w = OnePassDecoder::windowFor(mels, layers, state);
+        QCOMPARE(w.margin >= 0, fitted);
+        // A 5 s dictation: a fitted window is well under 30 s, the full one is 30 s.
+        const int ctx = OnePassDecoder::fittedAudioCtx(5 * 16000, w);
+        QVERIFY2(fitted ? ctx <= 768 : ctx == OnePassDecoder::fullWindow, qPrintable(QString::number(ctx)));
+    }
+
     void repeatedTail_data()
     {
         QTest::addColumn<QList<int>>("tokens");

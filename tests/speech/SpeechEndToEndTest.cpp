@@ -162,40 +162,62 @@ private Q_SLOTS:
     void silenceIsNoSpeech_data()
     {
         QTest::addColumn<double>("noise");
-        QTest::newRow("digital silence") << 0.0;
-        QTest::newRow("room noise") << 0.003;
+        QTest::addColumn<LanguageChoice>("choice");
+        QTest::newRow("digital silence, detected") << 0.0 << LanguageChoice::detect({"en", "fr"});
+        QTest::newRow("digital silence, fixed") << 0.0 << LanguageChoice::fixed("en");
+        QTest::newRow("room noise, detected") << 0.003 << LanguageChoice::detect({"en", "fr"});
+        QTest::newRow("room noise, fixed") << 0.003 << LanguageChoice::fixed("fr");
     }
     void silenceIsNoSpeech()
     {
         QFETCH(double, noise);
+        QFETCH(LanguageChoice, choice);
         std::vector<float> quiet(3 * 16000);
         QRandomGenerator rng(3);
         for (float &v : quiet)
             v = float((rng.generateDouble() * 2 - 1) * noise);
-        const auto r = awaitTask(m_service->transcribe(quiet, LanguageChoice::detect({"en", "fr"})));
+        const int passes = awaitTask(m_service->engine().encoderPasses());
+        const auto r = awaitTask(m_service->transcribe(quiet, choice));
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
+        QCOMPARE(awaitTask(m_service->engine().encoderPasses()), passes);
     }
 
-    // The shipped voice-activity model decides what is decoded.
+    // The shipped voice-activity model decides what is decoded: noise never reaches the
+    // encoder, whether the language is detected or fixed, after the recording or during it.
     void noiseIsNoSpeech_data()
     {
         QTest::addColumn<QString>("effects");
-        for (const NoiseClip &c : noiseClips)
-            QTest::newRow(c.name) << QString::fromLatin1(c.synth);
+        QTest::addColumn<LanguageChoice>("choice");
+        QTest::addColumn<bool>("live");
+        for (const NoiseClip &c : noiseClips) {
+            const QString e = QString::fromLatin1(c.synth);
+            QTest::addRow("%s, detected", c.name) << e << LanguageChoice::detect({"en", "fr"}) << false;
+            QTest::addRow("%s, fixed", c.name) << e << LanguageChoice::fixed("en") << false;
+        }
+        QTest::newRow("fan, detected, live")
+            << QString::fromLatin1(noiseClips[0].synth) << LanguageChoice::detect({"en", "fr"}) << true;
+        QTest::newRow("breathing, fixed, live")
+            << QString::fromLatin1(noiseClips[4].synth) << LanguageChoice::fixed("fr") << true;
     }
     void noiseIsNoSpeech()
     {
         QFETCH(QString, effects);
+        QFETCH(LanguageChoice, choice);
+        QFETCH(bool, live);
         if (!hasVoiceActivityModel())
             QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
         const auto noise = soxSamples(effects);
         QVERIFY(noise);
-        const auto r = awaitTask(m_service->transcribe(*noise, LanguageChoice::detect({"en", "fr"})));
+        const int passes = awaitTask(m_service->engine().encoderPasses());
+        if (live) {
+            feedLive(*noise, choice, noise->size());
+            m_service->endLiveRecording(true);
+        }
+        const auto r = awaitTask(m_service->transcribe(*noise, choice));
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
-        // Nothing was decoded: no window at all.
-        QCOMPARE(g_log.filter(QRegularExpression("^Voix : 0 fenêtre\\(s\\), 0\\.00 s sur ")).size(), 1);
+        QCOMPARE(awaitTask(m_service->engine().encoderPasses()), passes);
     }
 
     void silenceAroundSpeechIsCutAway()

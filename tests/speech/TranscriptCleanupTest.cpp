@@ -37,8 +37,36 @@ private Q_SLOTS:
                                                      << "";
         QTest::newRow("annotation between words") << "Bonjour [rires] à tous"
                                                   << "Bonjour à tous";
-        QTest::newRow("parentheses are kept") << "Bonjour (rires)"
-                                              << "Bonjour (rires)";
+        QTest::newRow("parentheses between words are kept") << "Bonjour (rires) à tous"
+                                                            << "Bonjour (rires) à tous";
+        QTest::newRow("user's aside mid-sentence kept") << "Il a dit (entre nous) que oui."
+                                                        << "Il a dit (entre nous) que oui.";
+        QTest::newRow("only a foreign-language note") << "(speaking in foreign language)"
+                                                      << "";
+        QTest::newRow("only a sound note") << " (upbeat music) "
+                                           << "";
+        QTest::newRow("only a note between asterisks") << "*music*"
+                                                       << "";
+        QTest::newRow("notes of both kinds, then a full stop") << "(Musique) *applaudissements* ."
+                                                               << "";
+        QTest::newRow("note before the words") << "(upbeat music) Hello there."
+                                               << "Hello there.";
+        QTest::newRow("note after the words, before the full stop") << "Bonjour à tous (rires)."
+                                                                    << "Bonjour à tous.";
+        QTest::newRow("note at the end without stop") << "Bonjour (rires)"
+                                                      << "Bonjour";
+        QTest::newRow("note between two sentences") << "First one. (upbeat music) Second one."
+                                                    << "First one. Second one.";
+        QTest::newRow("asterisks between words kept") << "It was *really* good"
+                                                      << "It was *really* good";
+        QTest::newRow("multiplication kept") << "2 * 3 * 4 makes 24"
+                                             << "2 * 3 * 4 makes 24";
+        QTest::newRow("unclosed parenthesis kept") << "(a b c"
+                                                   << "(a b c";
+        QTest::newRow("lone asterisk kept") << "a * b"
+                                            << "a * b";
+        QTest::newRow("empty parentheses are nothing") << "()"
+                                                       << "";
         QTest::newRow("unclosed bracket kept") << "a [b c"
                                                << "a [b c";
         QTest::newRow("nested brackets") << "a [[b] c] d"

@@ -379,7 +379,8 @@ private Q_SLOTS:
         install(small, silentModel());
         TranscriptionService s;
         s.prepare(small);
-        const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.01f), LanguageChoice::detect(codes)));
+        // Loud enough for the energy test, which answers quieter audio before any detection.
+        const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.02f), LanguageChoice::detect(codes)));
         QVERIFY(!r);
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
         QCOMPARE(g_log.filter(QRegularExpression(pattern)).size(), 1);

@@ -236,12 +236,14 @@ private Q_SLOTS:
         QTest::newRow("faint noise") << 1 << false;
         QTest::newRow("a tone") << 2 << true;
         QTest::newRow("one loud tenth of a second in silence") << 3 << true;
+        QTest::newRow("45 s of digital silence") << 4 << false;
     }
+    // The energy test answers before any encoder pass, whether or not the language is detected.
     void voiceActivity()
     {
         QFETCH(int, kind);
         QFETCH(bool, voiced);
-        std::vector<float> s(size_t(3 * 16000), 0.0f);
+        std::vector<float> s(size_t((kind == 4 ? 45 : 3) * 16000), 0.0f);
         QRandomGenerator rng(7);
         if (kind == 1)
             for (float &v : s)
@@ -252,6 +254,18 @@ private Q_SLOTS:
             for (size_t i = 16000; i < 17600; ++i)
                 s[i] = 0.05f * float(std::sin(double(i)));
         QCOMPARE(WhisperEngine::hasVoiceActivity(s), voiced);
+
+        WhisperEngine engine(2);
+        QVERIFY(await(engine.load(m_model, 1)));
+        const auto d = await(engine.detectLanguage(s, {"fr", "en"}));
+        QVERIFY(d);
+        QCOMPARE(await(engine.encoderPasses()) > 0, voiced);
+        const auto t = await(engine.transcribe(s, d->code));
+        QVERIFY(t);
+        if (!voiced) {
+            QCOMPARE(t->text, QString());
+            QCOMPARE(await(engine.encoderPasses()), 0);
+        }
     }
 
     void destroyedWithCallsPending()

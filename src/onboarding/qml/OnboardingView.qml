@@ -309,6 +309,14 @@ Window {
                     }
                 }
             }
+            Label {
+                objectName: "recommendationReason"
+                text: window.guide.recommendationReason
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.fontSize(12)
+                color: palette.placeholderText
+                Layout.fillWidth: true
+            }
             ModelStatusView {
                 objectName: "modelStatus"
                 Layout.maximumWidth: 380

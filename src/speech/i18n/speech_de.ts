@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ModelRecommendation</name>
+    <message>
+        <source>Recommended here: this computer has a graphics processor (%1), which the most accurate model needs to keep up with dictation.</source>
+        <translation>Hier empfohlen: Dieser Computer hat einen Grafikprozessor (%1), den das genaueste Modell braucht, um mit dem Diktat Schritt zu halten.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
+        <translation>Hier empfohlen: Ohne Grafikprozessor liefert Small den Text eines kurzen Diktats in etwa einer Sekunde; Large v3 Turbo braucht über zehnmal so lange.</translation>
+    </message>
+</context>
+<context>
     <name>ModelDownloader</name>
     <message>
         <location filename="../ModelDownloader.cpp" line="35"/>

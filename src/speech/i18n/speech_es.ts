@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>ModelRecommendation</name>
+    <message>
+        <source>Recommended here: this computer has a graphics processor (%1), which the most accurate model needs to keep up with dictation.</source>
+        <translation>Recomendado aquí: este ordenador tiene un procesador gráfico (%1), que el modelo más preciso necesita para seguir el dictado.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
+        <translation>Recomendado aquí: sin procesador gráfico, Small da el texto de un dictado corto en alrededor de un segundo; Large v3 Turbo tarda más de diez veces más.</translation>
+    </message>
+</context>
+<context>
     <name>ModelDownloader</name>
     <message>
         <location filename="../ModelDownloader.cpp" line="35"/>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>ModelRecommendation</name>
+    <message>
+        <source>Recommended here: this computer has a graphics processor (%1), which the most accurate model needs to keep up with dictation.</source>
+        <translation>Recommandé ici : cet ordinateur a un processeur graphique (%1), dont le modèle le plus précis a besoin pour suivre la dictée.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
+        <translation>Recommandé ici : sans processeur graphique, Small donne le texte d'une courte dictée en une seconde environ ; Large v3 Turbo met plus de dix fois plus longtemps.</translation>
+    </message>
+</context>
+<context>
     <name>ModelDownloader</name>
     <message>
         <location filename="../ModelDownloader.cpp" line="35"/>
