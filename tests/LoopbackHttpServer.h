@@ -46,6 +46,7 @@ public:
         int chunk = 0;              // > 0: send this many bytes every 2 ms
         qint64 streamBytes = 0;     // > 0: send this many filler bytes instead of body
         bool announceLength = true; // Content-Length header (else the close ends the body)
+        int delayMs = 0;            // > 0: answer only after this long
     };
 
     explicit LoopbackHttpServer(const QHostAddress &address = QHostAddress::LocalHost)
@@ -123,6 +124,16 @@ private:
     void respond(QTcpSocket *socket, const Request &request, const Response &r)
     {
         using Action = Response::Action;
+        if (r.delayMs > 0) {
+            Response later = r;
+            later.delayMs = 0;
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(r.delayMs, socket, [this, guard, request, later] {
+                if (guard)
+                    respond(guard, request, later);
+            });
+            return;
+        }
         switch (r.action) {
         case Action::hang:
             return;

@@ -165,6 +165,20 @@ QString formattingModel()
     return stringValue(SettingsKey::formattingModel);
 }
 
+QString formattingServer()
+{
+    const QString chosen = stringValue(SettingsKey::formattingServer);
+    if (chosen.isEmpty())
+        // Who set a server address before the built-in one existed keeps using it.
+        return contains(SettingsKey::formattingEndpoint) ? otherFormattingServer : builtInFormattingServer;
+    return chosen == otherFormattingServer ? otherFormattingServer : builtInFormattingServer;
+}
+
+QString formattingModelFile()
+{
+    return stringValue(SettingsKey::formattingModelFile);
+}
+
 QString modelRepositoryURL()
 {
     const QString s = stringValue(SettingsKey::modelRepositoryURL);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The language model the built-in formatter downloads: a GGUF file from its publisher's hub
+// repository, at a pinned revision; the file is checked against the SHA-256 the hub lists for it
+// at that revision.
+struct FormattingModelInfo
+{
+    QString displayName;
+    QString repository;
+    QString revision;
+    QString fileName;
+    qint64 sizeBytes;   // on disk
+    qint64 memoryBytes; // resident while loaded, measured with a 4096-token context
+
+    QString url() const
+    {
+        return QStringLiteral("https://huggingface.co/%1/resolve/%2/%3").arg(repository, revision, fileName);
+    }
+    QString treeUrl() const
+    {
+        return QStringLiteral("https://huggingface.co/api/models/%1/tree/%2").arg(repository, revision);
+    }
+};
+
+namespace FormattingModels {
+
+// Chosen by bench/formatting: the candidate that kept the most dictations usable.
+inline FormattingModelInfo defaultModel()
+{
+    return {QStringLiteral("Granite 3.3 2B Instruct"),
+            QStringLiteral("ibm-granite/granite-3.3-2b-instruct-GGUF"),
+            QStringLiteral("main"),
+            QStringLiteral("granite-3.3-2b-instruct-Q4_K_M.gguf"),
+            1'545'000'000,
+            3'300'000'000};
+}
+
+} // namespace FormattingModels
