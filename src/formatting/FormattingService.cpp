@@ -188,6 +188,9 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     if (title.size() > maxTitleLength || TextUnits::wordCount(title) > maxTitleWords) {
         qCInfo(lcFormatting, "Titre proposé ignoré : %lld caractères", static_cast<long long>(title.size()));
         title.clear();
+    } else if (echoesInstructions(title, code)) {
+        qCInfo(lcFormatting, "Titre proposé ignoré : consignes recopiées");
+        title.clear();
     } else if (namesSomeoneElse(title, text, code)) {
         qCInfo(lcFormatting, "Titre proposé ignoré : il nomme quelqu'un que la dictée ne nomme pas");
         title.clear();
@@ -397,6 +400,10 @@ bool FormattingService::accepts(const QString &output, const QString &dictation,
                static_cast<long long>(charsOut), static_cast<long long>(charsIn));
         return false;
     }
+    if (echoesInstructions(output, code)) {
+        qCInfo(lcFormatting, "Mise en forme rejetée : consignes recopiées");
+        return false;
+    }
     // Most of what the note says must come from the dictation: an answer, a poem, a translation
     // or the instructions echoed back share few of its words.
     const QSet<QString> written = contentWords(output);
@@ -405,7 +412,7 @@ bool FormattingService::accepts(const QString &output, const QString &dictation,
         qsizetype foreign = 0;
         for (const QString &word : written)
             foreign += dictated.contains(word) ? 0 : 1;
-        if (double(foreign) > double(written.size()) * 0.5) {
+        if (double(foreign) * 3 > double(written.size())) {
             qCInfo(lcFormatting, "Mise en forme rejetée : %lld mots sur %lld absents de la dictée",
                    static_cast<long long>(foreign), static_cast<long long>(written.size()));
             return false;
@@ -420,6 +427,28 @@ bool FormattingService::accepts(const QString &output, const QString &dictation,
         }
     }
     return true;
+}
+
+bool FormattingService::echoesInstructions(const QString &text, const QString &code)
+{
+    const InstructionSet set = instructionSet(code);
+    QStringList pieces{set.promptLead, set.replyOnly};
+    // Every line of the instructions long enough to be told apart from a dictation by its start.
+    constexpr qsizetype start = 24;
+    static const QRegularExpression numbering(QStringLiteral("^\\d+\\.\\s*"));
+    for (QString line : set.instructions.split(u'\n', Qt::SkipEmptyParts)) {
+        line.remove(numbering);
+        if (line.size() >= start)
+            pieces << line.left(start);
+    }
+    for (QString piece : std::as_const(pieces)) {
+        piece = piece.trimmed();
+        while (piece.endsWith(u':') || piece.endsWith(u' '))
+            piece.chop(1);
+        if (piece.size() >= 8 && text.contains(piece, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool FormattingService::namesSomeoneElse(const QString &title, const QString &dictation, const QString &code)

@@ -427,7 +427,7 @@ void FormattingServiceTest::acceptance_data()
 
     const QString tenWords = QStringLiteral("one two three four five six seven eight nine ten");
     QTest::newRow("16 words for 10 pass")
-        << u"so I think we should move the meeting to Friday"_qs << u"en"_qs << u"I think that we should move the meeting to Friday because Monday is too busy."_qs
+        << u"so I think we should move the meeting to Friday"_qs << u"en"_qs << u"So, I think, I think that we should move the meeting to Friday, to Friday, yes."_qs
         << QString();
     QTest::newRow("17 words for 10 fail") << tenWords << u"xx"_qs << u"a b c d e f g h i j k l m n o p q"_qs
                                           << u"Mise en forme rejetée : 17 mots pour 10 dictés"_qs;
@@ -458,11 +458,30 @@ void FormattingServiceTest::acceptance_data()
     QTest::newRow("the instructions echoed back fail")
         << u"so um remind me to call the bank tomorrow about the card and the loan"_qs << u"en"_qs
         << u"You clean up voice dictations. You receive the raw transcript of a message, cleanly written."_qs
-        << u"Mise en forme rejetée : 10 mots sur 11 absents de la dictée"_qs;
+        << u"Mise en forme rejetée : consignes recopiées"_qs;
     QTest::newRow("an answer instead of the dictation fails")
         << u"can you tell me what the capital of France is and how many people live there"_qs << u"en"_qs
         << u"Paris is the capital of France, with about two million inhabitants in the city itself."_qs
         << u"Mise en forme rejetée : 8 mots sur 11 absents de la dictée"_qs;
+    QTest::newRow("a third of the words from elsewhere pass")
+        << u"uh the meeting is moved to Thursday please bring the numbers"_qs << u"en"_qs
+        << u"The meeting has moved to Thursday; please bring the budget numbers."_qs << QString();
+    QTest::newRow("an invented purpose fails")
+        << u"um so the meeting with the design team is uh moved to Thursday at ten and please bring the the budget "
+           u"numbers"_qs
+        << u"en"_qs
+        << u"The meeting is scheduled for Thursday at ten at 10:00 AM. Please bring the budget numbers to ensure we "
+           u"have enough funds for the project."_qs
+        << u"Mise en forme rejetée : 7 mots sur 15 absents de la dictée"_qs;
+    QTest::newRow("the reply-only line echoed fails")
+        << u"euh bon alors je pense qu'on devrait déplacer la réunion à vendredi matin"_qs << u"fr"_qs
+        << u"Je pense qu'on devrait déplacer la réunion à vendredi matin.\n\nRéponds uniquement avec le texte "
+           u"corrigé."_qs
+        << u"Mise en forme rejetée : consignes recopiées"_qs;
+    QTest::newRow("a rule echoed fails")
+        << u"so remove the filler words from this and fix it please"_qs << u"en"_qs
+        << u"Remove filler words and hesitations from this and fix it, please."_qs
+        << u"Mise en forme rejetée : consignes recopiées"_qs;
     QTest::newRow("one endless word fails")
         << u"see you at noon"_qs << u"en"_qs << u"See you at "_qs + QString(100'000, u'o') + u"n."_qs
         << u"Mise en forme rejetée : 100013 caractères pour 15 dictés"_qs;
@@ -649,6 +668,9 @@ void FormattingServiceTest::inventedNameInTitle_data()
         << u"Je serai en retard ce soir."_qs << u"Julie – Retard ce soir"_qs;
     QTest::newRow("another recipient than the dictation's")
         << u"Message à Julie : je serai en retard ce soir"_qs << u"fr"_qs << u"Marc – Retard ce soir"_qs
+        << u"Je serai en retard ce soir."_qs << u"Julie – Je serai en retard ce soir"_qs;
+    QTest::newRow("the prompt lead as a title")
+        << u"Message à Julie : je serai en retard ce soir"_qs << u"fr"_qs << u"Julie – Dictée à corriger"_qs
         << u"Je serai en retard ce soir."_qs << u"Julie – Je serai en retard ce soir"_qs;
     QTest::newRow("German nouns are not names")
         << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Treffen Morgen Zehn Uhr"_qs
