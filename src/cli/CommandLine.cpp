@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/DictationPipeline.h"
+#include "cli/FormatterCommand.h"
 #include "cli/ModelInstall.h"
 #include "cli/SingleInstance.h"
 #include "core/AppLanguage.h"
@@ -87,6 +88,7 @@ QString usage()
                             "check)\n"
                             "  orvanta notes repair             write a repaired copy beside a damaged "
                             "store; the store stays as it is.\n");
+    text += QLatin1Char('\n') + CommandLine::tr("The built-in formatter:\n") + FormatterCommand::usage();
     // Whatever a catalogue does with the last line, the text ends with exactly one line break.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -552,6 +554,8 @@ int CommandLine::run(int argc, char **argv)
         }
         return usageError(tr("Unknown models command: %1").arg(rest.join(QLatin1Char(' '))));
     }
+    if (cmd == QLatin1String("formatter"))
+        return FormatterCommand::run(args.mid(1));
     if (cmd == QLatin1String("notes")) {
         const QStringList rest = args.mid(1);
         if (rest.isEmpty())
