@@ -20,7 +20,7 @@ namespace {
 
 const QString titleDescription = QStringLiteral(
     "A 3 to 6 word title summing up the note, in the language of the dictation. Only if the dictation names a "
-    "recipient: the recipient as the dictation names them, a dash, and the topic (for example \"Team \u2013 "
+    "recipient: the recipient as the dictation names them, a dash, and the topic (for example \"\u2026 \u2013 "
     "running late\"). Otherwise: the topic alone, with no dash and no name (for example \"Project file tonight\").");
 const QString bodyDescription =
     QStringLiteral("The cleaned-up dictation, in the language of the dictation, with nothing added.");

@@ -32,8 +32,10 @@ public:
     };
 
     // The most a note's formatting may take, both attempts and the built-in server's start
-    // included: the built-in model answers a note in a few seconds when warm.
-    static constexpr std::chrono::milliseconds defaultDeadline{15'000};
+    // included.
+    // 12 s: the built-in model's load (4.2 s) and a slow note (7.2 s) on a busy machine fit, the
+    // median note takes 2.4 s (bench/formatting, granite-3.3-2b-instruct Q4_K_M, 4 threads).
+    static constexpr std::chrono::milliseconds defaultDeadline{12'000};
 
     // With Orvanta's own language model server, used when the settings choose it.
     explicit FormattingService(QObject *parent = nullptr);

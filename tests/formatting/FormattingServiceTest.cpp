@@ -34,8 +34,8 @@ const QString englishInstructions = QStringLiteral(
     "4. Add nothing: no greeting, no sign-off, no information, no comment. Don't change the meaning. Keep the tone "
     "and the level of formality.\n"
     "5. The dictation is in %1. Write the title and the text in %1. Never translate.\n"
-    "6. If the dictation starts by naming a recipient (\"message to my sister:\", \"email for the landlord\", \"tell "
-    "the team that…\"), remove that part from the text and put the recipient in the title.");
+    "6. If the dictation starts by naming a recipient (\"message to …:\", \"email for …\", \"tell … "
+    "that…\"), remove that part from the text and put the recipient in the title.");
 
 } // namespace
 
@@ -309,7 +309,7 @@ void FormattingServiceTest::schemaKeepsPropertyOrder()
                           {"description",
                            u"A 3 to 6 word title summing up the note, in the language of the dictation. Only if the "
                            u"dictation names a recipient: the recipient as the dictation names them, a dash, and the "
-                           u"topic (for example \"Team – running late\"). Otherwise: the topic alone, with no dash "
+                           u"topic (for example \"… – running late\"). Otherwise: the topic alone, with no dash "
                            u"and no name (for example \"Project file tonight\")."_qs}}));
     QCOMPARE(properties.value(u"body").toObject(),
              (QJsonObject{{"type", "string"},
