@@ -57,12 +57,6 @@ QString hubBase()
     return configured.isEmpty() ? QStringLiteral("https://huggingface.co") : configured;
 }
 
-bool isGguf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == "GGUF";
-}
-
 QString sha256Of(const QString &path)
 {
     QFile file(path);
@@ -104,29 +98,10 @@ int status()
 
 int import(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return fail(FormatterCommand::tr("File not found: %1").arg(file), NotFound);
-    if (!isGguf(file))
-        return fail(FormatterCommand::tr("%1 is not a GGUF model file.").arg(file));
-    const QString folder = LocalModelServer::modelDirectory();
-    if (!QDir().mkpath(folder))
-        return fail(FormatterCommand::tr("Cannot create %1.").arg(folder));
-    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-    if (QFileInfo(target).canonicalFilePath() != QFileInfo(file).canonicalFilePath()) {
-        const QString partial = target + QStringLiteral(".partial");
-        QFile::remove(partial);
-        if (!QFile::copy(file, partial)) {
-            QFile::remove(partial);
-            return fail(FormatterCommand::tr("Cannot copy %1 to %2.").arg(file, folder));
-        }
-        QFile::remove(target);
-        if (!QFile::rename(partial, target)) {
-            QFile::remove(partial);
-            return fail(FormatterCommand::tr("Cannot copy %1 to %2.").arg(file, folder));
-        }
-    }
-    Settings::setValue(SettingsKey::formattingModelFile, target);
-    out() << FormatterCommand::tr("Installed %1").arg(target) << "\n";
+    const auto installed = LocalModelServer::importModel(file);
+    if (!installed)
+        return fail(installed.error().message, QFileInfo(file).isFile() ? Failure : NotFound);
+    out() << FormatterCommand::tr("Installed %1").arg(installed.value()) << "\n";
     out().flush();
     return Ok;
 }

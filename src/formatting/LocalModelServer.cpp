@@ -82,7 +82,7 @@ QString LocalModelServer::helperPath()
         return isExecutable(configured) ? configured : QString();
     if (QCoreApplication::instance()) {
         const QString installed =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/orvanta/llama-server"));
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/orvanta/llama/llama-server"));
         if (isExecutable(installed))
             return QFileInfo(installed).canonicalFilePath();
     }
@@ -102,6 +102,33 @@ QString LocalModelServer::modelPath()
     const QString path =
         chosen.isEmpty() ? QDir(modelDirectory()).filePath(FormattingModels::defaultModel().fileName) : chosen;
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+Expected<QString, LocalModelServer::ImportError> LocalModelServer::importModel(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return ImportError{tr("File not found: %1").arg(file)};
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly) || in.read(4) != "GGUF")
+            return ImportError{tr("%1 is not a GGUF model file.").arg(file)};
+    }
+    const QString folder = modelDirectory();
+    if (!QDir().mkpath(folder))
+        return ImportError{tr("Cannot create %1.").arg(folder)};
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    if (QFileInfo(target).canonicalFilePath() != QFileInfo(file).canonicalFilePath()) {
+        // Copied beside its place, then renamed: a half-copied file is never taken for a model.
+        const QString partial = target + QStringLiteral(".partial");
+        QFile::remove(partial);
+        if (!QFile::copy(file, partial) || (QFile::exists(target) && !QFile::remove(target)) ||
+            !QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            return ImportError{tr("Cannot copy %1 to %2.").arg(file, folder)};
+        }
+    }
+    Settings::setValue(SettingsKey::formattingModelFile, target);
+    return target;
 }
 
 void LocalModelServer::setIdleTimeout(std::chrono::milliseconds timeout)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Expected.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -36,7 +38,7 @@ public:
     explicit LocalModelServer(QObject *parent = nullptr);
     ~LocalModelServer() override;
 
-    // The helper: $ORVANTA_LLAMA_SERVER, else lib/orvanta/llama-server beside the installed
+    // The helper: $ORVANTA_LLAMA_SERVER, else lib/orvanta/llama/llama-server beside the installed
     // program, else the one this build was configured with. Empty when none exists.
     static QString helperPath();
     // Where downloaded and imported models are kept: $XDG_DATA_HOME/orvanta/formatting.
@@ -45,6 +47,13 @@ public:
     // model folder; empty when it is not there.
     static QString modelPath();
     bool modelInstalled() const { return !modelPath().isEmpty() && !helperPath().isEmpty(); }
+    // Copies a GGUF file of the user's into the model folder (under its own name) and chooses it.
+    // Returns the installed path, or the user-facing reason it was not installed.
+    struct ImportError
+    {
+        QString message; // user-facing
+    };
+    static Expected<QString, ImportError> importModel(const QString &file);
 
     // Starts the server when it is not running and waits, at most until `deadline`, until it has
     // loaded the model. Nothing when it cannot start or is not ready in time (it goes on loading
