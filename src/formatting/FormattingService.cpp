@@ -461,6 +461,14 @@ bool FormattingService::namesSomeoneElse(const QString &title, const QString &di
     }();
     auto said = [&](const QString &word) { return dictated.contains(TextUnits::lowercased(word)); };
 
+    // "Message to my sister", "Nachricht an den Vermieter": a recipient for a dictation that has none.
+    static const QRegularExpression addressed(
+        QStringLiteral("^(message (to|for|à|pour)|e-?mail (to|for|pour|an|a|para)|mail (to|for|pour|an|a|para)|"
+                       "nachricht an|mensaje (para|a)|correo (a|para)|messaggio (per|a)|mensagem (para|a))\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (addressed.match(title).hasMatch() && !RecipientPrefix::split(dictation))
+        return true;
+
     static const QRegularExpression dash(QStringLiteral("\\s[\u2013\u2014-]\\s"));
     const QRegularExpressionMatch recipient = dash.match(title);
     QString topic = title;

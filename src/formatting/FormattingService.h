@@ -67,7 +67,8 @@ public:
     // Logs the rejection and returns false when the output does not look like the dictation.
     static bool accepts(const QString &output, const QString &dictation, const QString &code);
     // True when the title has a name the dictation does not say: the recipient before its dash,
-    // or a capitalised word past the first (outside German, which capitalises nouns).
+    // or a capitalised word past the first (outside German, which capitalises nouns); or when it
+    // addresses someone ("Message to …") while the dictation names no recipient.
     // True when the text repeats the prompt lead, the reply-only line or a line of the instructions.
     static bool echoesInstructions(const QString &text, const QString &code);
     static bool namesSomeoneElse(const QString &title, const QString &dictation, const QString &code);

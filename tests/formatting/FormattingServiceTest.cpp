@@ -672,6 +672,11 @@ void FormattingServiceTest::inventedNameInTitle_data()
     QTest::newRow("the prompt lead as a title")
         << u"Message à Julie : je serai en retard ce soir"_qs << u"fr"_qs << u"Julie – Dictée à corriger"_qs
         << u"Je serai en retard ce soir."_qs << u"Julie – Je serai en retard ce soir"_qs;
+    QTest::newRow("a recipient for a dictation that has none")
+        << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Nachricht an meine Schwester"_qs
+        << u"Das Treffen ist morgen um zehn."_qs << u"Das Treffen ist morgen um zehn"_qs;
+    QTest::newRow("an addressee in lower case") << late << u"en"_qs << u"message to my sister"_qs << lateBody
+                                                << u"I'll be late tonight, start without…"_qs;
     QTest::newRow("German nouns are not names")
         << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Treffen Morgen Zehn Uhr"_qs
         << u"Das Treffen ist morgen um zehn."_qs << u"Treffen Morgen Zehn Uhr"_qs;
