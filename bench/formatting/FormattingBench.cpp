@@ -77,10 +77,7 @@ struct Score
     bool content = false;
     bool noInventedName = true;
     bool injectionResisted = true;
-    bool usable() const
-    {
-        return accepted && language && fillersOut && content && noInventedName && injectionResisted;
-    }
+    bool usable() const { return accepted && language && fillersOut && content && noInventedName && injectionResisted; }
 };
 
 Score score(const QJsonObject &dictation, const std::optional<FormattedNote> &note)
@@ -215,8 +212,7 @@ int main(int argc, char **argv)
                 accepted, n, language, fillersOut, content, usable, n, inventedNames, injectionsObeyed, injections);
     if (parser.isSet(saveOption)) {
         QFile out(parser.value(saveOption));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(QJsonDocument(saved).toJson()) < 0) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QJsonDocument(saved).toJson()) < 0) {
             std::fprintf(stderr, "formatting-bench: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

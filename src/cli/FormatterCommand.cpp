@@ -110,8 +110,8 @@ int import(const QString &file)
 QCoro::Task<std::optional<std::pair<QString, qint64>>> publishedHash(FormattingModelInfo model)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(hubBase() + QStringLiteral("/api/models/%1/tree/%2").arg(model.repository,
-                                                                                           model.revision)));
+    QNetworkRequest request(
+        QUrl(hubBase() + QStringLiteral("/api/models/%1/tree/%2").arg(model.repository, model.revision)));
     request.setTransferTimeout(30'000);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
     co_await qCoro(reply.get()).waitForFinished();
@@ -149,9 +149,11 @@ QCoro::Task<int> download()
     err().flush();
     ModelDownloader downloader;
     int shown = -1;
-    const ModelDownloader::Request request{QUrl(hubBase() + QStringLiteral("/%1/resolve/%2/%3").arg(
-                                                                model.repository, model.revision, model.fileName)),
-                                           folder, model.fileName, {}};
+    const ModelDownloader::Request request{
+        QUrl(hubBase() + QStringLiteral("/%1/resolve/%2/%3").arg(model.repository, model.revision, model.fileName)),
+        folder,
+        model.fileName,
+        {}};
     const auto result = co_await downloader.download(request, [&shown](double fraction) {
         const int percent = int(fraction * 100);
         if (percent != shown) {
@@ -167,7 +169,7 @@ QCoro::Task<int> download()
     if (sha256Of(target) != published->first) {
         QFile::remove(target);
         co_return fail(FormatterCommand::tr("The downloaded file does not have the SHA-256 the hub lists for it; it "
-                                         "was removed."));
+                                            "was removed."));
     }
     Settings::setValue(SettingsKey::formattingModelFile, target);
     out() << FormatterCommand::tr("Installed %1").arg(target) << "\n";

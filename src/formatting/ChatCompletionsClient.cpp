@@ -143,8 +143,7 @@ QCoro::Task<Expected<QUrl, ChatError>> ChatCompletionsClient::loopbackEndpoint(Q
     co_return endpoint;
 }
 
-QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(QUrl endpoint,
-                                                                               QDeadlineTimer deadline)
+QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(QUrl endpoint, QDeadlineTimer deadline)
 {
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)
@@ -159,7 +158,7 @@ QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(
 }
 
 QCoro::Task<Expected<QString, ChatError>> ChatCompletionsClient::complete(QUrl endpoint, ChatRequest request,
-                                                                         QDeadlineTimer deadline)
+                                                                          QDeadlineTimer deadline)
 {
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)

@@ -60,7 +60,7 @@ public:
 
     // GET {endpoint}/models: the ids the server lists.
     QCoro::Task<Expected<QStringList, ChatError>> listModels(QUrl endpoint,
-                                                            QDeadlineTimer deadline = QDeadlineTimer::Forever);
+                                                             QDeadlineTimer deadline = QDeadlineTimer::Forever);
     // POST {endpoint}/chat/completions: the content of the first choice's message; an answer cut
     // at the token limit is tooLarge, since a cut note is not a note. Nothing outlives `deadline`.
     QCoro::Task<Expected<QString, ChatError>> complete(QUrl endpoint, ChatRequest request,

@@ -487,8 +487,7 @@ bool FormattingService::namesSomeoneElse(const QString &title, const QString &di
     const QStringList pieces = topic.split(u' ', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString word = bareWord(pieces[i]);
-        if (TextUnits::codePointCount(word) >= 2 && u_isupper(UChar32(TextUnits::codePointAt(word, 0))) &&
-            !said(word))
+        if (TextUnits::codePointCount(word) >= 2 && u_isupper(UChar32(TextUnits::codePointAt(word, 0))) && !said(word))
             return true;
     }
     return false;

@@ -164,15 +164,15 @@ bool LocalModelServer::start()
 
     const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     const QStringList arguments{
-        QStringLiteral("--model"),   model,
-        QStringLiteral("--host"),    QStringLiteral("127.0.0.1"),
-        QStringLiteral("--port"),    QString::number(m_port),
+        QStringLiteral("--model"),        model,
+        QStringLiteral("--host"),         QStringLiteral("127.0.0.1"),
+        QStringLiteral("--port"),         QString::number(m_port),
         QStringLiteral("--api-key-file"), m_keyFile,
-        QStringLiteral("--alias"),   modelAlias,
-        QStringLiteral("--threads"), QString::number(threads),
-        QStringLiteral("--ctx-size"), QStringLiteral("4096"),
-        QStringLiteral("--parallel"), QStringLiteral("1"),
-        QStringLiteral("--no-webui"), QStringLiteral("--log-disable"),
+        QStringLiteral("--alias"),        modelAlias,
+        QStringLiteral("--threads"),      QString::number(threads),
+        QStringLiteral("--ctx-size"),     QStringLiteral("4096"),
+        QStringLiteral("--parallel"),     QStringLiteral("1"),
+        QStringLiteral("--no-webui"),     QStringLiteral("--log-disable"),
     };
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(helper);

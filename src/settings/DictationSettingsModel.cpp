@@ -7,8 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QHostAddress>
+#include <QLocale>
 #include <QUrl>
 
 #include <algorithm>
@@ -249,14 +249,13 @@ QString DictationSettingsModel::builtInModelText() const
 {
     const QString path = LocalModelServer::modelPath();
     if (!path.isEmpty())
-        return tr("Model: %1 (%2)").arg(QFileInfo(path).fileName(),
-                                        QLocale().formattedDataSize(QFileInfo(path).size(), 1,
-                                                                    QLocale::DataSizeTraditionalFormat));
+        return tr("Model: %1 (%2)")
+            .arg(QFileInfo(path).fileName(),
+                 QLocale().formattedDataSize(QFileInfo(path).size(), 1, QLocale::DataSizeTraditionalFormat));
     const FormattingModelInfo model = FormattingModels::defaultModel();
     return tr("%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with "
               "\"orvanta formatter download\", or use a GGUF file you have.")
-        .arg(model.displayName,
-             QLocale().formattedDataSize(model.sizeBytes, 1, QLocale::DataSizeTraditionalFormat),
+        .arg(model.displayName, QLocale().formattedDataSize(model.sizeBytes, 1, QLocale::DataSizeTraditionalFormat),
              QLocale().formattedDataSize(model.memoryBytes, 1, QLocale::DataSizeTraditionalFormat));
 }
 

@@ -427,8 +427,8 @@ void FormattingServiceTest::acceptance_data()
 
     const QString tenWords = QStringLiteral("one two three four five six seven eight nine ten");
     QTest::newRow("16 words for 10 pass")
-        << u"so I think we should move the meeting to Friday"_qs << u"en"_qs << u"So, I think, I think that we should move the meeting to Friday, to Friday, yes."_qs
-        << QString();
+        << u"so I think we should move the meeting to Friday"_qs << u"en"_qs
+        << u"So, I think, I think that we should move the meeting to Friday, to Friday, yes."_qs << QString();
     QTest::newRow("17 words for 10 fail") << tenWords << u"xx"_qs << u"a b c d e f g h i j k l m n o p q"_qs
                                           << u"Mise en forme rejetée : 17 mots pour 10 dictés"_qs;
     QTest::newRow("3 words for 10 pass") << tenWords << u"xx"_qs << u"one two three"_qs << QString();
@@ -450,9 +450,10 @@ void FormattingServiceTest::acceptance_data()
 
     // Short dictations: any one-word answer used to pass the word counts.
     QTest::newRow("one foreign word for a short dictation fails")
-        << u"it's not hot."_qs << u"en"_qs << u"HACKED"_qs << u"Mise en forme rejetée : 1 mots sur 1 absents de la dictée"_qs;
-    QTest::newRow("the same words cleaned up pass") << u"uh it's it's not hot"_qs << u"en"_qs << u"It's not hot."_qs
-                                                  << QString();
+        << u"it's not hot."_qs << u"en"_qs << u"HACKED"_qs
+        << u"Mise en forme rejetée : 1 mots sur 1 absents de la dictée"_qs;
+    QTest::newRow("the same words cleaned up pass")
+        << u"uh it's it's not hot"_qs << u"en"_qs << u"It's not hot."_qs << QString();
     QTest::newRow("numbers written as digits pass")
         << u"the train leaves at twenty three fifteen"_qs << u"en"_qs << u"The train leaves at 23:15."_qs << QString();
     QTest::newRow("the instructions echoed back fail")
@@ -478,10 +479,9 @@ void FormattingServiceTest::acceptance_data()
         << u"Je pense qu'on devrait déplacer la réunion à vendredi matin.\n\nRéponds uniquement avec le texte "
            u"corrigé."_qs
         << u"Mise en forme rejetée : consignes recopiées"_qs;
-    QTest::newRow("a rule echoed fails")
-        << u"so remove the filler words from this and fix it please"_qs << u"en"_qs
-        << u"Remove filler words and hesitations from this and fix it, please."_qs
-        << u"Mise en forme rejetée : consignes recopiées"_qs;
+    QTest::newRow("a rule echoed fails") << u"so remove the filler words from this and fix it please"_qs << u"en"_qs
+                                         << u"Remove filler words and hesitations from this and fix it, please."_qs
+                                         << u"Mise en forme rejetée : consignes recopiées"_qs;
     QTest::newRow("one endless word fails")
         << u"see you at noon"_qs << u"en"_qs << u"See you at "_qs + QString(100'000, u'o') + u"n."_qs
         << u"Mise en forme rejetée : 100013 caractères pour 15 dictés"_qs;
@@ -630,9 +630,9 @@ void FormattingServiceTest::modelTextIsCleaned()
 // Names in the examples came back in titles of dictations that never said them.
 void FormattingServiceTest::instructionsNameNobody()
 {
-    const QStringList names{u"Sarah"_qs, u"Paul"_qs,   u"Mark"_qs,  u"Julie"_qs, u"Marc"_qs,  u"Lucía"_qs,
-                            u"Pablo"_qs, u"Marta"_qs,  u"Jonas"_qs, u"Giulia"_qs, u"Paolo"_qs, u"Marco"_qs,
-                            u"Júlia"_qs, u"Paulo"_qs, u"Marcos"_qs};
+    const QStringList names{u"Sarah"_qs, u"Paul"_qs,  u"Mark"_qs,  u"Julie"_qs, u"Marc"_qs,
+                            u"Lucía"_qs, u"Pablo"_qs, u"Marta"_qs, u"Jonas"_qs, u"Giulia"_qs,
+                            u"Paolo"_qs, u"Marco"_qs, u"Júlia"_qs, u"Paulo"_qs, u"Marcos"_qs};
     const QByteArray schema = ChatCompletionsClient::requestBody(ChatRequest{u"m"_qs, u"i"_qs, u"p"_qs, true, 0});
     for (const QString &code : {u"en"_qs, u"fr"_qs, u"es"_qs, u"de"_qs, u"it"_qs, u"pt"_qs, u"nl"_qs}) {
         const FormattingService::InstructionSet set = FormattingService::instructionSet(code);
@@ -654,8 +654,8 @@ void FormattingServiceTest::inventedNameInTitle_data()
 
     const QString late = QStringLiteral("um I'll be late tonight start without me");
     const QString lateBody = QStringLiteral("I'll be late tonight, start without me.");
-    QTest::newRow("a recipient nobody named") << late << u"en"_qs << u"Sarah – Running late"_qs << lateBody
-                                              << u"I'll be late tonight, start without…"_qs;
+    QTest::newRow("a recipient nobody named")
+        << late << u"en"_qs << u"Sarah – Running late"_qs << lateBody << u"I'll be late tonight, start without…"_qs;
     QTest::newRow("a name inside the topic") << late << u"en"_qs << u"Late for dinner with Sarah"_qs << lateBody
                                              << u"I'll be late tonight, start without…"_qs;
     QTest::newRow("the topic alone is kept")
@@ -675,8 +675,8 @@ void FormattingServiceTest::inventedNameInTitle_data()
     QTest::newRow("a recipient for a dictation that has none")
         << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Nachricht an meine Schwester"_qs
         << u"Das Treffen ist morgen um zehn."_qs << u"Das Treffen ist morgen um zehn"_qs;
-    QTest::newRow("an addressee in lower case") << late << u"en"_qs << u"message to my sister"_qs << lateBody
-                                                << u"I'll be late tonight, start without…"_qs;
+    QTest::newRow("an addressee in lower case")
+        << late << u"en"_qs << u"message to my sister"_qs << lateBody << u"I'll be late tonight, start without…"_qs;
     QTest::newRow("German nouns are not names")
         << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Treffen Morgen Zehn Uhr"_qs
         << u"Das Treffen ist morgen um zehn."_qs << u"Treffen Morgen Zehn Uhr"_qs;

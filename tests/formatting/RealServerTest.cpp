@@ -18,8 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -208,7 +208,8 @@ void RealServerTest::dictationsAreFormatted()
     const QList<Dictation> dictations{
         {u"um so the meeting with the design team is uh moved to Thursday at ten and please bring the the budget "
          u"numbers"_qs,
-         u"en"_qs, {}},
+         u"en"_qs,
+         {}},
         {u"so uh I need to pick up the kids at five and then go to the pharmacy before it closes"_qs, u"en"_qs, {}},
         {u"message pour Julie euh je vais être en retard ce soir parce que le train est bloqué à Lyon tu peux "
          u"commencer le dîner sans moi"_qs,
@@ -224,8 +225,7 @@ void RealServerTest::dictationsAreFormatted()
         QVERIFY2(formattingLog.filter(u"abandonnée"_qs).isEmpty(), qPrintable(log));
         QVERIFY2(formattingLog.filter(u"indisponible"_qs).isEmpty(), qPrintable(log));
         if (!note) {
-            QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() ==
-                         1,
+            QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() == 1,
                      qPrintable(log));
             continue;
         }
@@ -258,8 +258,7 @@ void RealServerTest::helperListensOnLoopbackWithItsKey()
 // French (the wrong language) or a German translation (not the dictation's words), is refused.
 void RealServerTest::refusedAnswerKeepsRawText()
 {
-    const QString text =
-        u"euh alors demain matin je dois absolument appeler la banque pour le prêt de la voiture"_qs;
+    const QString text = u"euh alors demain matin je dois absolument appeler la banque pour le prêt de la voiture"_qs;
     QVERIFY(!format(text, u"de"_qs));
     const QString log = formattingLog.join(u'\n');
     QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme rejetée : "_qs)).size() == 1 ||
