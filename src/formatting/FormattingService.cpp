@@ -114,6 +114,7 @@ FormattingService::FormattingService(QObject *parent)
 
 FormattingService::FormattingService(std::chrono::milliseconds deadline, QObject *parent)
     : QObject(parent)
+    , m_client(deadline)
     , m_deadline(deadline)
     , m_availabilityText(availabilityText(Availability::other))
 {}
