@@ -80,6 +80,7 @@ QString usage()
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
         "5 speech model not installed.\n");
+    text += QLatin1Char('\n') + CommandLine::tr("The built-in formatter:\n") + FormatterCommand::usage();
     text += QLatin1Char('\n') +
             CommandLine::tr("Looking after the notes:\n"
                             "  orvanta notes --all [--json]     every note with its status: failed ones, "
@@ -88,7 +89,6 @@ QString usage()
                             "check)\n"
                             "  orvanta notes repair             write a repaired copy beside a damaged "
                             "store; the store stays as it is.\n");
-    text += QLatin1Char('\n') + CommandLine::tr("The built-in formatter:\n") + FormatterCommand::usage();
     // Whatever a catalogue does with the last line, the text ends with exactly one line break.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

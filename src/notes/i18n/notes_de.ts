@@ -254,6 +254,12 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>dictation takes start, stop or toggle.</source>
         <translation>dictation erwartet start, stop oder toggle.</translation>
     </message>
+    <message>
+        <source>The built-in formatter:
+</source>
+        <translation>Der eingebaute Korrektor:
+</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
@@ -402,6 +408,79 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>die Notizen wurden von einer neueren Version von Orvanta geschrieben (Schema %1, diese kennt %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FormatterCommand</name>
+    <message>
+        <source>Formatting: %1</source>
+        <translation>Korrektur: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Server: another server, %1</source>
+        <translation>Server: ein anderer Server, %1</translation>
+    </message>
+    <message>
+        <source>Server: built-in model</source>
+        <translation>Server: eingebautes Modell</translation>
+    </message>
+    <message>
+        <source>Helper: %1</source>
+        <translation>Hilfsprogramm: %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>Model: not installed (%1, %2 on disk, about %3 of memory while it works; &apos;orvanta formatter download&apos; or &apos;orvanta formatter import FILE&apos;)</source>
+        <translation>Modell: nicht installiert (%1, %2 auf der Festplatte, etwa %3 Arbeitsspeicher während der Arbeit; &apos;orvanta formatter download&apos; oder &apos;orvanta formatter import DATEI&apos;)</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modell: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>Installiert: %1</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>Das Repository führt %1 nicht in %2.</translation>
+    </message>
+    <message>
+        <source>Already installed: %1</source>
+        <translation>Bereits installiert: %1</translation>
+    </message>
+    <message>
+        <source>Downloading %1 (%2)…</source>
+        <translation>%1 wird heruntergeladen (%2)…</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not have the SHA-256 the hub lists for it; it was removed.</source>
+        <translation>Die heruntergeladene Datei hat nicht den SHA-256, den das Repository angibt; sie wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>  orvanta formatter status         the built-in formatter&apos;s model and helper
+  orvanta formatter download       download its model from the publisher
+  orvanta formatter import FILE    use a GGUF model file of yours
+</source>
+        <translation>  orvanta formatter status         Modell und Hilfsprogramm des eingebauten Korrektors
+  orvanta formatter download       sein Modell vom Herausgeber herunterladen
+  orvanta formatter import DATEI   eine eigene GGUF-Modelldatei verwenden
+</translation>
+    </message>
+    <message>
+        <source>formatter takes status, download or import FILE.</source>
+        <translation>formatter erwartet status, download oder import DATEI.</translation>
     </message>
 </context>
 </TS>

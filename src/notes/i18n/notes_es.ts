@@ -254,6 +254,12 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>dictation takes start, stop or toggle.</source>
         <translation>dictation acepta start, stop o toggle.</translation>
     </message>
+    <message>
+        <source>The built-in formatter:
+</source>
+        <translation>El corrector integrado:
+</translation>
+    </message>
 </context>
 <context>
     <name>ModelInstall</name>
@@ -402,6 +408,79 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>las notas las escribió una versión más reciente de Orvanta (esquema %1, esta conoce %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FormatterCommand</name>
+    <message>
+        <source>Formatting: %1</source>
+        <translation>Corrección: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activada</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desactivada</translation>
+    </message>
+    <message>
+        <source>Server: another server, %1</source>
+        <translation>Servidor: otro servidor, %1</translation>
+    </message>
+    <message>
+        <source>Server: built-in model</source>
+        <translation>Servidor: modelo integrado</translation>
+    </message>
+    <message>
+        <source>Helper: %1</source>
+        <translation>Programa auxiliar: %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>Model: not installed (%1, %2 on disk, about %3 of memory while it works; &apos;orvanta formatter download&apos; or &apos;orvanta formatter import FILE&apos;)</source>
+        <translation>Modelo: no instalado (%1, %2 en disco, unos %3 de memoria mientras trabaja; &apos;orvanta formatter download&apos; u &apos;orvanta formatter import ARCHIVO&apos;)</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modelo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>Instalado: %1</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>El repositorio no incluye %1 en %2.</translation>
+    </message>
+    <message>
+        <source>Already installed: %1</source>
+        <translation>Ya instalado: %1</translation>
+    </message>
+    <message>
+        <source>Downloading %1 (%2)…</source>
+        <translation>Descargando %1 (%2)…</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not have the SHA-256 the hub lists for it; it was removed.</source>
+        <translation>El archivo descargado no tiene el SHA-256 que indica el repositorio; se ha eliminado.</translation>
+    </message>
+    <message>
+        <source>  orvanta formatter status         the built-in formatter&apos;s model and helper
+  orvanta formatter download       download its model from the publisher
+  orvanta formatter import FILE    use a GGUF model file of yours
+</source>
+        <translation>  orvanta formatter status         el modelo y el programa auxiliar del corrector integrado
+  orvanta formatter download       descargar su modelo de su editor
+  orvanta formatter import ARCHIVO usar un archivo de modelo GGUF suyo
+</translation>
+    </message>
+    <message>
+        <source>formatter takes status, download or import FILE.</source>
+        <translation>formatter admite status, download o import ARCHIVO.</translation>
     </message>
 </context>
 </TS>
