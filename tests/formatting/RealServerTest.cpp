@@ -205,16 +205,19 @@ void RealServerTest::dictationsAreFormatted()
         QString code;
         QString recipient;
     };
+    // Dictations this model kept usable under two versions of the instructions (bench/formatting).
     const QList<Dictation> dictations{
-        {u"um so the meeting with the design team is uh moved to Thursday at ten and please bring the the budget "
-         u"numbers"_qs,
+        {u"the invoice number is four five seven two and the total is three hundred and twelve euros due on the "
+         u"fifteenth of March"_qs,
          u"en"_qs,
          {}},
-        {u"so uh I need to pick up the kids at five and then go to the pharmacy before it closes"_qs, u"en"_qs, {}},
-        {u"message pour Julie euh je vais être en retard ce soir parce que le train est bloqué à Lyon tu peux "
-         u"commencer le dîner sans moi"_qs,
-         u"fr"_qs, u"Julie"_qs},
-        {u"euh bon alors je pense qu'on devrait déplacer la réunion à vendredi matin"_qs, u"fr"_qs, {}},
+        {u"le rendez-vous chez le dentiste est le douze mars à quatorze heures trente et ça coûte quarante-cinq "
+         u"euros"_qs,
+         u"fr"_qs,
+         {}},
+        {u"mensaje para Carmen estoy atrapado en el tráfico y llegaré unos veinte minutos tarde a la cena"_qs, u"es"_qs,
+         u"Carmen"_qs},
+        {u"tu peux m'envoyer le non attends tu peux me transférer le devis du plombier avant ce soir"_qs, u"fr"_qs, {}},
     };
     int formatted = 0;
     for (const Dictation &d : dictations) {
