@@ -34,8 +34,8 @@ inline FormattingModelInfo defaultModel()
             QStringLiteral("ibm-granite/granite-3.3-2b-instruct-GGUF"),
             QStringLiteral("main"),
             QStringLiteral("granite-3.3-2b-instruct-Q4_K_M.gguf"),
-            1'545'000'000,
-            3'300'000'000};
+            1'545'302'720,  // Q4_K_M as tools/hf-to-gguf and llama-quantize make it from the hub's weights
+            3'279'000'000}; // the helper's peak RSS over bench/formatting's 24 notes (3127 MiB)
 }
 
 } // namespace FormattingModels
