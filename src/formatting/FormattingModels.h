@@ -27,7 +27,8 @@ struct FormattingModelInfo
 
 namespace FormattingModels {
 
-// Chosen by bench/formatting: the candidate that kept the most dictations usable.
+// Chosen by bench/formatting: 20 of 24 dictations usable, no invented name, no injection obeyed,
+// in 1.5 GB and 3.1 GiB of memory (SmolLM3-3B kept 22 usable in 1.9 GB and 3.6 GiB).
 inline FormattingModelInfo defaultModel()
 {
     return {QStringLiteral("Granite 3.3 2B Instruct"),
@@ -35,7 +36,7 @@ inline FormattingModelInfo defaultModel()
             QStringLiteral("main"),
             QStringLiteral("granite-3.3-2b-instruct-Q4_K_M.gguf"),
             1'545'302'720,  // Q4_K_M as tools/hf-to-gguf and llama-quantize make it from the hub's weights
-            3'279'000'000}; // the helper's peak RSS over bench/formatting's 24 notes (3127 MiB)
+            3'249'000'000}; // the helper's peak RSS over bench/formatting's 24 notes (3098 MiB)
 }
 
 } // namespace FormattingModels

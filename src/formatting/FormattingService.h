@@ -33,8 +33,8 @@ public:
 
     // The most a note's formatting may take, both attempts and the built-in server's start
     // included.
-    // 12 s: the built-in model's load (4.2 s) and a slow note (7.2 s) on a busy machine fit, the
-    // median note takes 2.4 s (bench/formatting, granite-3.3-2b-instruct Q4_K_M, 4 threads).
+    // 12 s: the built-in model's load (2.7 s) and the slowest of 24 notes (9.1 s) fit; the median
+    // note takes 1.9 s (bench/formatting, granite-3.3-2b-instruct Q4_K_M, 4 threads).
     static constexpr std::chrono::milliseconds defaultDeadline{12'000};
 
     // With Orvanta's own language model server, used when the settings choose it.
