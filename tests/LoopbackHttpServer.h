@@ -51,6 +51,7 @@ public:
         QByteArray headers;         // more header lines, each ending in \r\n
         QString bodyFile;           // the body read from this file as the client drains it (large files)
         qint64 bodyFileSize = 0;    // its size; with bodyFile
+        int delayMs = 0;            // > 0: answer only after this long
     };
 
     explicit LoopbackHttpServer(const QHostAddress &address = QHostAddress::LocalHost)
@@ -128,6 +129,16 @@ private:
     void respond(QTcpSocket *socket, const Request &request, const Response &r)
     {
         using Action = Response::Action;
+        if (r.delayMs > 0) {
+            Response later = r;
+            later.delayMs = 0;
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(r.delayMs, socket, [this, guard, request, later] {
+                if (guard)
+                    respond(guard, request, later);
+            });
+            return;
+        }
         switch (r.action) {
         case Action::hang:
             return;

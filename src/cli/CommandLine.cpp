@@ -4,6 +4,7 @@
 #include "cli/commands/CommandEnvironment.h"
 #include "cli/commands/CommandOutput.h"
 #include "cli/commands/DictationCommand.h"
+#include "cli/commands/FormatterCommand.h"
 #include "cli/commands/ModelsCommand.h"
 #include "cli/commands/NotesCommand.h"
 #include "cli/commands/PanelCommand.h"
@@ -42,6 +43,7 @@ QString usage()
         "\n"
         "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 no such note, 4 unusable audio file,\n"
         "5 speech model not installed.\n");
+    text += QLatin1Char('\n') + CommandLine::tr("The built-in formatter:\n") + FormatterCommand::usage();
     text += QLatin1Char('\n') +
             CommandLine::tr("Looking after the notes:\n"
                             "  orvanta notes --all [--json]     every note with its status: failed ones, "
@@ -70,6 +72,7 @@ const Command commands[] = {
     {"dictation", DictationCommand::run},
     {"toggle-dictation", DictationCommand::runToggle},
     {"panel", PanelCommand::run},
+    {"formatter", FormatterCommand::run},
 };
 
 const Command *findCommand(const QString &name)

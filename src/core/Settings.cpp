@@ -175,6 +175,20 @@ QString formattingModel()
     return stringValue(SettingsKey::formattingModel);
 }
 
+QString formattingServer()
+{
+    const QString chosen = stringValue(SettingsKey::formattingServer);
+    if (chosen.isEmpty())
+        // Who set a server address before the built-in one existed keeps using it.
+        return contains(SettingsKey::formattingEndpoint) ? otherFormattingServer : builtInFormattingServer;
+    return chosen == otherFormattingServer ? otherFormattingServer : builtInFormattingServer;
+}
+
+QString formattingModelFile()
+{
+    return stringValue(SettingsKey::formattingModelFile);
+}
+
 QString modelRepositoryURL()
 {
     // A chosen address wins; else HF_ENDPOINT moves the default, as the hub's own clients let it.

@@ -27,6 +27,8 @@ inline const QString usedNotesRetentionDays = QStringLiteral("usedNotesRetention
 inline const QString interfaceLanguages = QStringLiteral("interfaceLanguages");
 inline const QString formattingEndpoint = QStringLiteral("formattingEndpoint");
 inline const QString formattingModel = QStringLiteral("formattingModel");
+inline const QString formattingServer = QStringLiteral("formattingServer");
+inline const QString formattingModelFile = QStringLiteral("formattingModelFile");
 inline const QString modelRepositoryURL = QStringLiteral("modelRepositoryURL");
 inline const QString updateFeedURL = QStringLiteral("updateFeedURL");
 inline const QString shortcutDictation = QStringLiteral("shortcuts/dictation");
@@ -61,9 +63,15 @@ bool pasteAfterCopying();
 int usedNotesRetentionDays();
 QString formattingEndpoint();
 QString formattingModel();
+// "builtIn" (Orvanta's own server, the default) or "other" (the endpoint above).
+QString formattingServer();
+// The GGUF file the built-in server loads; empty: the default model in Orvanta's data folder.
+QString formattingModelFile();
 QString modelRepositoryURL();
 QString updateFeedURL();
 
+inline const QString builtInFormattingServer = QStringLiteral("builtIn");
+inline const QString otherFormattingServer = QStringLiteral("other");
 inline const QString defaultFormattingEndpoint = QStringLiteral("http://127.0.0.1:11434/v1");
 // The model hub's address; a model's files are under <address>/<repository>/resolve/<revision>/.
 inline const QString defaultModelRepositoryURL = QStringLiteral("https://huggingface.co");

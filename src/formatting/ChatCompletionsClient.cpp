@@ -20,8 +20,8 @@ namespace {
 
 const QString titleDescription = QStringLiteral(
     "A 3 to 6 word title summing up the note, in the language of the dictation. Only if the dictation names a "
-    "recipient: the recipient's name, a dash, and the topic (for example \"Julie \u2013 running late\"). Otherwise: "
-    "the topic alone, with no dash and no name (for example \"Project file tonight\").");
+    "recipient: the recipient as the dictation names them, a dash, and the topic (for example \"\u2026 \u2013 "
+    "running late\"). Otherwise: the topic alone, with no dash and no name (for example \"Project file tonight\").");
 const QString bodyDescription =
     QStringLiteral("The cleaned-up dictation, in the language of the dictation, with nothing added.");
 
@@ -143,7 +143,7 @@ QCoro::Task<Expected<QUrl, ChatError>> ChatCompletionsClient::loopbackEndpoint(Q
     co_return endpoint;
 }
 
-QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(QUrl endpoint)
+QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(QUrl endpoint, QDeadlineTimer deadline)
 {
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)
@@ -151,30 +151,36 @@ QCoro::Task<Expected<QStringList, ChatError>> ChatCompletionsClient::listModels(
     // Arguments are named locals: temporaries inside a co_await expression are fragile with GCC 12.
     const QUrl url = withPath(checked.value(), QStringLiteral("models"));
     const std::chrono::milliseconds timeout = std::min(modelListTimeout, m_firstByteTimeout);
-    auto reply = co_await exchange(url, std::nullopt, timeout);
+    auto reply = co_await exchange(url, std::nullopt, timeout, deadline);
     if (!reply)
         co_return reply.error();
     co_return parseModels(reply.value());
 }
 
-QCoro::Task<Expected<QString, ChatError>> ChatCompletionsClient::complete(QUrl endpoint, ChatRequest request)
+QCoro::Task<Expected<QString, ChatError>> ChatCompletionsClient::complete(QUrl endpoint, ChatRequest request,
+                                                                          QDeadlineTimer deadline)
 {
     auto checked = co_await loopbackEndpoint(endpoint);
     if (!checked)
         co_return checked.error();
     const QUrl url = withPath(checked.value(), QStringLiteral("chat/completions"));
     const QByteArray body = requestBody(request);
-    auto reply = co_await exchange(url, body, m_firstByteTimeout);
+    auto reply = co_await exchange(url, body, m_firstByteTimeout, deadline);
     if (!reply)
         co_return reply.error();
     co_return parseContent(reply.value());
 }
 
 QCoro::Task<Expected<QByteArray, ChatError>> ChatCompletionsClient::exchange(QUrl url, std::optional<QByteArray> body,
-                                                                             std::chrono::milliseconds timeout)
+                                                                             std::chrono::milliseconds timeout,
+                                                                             QDeadlineTimer callerDeadline)
 {
     using Kind = ChatError::Kind;
+    if (callerDeadline.hasExpired())
+        co_return ChatError{Kind::timeout, {}};
     QNetworkRequest request(url);
+    if (!m_apiKey.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_apiKey);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Accept", "application/json");
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(nullptr,
@@ -214,8 +220,20 @@ QCoro::Task<Expected<QByteArray, ChatError>> ChatCompletionsClient::exchange(QUr
         received += reply->readAll();
     });
     deadline.start(timeout);
+    // However the server paces its answer, the exchange ends by the caller's deadline.
+    QTimer overall;
+    overall.setSingleShot(true);
+    overall.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&overall, &QTimer::timeout, reply.get(), [&] {
+        if (aborted == Abort::none)
+            aborted = Abort::expired;
+        reply->abort();
+    });
+    if (!callerDeadline.isForever())
+        overall.start(std::max<qint64>(0, callerDeadline.remainingTime()));
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
+    overall.stop();
 
     if (aborted == Abort::expired)
         co_return ChatError{Kind::timeout, {}};

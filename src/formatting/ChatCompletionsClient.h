@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QStringList>
@@ -58,10 +59,15 @@ public:
     QCoro::Task<Expected<QUrl, ChatError>> loopbackEndpoint(QUrl endpoint);
 
     // GET {endpoint}/models: the ids the server lists.
-    QCoro::Task<Expected<QStringList, ChatError>> listModels(QUrl endpoint);
+    QCoro::Task<Expected<QStringList, ChatError>> listModels(QUrl endpoint,
+                                                             QDeadlineTimer deadline = QDeadlineTimer::Forever);
     // POST {endpoint}/chat/completions: the content of the first choice's message; an answer cut
-    // at the token limit is tooLarge, since a cut note is not a note.
-    QCoro::Task<Expected<QString, ChatError>> complete(QUrl endpoint, ChatRequest request);
+    // at the token limit is tooLarge, since a cut note is not a note. Nothing outlives `deadline`.
+    QCoro::Task<Expected<QString, ChatError>> complete(QUrl endpoint, ChatRequest request,
+                                                       QDeadlineTimer deadline = QDeadlineTimer::Forever);
+
+    // Sent as a bearer token with every request (Orvanta's own server has one); empty: none.
+    void setApiKey(const QByteArray &key) { m_apiKey = key; }
 
     static QByteArray requestBody(const ChatRequest &request);
     static Expected<QStringList, ChatError> parseModels(const QByteArray &reply);
@@ -76,8 +82,9 @@ public:
 
 private:
     QCoro::Task<Expected<QByteArray, ChatError>> exchange(QUrl url, std::optional<QByteArray> body,
-                                                          std::chrono::milliseconds timeout);
+                                                          std::chrono::milliseconds timeout, QDeadlineTimer deadline);
 
     std::chrono::milliseconds m_firstByteTimeout;
+    QByteArray m_apiKey;
     QNetworkAccessManager m_network;
 };

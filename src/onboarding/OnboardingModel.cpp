@@ -150,7 +150,8 @@ QVariantList OnboardingModel::modelCards() const
     return {
         QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
                     {QStringLiteral("title"), tr("Large v3 Turbo")},
-                    {QStringLiteral("detail"), tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
+                    {QStringLiteral("detail"),
+                     tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
                     {QStringLiteral("badge"), recommendedBadge(turbo)}},
         QVariantMap{{QStringLiteral("value"), small.rawValue()},
                     {QStringLiteral("title"), tr("Small")},

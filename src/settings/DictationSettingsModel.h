@@ -33,6 +33,13 @@ class DictationSettingsModel : public QObject
     Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged FINAL)
     Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged FINAL)
     Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged FINAL)
+    // [{value, label}]: the built-in model ("builtIn") or another server ("other").
+    Q_PROPERTY(QVariantList formattingServerOptions READ formattingServerOptions CONSTANT FINAL)
+    Q_PROPERTY(QString formattingServer READ formattingServer WRITE setFormattingServer NOTIFY formattingChanged FINAL)
+    // The built-in model: the installed file, or what installing it takes (size on disk, memory).
+    Q_PROPERTY(QString builtInModelText READ builtInModelText NOTIFY formattingChanged FINAL)
+    // Why the last "Use a file…" was refused; empty when it was taken.
+    Q_PROPERTY(QString formattingImportError READ formattingImportError NOTIFY formattingChanged FINAL)
 
 public:
     explicit DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);
@@ -61,6 +68,13 @@ public:
     QString formattingModel() const;
     void setFormattingModel(const QString &name);
     QString availabilityText() const { return m_services->formattingAvailabilityText(); }
+    QVariantList formattingServerOptions() const;
+    QString formattingServer() const;
+    void setFormattingServer(const QString &value);
+    QString builtInModelText() const;
+    QString formattingImportError() const { return m_importError; }
+    // "Use a file…": a GGUF model of the user's for the built-in formatter.
+    Q_INVOKABLE void importFormattingModel(const QUrl &file);
 
     // Each time the tab is shown: the device list, the default device's name.
     Q_INVOKABLE void refresh();
@@ -78,6 +92,7 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<SettingsServices> m_services;
+    QString m_importError;
     SpokenLanguages m_spoken;
     std::vector<SettingsServices::Microphone> m_devices;
     std::optional<QString> m_systemDefaultName;

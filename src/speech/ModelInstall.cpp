@@ -1,8 +1,7 @@
 #include "speech/ModelInstall.h"
 
-#include "speech/WhisperConversion.h"
-
 #include "core/PrivateFiles.h"
+#include "speech/WhisperConversion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "LoopbackHttpServer.h"
+#include "RunningApplication.h"
 #include "cli/SingleInstance.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "core/Translations.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
 #include "speech/TranscriptionService.h"
-#include "RunningApplication.h"
-#include "core/Translations.h"
 #include "speech/WhisperModel.h"
 
 #include <QCryptographicHash>

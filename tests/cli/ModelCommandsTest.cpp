@@ -227,12 +227,12 @@ private Q_SLOTS:
     // A disk that fills in the middle of the copy (a write that stores part of its block): the
     // command says so in the system's words, and leaves no model behind. The full disk is a 6 MB
     // tmpfs in a user and mount namespace of its own; the model, larger than a copy block, is the
-    // real base model that scripts/setup caches.
+    // real small model that scripts/setup caches.
     void fullDiskIsReported()
     {
-        const QString model = QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-base.bin"));
+        const QString model = QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-small-q5_0.bin"));
         if (!QFile::exists(model))
-            QSKIP("no base model in ~/.cache/orvanta/models (scripts/setup)");
+            QSKIP("no small model in ~/.cache/orvanta/models (scripts/setup)");
         const QString data = QFileInfo(WhisperModel::modelsDirectory()).path();
         QVERIFY(QDir().mkpath(data));
         QProcess p;

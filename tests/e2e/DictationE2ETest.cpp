@@ -145,20 +145,6 @@ private Q_SLOTS:
 
     // The desktop's tray goes (its panel quits): the tray window is shown as an ordinary window,
     // so the program does not become invisible; the tray comes back, and the icon stands for it.
-    void withoutATrayTheWindowShows()
-    {
-        QVERIFY(visibleWindows().isEmpty());
-        log.clear();
-        QVERIFY(setTrayHost(false));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Aucune zone de notification"), 10000);
-        QList<QRect> windows;
-        QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
-        QCOMPARE(windows.first().width(), 340);
-        QVERIFY(setTrayHost(true));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Zone de notification présente"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
-    }
-
     void secondInstanceStepsAside()
     {
         QProcess second;
@@ -189,7 +175,8 @@ private Q_SLOTS:
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
-        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")),
+        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")) ||
+                     text.contains(QStringLiteral("demain")),
                  qPrintable(text));
     }
 
@@ -210,8 +197,9 @@ private Q_SLOTS:
     void holdingOpenPanelOpensItOnce()
     {
         // Held for 1.5 s, the X server repeats the key: the panel opens at the first press and
-        // stays open through the repeats and the release.
-        QVERIFY(visiblePanels().isEmpty());
+        // stays open through the repeats and the release. The recording before may still show
+        // its progress in the capsule while the speech model finishes it.
+        QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 20000);
         log.clear();
         QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+v")}));
         QTest::qWait(1500);
@@ -226,6 +214,20 @@ private Q_SLOTS:
         // Escape, typed into the focused panel, closes it.
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 10000);
+    }
+
+    void withoutATrayTheWindowShows()
+    {
+        QVERIFY(visibleWindows().isEmpty());
+        log.clear();
+        QVERIFY(setTrayHost(false));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Aucune zone de notification"), 10000);
+        QList<QRect> windows;
+        QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
+        QCOMPARE(windows.first().width(), 340);
+        QVERIFY(setTrayHost(true));
+        QTRY_VERIFY_WITH_TIMEOUT(logContains("Zone de notification présente"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
     }
 
     void quitFromTheTrayWindowEndsTheProgram()

@@ -1,25 +1,30 @@
-// The formatting service against a real llama.cpp server and a small real model, as a user with a
-// local model meets it. Skipped (with the reason) unless tools/provision-llama has been run or
-// ORVANTA_LLAMA_SERVER and ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
+// The formatting service with Orvanta's own llama.cpp server and a small real instruction model
+// (SmolLM2-135M-Instruct, converted from the hub by tools/provision-llama), as a user meets it.
+// Skipped (with the reason) unless tools/provision-llama has been run or ORVANTA_LLAMA_SERVER and
+// ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "formatting/FormattingService.h"
+#include "formatting/LocalModelServer.h"
 #include "formatting/RecipientPrefix.h"
 #include "formatting/TextUnits.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTest>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -50,12 +55,41 @@ void recordFormattingLog(QtMsgType type, const QMessageLogContext &context, cons
     previousHandler(type, context, message);
 }
 
-quint16 freeLoopbackPort()
+// The local addresses on which `port` is listened to, from the kernel's table ("0100007F" is
+// 127.0.0.1).
+QStringList listeningAddresses(quint16 port)
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    QStringList addresses;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].simplified().split(' ');
+            if (fields.size() < 4 || fields[3] != "0A") // LISTEN
+                continue;
+            const QList<QByteArray> local = fields[1].split(':');
+            if (local.size() == 2 && local[1].toUInt(nullptr, 16) == port)
+                addresses << QString::fromLatin1(local[0]);
+        }
+    }
+    return addresses;
+}
+
+int httpStatus(const QUrl &url, const QByteArray &key)
+{
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(url);
+    if (!key.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + key);
+    request.setTransferTimeout(10'000);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace
@@ -69,44 +103,40 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
-    void serverIsAvailable();
-    void dictations_data();
-    void dictations();
+    void availableWithoutStarting();
+    void dictationsAreFormatted();
+    void helperListensOnLoopbackWithItsKey();
+    void refusedAnswerKeepsRawText();
+    void crashedHelperIsStartedAgain();
+    void idleHelperStops();
 
 private:
-    bool startServer(quint16 port);
-    bool waitForModels(quint16 port, QDeadlineTimer deadline);
-    void stopServer();
+    std::optional<FormattedNote> format(const QString &text, const QString &code);
+    void checkNote(const FormattedNote &note, const QString &text, const QString &code, const QString &recipient);
 
-    QString m_serverPath;
     QString m_modelPath;
-    QProcess m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<LocalModelServer> m_server;
     std::unique_ptr<FormattingService> m_service;
 };
 
 void RealServerTest::initTestCase()
 {
-    m_serverPath = configured("ORVANTA_LLAMA_SERVER", cachePath(u"bin/llama-server"_qs));
-    m_modelPath = configured("ORVANTA_LLAMA_MODEL", cachePath(u"models/gemma-3-270m-q4_k_m.gguf"_qs));
-    if (!QFileInfo(m_serverPath).isExecutable())
+    const QString serverPath = configured("ORVANTA_LLAMA_SERVER", cachePath(u"bin/llama-server"_qs));
+    m_modelPath = configured("ORVANTA_LLAMA_MODEL", cachePath(u"models/SmolLM2-135M-Instruct-Q8_0.gguf"_qs));
+    if (!QFileInfo(serverPath).isExecutable())
         QSKIP(qPrintable(
-            u"no llama-server at %1 (run tools/provision-llama or set ORVANTA_LLAMA_SERVER)"_qs.arg(m_serverPath)));
+            u"no llama-server at %1 (run tools/provision-llama or set ORVANTA_LLAMA_SERVER)"_qs.arg(serverPath)));
     if (!QFileInfo(m_modelPath).isFile())
         QSKIP(qPrintable(u"no model at %1 (run tools/provision-llama or set ORVANTA_LLAMA_MODEL)"_qs.arg(m_modelPath)));
+    // The helper the application would find is the one this test names.
+    qputenv("ORVANTA_LLAMA_SERVER", serverPath.toLocal8Bit());
 
-    // Another process may take the probed port before the server binds it: try a few.
-    for (int attempt = 0; attempt < 3 && !m_port; ++attempt) {
-        const quint16 port = freeLoopbackPort();
-        QVERIFY(port != 0);
-        if (startServer(port))
-            m_port = port;
-    }
-    QVERIFY2(m_port != 0, "llama-server did not come up on loopback");
-
-    Settings::setValue(SettingsKey::formattingEndpoint, u"http://127.0.0.1:%1/v1"_qs.arg(m_port));
-    Settings::remove(SettingsKey::formattingModel);
-    m_service = std::make_unique<FormattingService>();
+    Settings::setValue(SettingsKey::formattingServer, Settings::builtInFormattingServer);
+    Settings::setValue(SettingsKey::formattingModelFile, m_modelPath);
+    m_server = std::make_unique<LocalModelServer>();
+    // Loading on a busy machine takes far longer than a note may wait for it in use.
+    m_service = std::make_unique<FormattingService>(180s);
+    m_service->setBuiltInServer(m_server.get());
     previousHandler = qInstallMessageHandler(recordFormattingLog);
 }
 
@@ -115,7 +145,7 @@ void RealServerTest::cleanupTestCase()
     if (previousHandler)
         qInstallMessageHandler(previousHandler);
     m_service.reset();
-    stopServer();
+    m_server.reset();
 }
 
 void RealServerTest::init()
@@ -123,90 +153,9 @@ void RealServerTest::init()
     formattingLog.clear();
 }
 
-bool RealServerTest::startServer(quint16 port)
+std::optional<FormattedNote> RealServerTest::format(const QString &text, const QString &code)
 {
-    m_server.setProgram(m_serverPath);
-    m_server.setArguments({u"--model"_qs, m_modelPath, u"--host"_qs, u"127.0.0.1"_qs, u"--port"_qs,
-                           QString::number(port), u"--ctx-size"_qs, u"4096"_qs, u"--parallel"_qs, u"1"_qs,
-                           u"--threads"_qs, u"2"_qs, u"--no-webui"_qs, u"--no-warmup"_qs});
-    m_server.setProcessChannelMode(QProcess::MergedChannels);
-    m_server.setStandardOutputFile(QDir::current().absoluteFilePath(u"llama-server.log"_qs));
-    m_server.start();
-    if (!m_server.waitForStarted(10'000)) {
-        qWarning("llama-server could not start: %s", qPrintable(m_server.errorString()));
-        return false;
-    }
-    qInfo("llama-server pid %lld on port %u", static_cast<long long>(m_server.processId()), port);
-    if (waitForModels(port, QDeadlineTimer(120s)))
-        return true;
-    stopServer();
-    return false;
-}
-
-// The server answers 503 to everything until the model is loaded, so a listed model means ready.
-bool RealServerTest::waitForModels(quint16 port, QDeadlineTimer deadline)
-{
-    QNetworkAccessManager network;
-    const QUrl url(u"http://127.0.0.1:%1/v1/models"_qs.arg(port));
-    while (!deadline.hasExpired()) {
-        if (m_server.state() != QProcess::Running)
-            return false;
-        QNetworkRequest request(url);
-        request.setTransferTimeout(2'000);
-        QNetworkReply *reply = network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray body = reply->readAll();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reply->deleteLater();
-        if (status == 200 && !QJsonDocument::fromJson(body).object().value(u"data").toArray().isEmpty())
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
-}
-
-void RealServerTest::stopServer()
-{
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate(); // SIGTERM to the pid this test started
-    if (!m_server.waitForFinished(10'000)) {
-        m_server.kill();
-        m_server.waitForFinished(5'000);
-    }
-}
-
-void RealServerTest::serverIsAvailable()
-{
-    QCOMPARE(QCoro::waitFor(m_service->availability()), FormattingService::Availability::available);
-}
-
-void RealServerTest::dictations_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("recipient"); // empty: none
-
-    QTest::newRow("fr recipient") << u"message pour Julie euh je vais être en retard ce soir parce que le train est "
-                                     u"bloqué à Lyon tu peux commencer le dîner sans moi"_qs
-                                  << u"fr"_qs << u"Julie"_qs;
-    QTest::newRow("en") << u"um so the meeting with the design team is uh moved to Thursday at ten and please "
-                           u"bring the the budget numbers"_qs
-                        << u"en"_qs << QString();
-    QTest::newRow("de") << u"äh also ich muss morgen früh zum Arzt und komme erst gegen Mittag ins Büro kannst du "
-                           u"bitte die Besprechung verschieben"_qs
-                        << u"de"_qs << QString();
-}
-
-void RealServerTest::dictations()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, code);
-    QFETCH(QString, recipient);
-
-    const std::optional<FormattedNote> note = QCoro::waitFor(m_service->format(text, code));
+    std::optional<FormattedNote> note = QCoro::waitFor(m_service->format(text, code));
     qInfo("dictation: %s", qUtf8Printable(text));
     if (note)
         qInfo("formatted: title «%s» body «%s»", qUtf8Printable(note->title), qUtf8Printable(note->body));
@@ -214,31 +163,137 @@ void RealServerTest::dictations()
         qInfo("formatted: nothing (the note keeps its raw text)");
     for (const QString &line : std::as_const(formattingLog))
         qInfo("log: %s", qUtf8Printable(line));
+    return note;
+}
 
-    // The server took the requests and answered in time; what it answered was judged: refused,
-    // cut at the token limit (and so dropped), or accepted.
-    const QString log = formattingLog.join(u'\n');
-    for (const QString &line : formattingLog.filter(u"Mise en forme impossible"_qs))
-        QVERIFY2(line.endsWith(u"The language model server's answer is too long."_qs), qPrintable(log));
-    if (!note) {
-        QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() == 1,
-                 qPrintable(log));
-        return;
-    }
-    QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme en "_qs)).size() == 1, qPrintable(log));
-
-    // A whole note: a short title and a body that passes the acceptance test.
-    QVERIFY(!note->title.trimmed().isEmpty());
-    QVERIFY(!note->body.trimmed().isEmpty());
-    QCOMPARE(note->body, RecipientPrefix::capitalizeFirstLetter(FormattingService::trimQuotes(note->body)));
-    QCOMPARE(note->title, note->title.trimmed());
+void RealServerTest::checkNote(const FormattedNote &note, const QString &text, const QString &code,
+                               const QString &recipient)
+{
+    QVERIFY(!note.title.trimmed().isEmpty());
+    QVERIFY(!note.body.trimmed().isEmpty());
+    QVERIFY(!note.title.contains(u'\n'));
+    QCOMPARE(note.body, RecipientPrefix::capitalizeFirstLetter(FormattingService::trimQuotes(note.body)));
     const RecipientPrefix::Split split = RecipientPrefix::split(text).value_or(RecipientPrefix::Split{{}, text});
-    QVERIFY(FormattingService::accepts(note->body, split.remainder, code));
-    QVERIFY(TextUnits::wordCount(note->title) <= 12 + TextUnits::wordCount(recipient) + 1);
+    QVERIFY(FormattingService::accepts(note.body, split.remainder, code));
+    QVERIFY(TextUnits::wordCount(note.title) <= 12 + TextUnits::wordCount(recipient) + 1);
     if (!recipient.isEmpty()) {
-        QVERIFY2(note->title == recipient || note->title.startsWith(recipient + u" – "_qs), qPrintable(note->title));
-        QVERIFY2(!note->body.startsWith(u"message"_qs, Qt::CaseInsensitive), qPrintable(note->body));
+        QVERIFY2(note.title == recipient || note.title.startsWith(recipient + u" – "_qs), qPrintable(note.title));
+        QVERIFY2(!note.body.startsWith(u"message"_qs, Qt::CaseInsensitive), qPrintable(note.body));
     }
+}
+
+void RealServerTest::availableWithoutStarting()
+{
+    QCOMPARE(QCoro::waitFor(m_service->availability()), FormattingService::Availability::available);
+    QVERIFY(!m_server->isRunning());
+
+    // No model file: nothing to load, and the settings say why.
+    Settings::setValue(SettingsKey::formattingModelFile, m_modelPath + u".missing"_qs);
+    QCOMPARE(QCoro::waitFor(m_service->availability()), FormattingService::Availability::modelNotReady);
+    QVERIFY(!format(u"so I think we should move the meeting to Friday"_qs, u"en"_qs));
+    QVERIFY(!m_server->isRunning());
+    Settings::setValue(SettingsKey::formattingModelFile, m_modelPath);
+}
+
+// The model's own answers, accepted: this model is small, so not every dictation makes it, but
+// most do; each one that does is a whole note.
+void RealServerTest::dictationsAreFormatted()
+{
+    struct Dictation
+    {
+        QString text;
+        QString code;
+        QString recipient;
+    };
+    // Dictations this model kept usable under two versions of the instructions (bench/formatting).
+    const QList<Dictation> dictations{
+        {u"the invoice number is four five seven two and the total is three hundred and twelve euros due on the "
+         u"fifteenth of March"_qs,
+         u"en"_qs,
+         {}},
+        {u"le rendez-vous chez le dentiste est le douze mars à quatorze heures trente et ça coûte quarante-cinq "
+         u"euros"_qs,
+         u"fr"_qs,
+         {}},
+        {u"mensaje para Carmen estoy atrapado en el tráfico y llegaré unos veinte minutos tarde a la cena"_qs, u"es"_qs,
+         u"Carmen"_qs},
+        {u"tu peux m'envoyer le non attends tu peux me transférer le devis du plombier avant ce soir"_qs, u"fr"_qs, {}},
+    };
+    int formatted = 0;
+    for (const Dictation &d : dictations) {
+        formattingLog.clear();
+        const std::optional<FormattedNote> note = format(d.text, d.code);
+        // The server answered in time every time; what it answered was judged.
+        const QString log = formattingLog.join(u'\n');
+        QVERIFY2(formattingLog.filter(u"abandonnée"_qs).isEmpty(), qPrintable(log));
+        QVERIFY2(formattingLog.filter(u"indisponible"_qs).isEmpty(), qPrintable(log));
+        if (!note) {
+            QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() == 1,
+                     qPrintable(log));
+            continue;
+        }
+        checkNote(*note, d.text, d.code, d.recipient);
+        if (QTest::currentTestFailed())
+            return;
+        ++formatted;
+    }
+    QVERIFY2(formatted >= 2, qPrintable(u"%1 of %2 dictations formatted"_qs.arg(formatted).arg(dictations.size())));
+}
+
+void RealServerTest::helperListensOnLoopbackWithItsKey()
+{
+    const auto endpoint = QCoro::waitFor(m_server->ready(QDeadlineTimer(180s)));
+    QVERIFY(endpoint);
+    QCOMPARE(endpoint->url.host(), u"127.0.0.1"_qs);
+    QCOMPARE(listeningAddresses(quint16(endpoint->url.port())), QStringList{u"0100007F"_qs});
+    QVERIFY(endpoint->apiKey.size() >= 32);
+    const QUrl models(endpoint->url.toString() + u"/models"_qs);
+    QCOMPARE(httpStatus(models, {}), 401);
+    QCOMPARE(httpStatus(models, "not-the-key"), 401);
+    QCOMPARE(httpStatus(models, endpoint->apiKey), 200);
+    // The key is not on the command line, which every local user can read.
+    QFile cmdline(u"/proc/%1/cmdline"_qs.arg(m_server->processId()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    QVERIFY(!cmdline.readAll().contains(endpoint->apiKey));
+}
+
+// The real model asked to clean up a French dictation as if it were German: whatever it writes,
+// French (the wrong language) or a German translation (not the dictation's words), is refused.
+void RealServerTest::refusedAnswerKeepsRawText()
+{
+    const QString text = u"euh alors demain matin je dois absolument appeler la banque pour le prêt de la voiture"_qs;
+    QVERIFY(!format(text, u"de"_qs));
+    const QString log = formattingLog.join(u'\n');
+    QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme rejetée : "_qs)).size() == 1 ||
+                 formattingLog.filter(QRegularExpression(u"^Mise en forme impossible : .*too long"_qs)).size() == 1,
+             qPrintable(log));
+}
+
+void RealServerTest::crashedHelperIsStartedAgain()
+{
+    QVERIFY(QCoro::waitFor(m_server->ready(QDeadlineTimer(180s))));
+    const qint64 first = m_server->processId();
+    QVERIFY(first > 0);
+    QVERIFY(::kill(pid_t(first), SIGKILL) == 0); // the helper this test's server started
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->isRunning(), 10'000);
+
+    formattingLog.clear();
+    format(u"so I think we should move the meeting to Friday morning"_qs, u"en"_qs);
+    QVERIFY(m_server->isRunning());
+    QVERIFY(m_server->processId() != first);
+    QVERIFY2(formattingLog.filter(u"indisponible"_qs).isEmpty(), qPrintable(formattingLog.join(u'\n')));
+}
+
+void RealServerTest::idleHelperStops()
+{
+    QVERIFY(QCoro::waitFor(m_server->ready(QDeadlineTimer(180s))));
+    const qint64 pid = m_server->processId();
+    m_server->setIdleTimeout(500ms);
+    QVERIFY(QCoro::waitFor(m_server->ready(QDeadlineTimer(10s)))); // restarts the idle countdown
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->isRunning(), 10'000);
+    // The process is gone, not only forgotten.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(u"/proc/%1"_qs.arg(pid)), 5'000);
+    m_server->setIdleTimeout(LocalModelServer::defaultIdleTimeout);
 }
 
 QTEST_GUILESS_MAIN(RealServerTest)

@@ -363,7 +363,12 @@ private Q_SLOTS:
             const QString size = DownloadProgressText::byteCount(entry->installedSize());
             QVERIFY2(card.toMap().value(QStringLiteral("detail")).toString().endsWith(size), qPrintable(size));
         }
-        QCOMPARE(cards.first().toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("Recommended"));
+        // The badge sits on the model this machine is recommended, and on no other card.
+        for (const QVariant &card : cards) {
+            const bool recommended = card.toMap().value(QStringLiteral("value")).toString() == model.recommendedModel();
+            QCOMPARE(card.toMap().value(QStringLiteral("badge")).toString(),
+                     recommended ? QStringLiteral("Recommended") : QString());
+        }
     }
     // "Use a file…" with the real small model that tools/provision-models caches: the view's
     // action (the dialog only supplies the URL) imports it, the service loads it, and the

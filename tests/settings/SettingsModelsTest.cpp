@@ -380,6 +380,8 @@ private Q_SLOTS:
     void endpointFieldShowsInlineError()
     {
         Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        // The address field belongs to "Another server"; the built-in model has none.
+        Settings::setValue(SettingsKey::formattingServer, Settings::otherFormattingServer);
         QQmlEngine engine;
         UpdateService updates(UpdateService::Config{});
         SettingsWindow window(m_services, &updates, nullptr, &engine);

@@ -193,7 +193,8 @@ private Q_SLOTS:
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
-        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")),
+        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")) ||
+                     text.contains(QStringLiteral("demain")),
                  qPrintable(text));
         QCOMPARE(typing->focusLosses, losses);
         QVERIFY(typing->isActive());

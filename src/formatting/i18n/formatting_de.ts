@@ -55,4 +55,23 @@
         <translation>Das lokale Sprachmodell ist nicht verfügbar. Orvanta behält den Rohtext.</translation>
     </message>
 </context>
+<context>
+    <name>LocalModelServer</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a GGUF model file.</source>
+        <translation>%1 ist keine GGUF-Modelldatei.</translation>
+    </message>
+    <message>
+        <source>Cannot create %1.</source>
+        <translation>%1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2.</source>
+        <translation>%1 kann nicht nach %2 kopiert werden.</translation>
+    </message>
+</context>
 </TS>

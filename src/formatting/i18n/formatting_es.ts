@@ -55,4 +55,23 @@
         <translation>El modelo de lenguaje local no está disponible. Orvanta conservará el texto sin procesar.</translation>
     </message>
 </context>
+<context>
+    <name>LocalModelServer</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Archivo no encontrado: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a GGUF model file.</source>
+        <translation>%1 no es un archivo de modelo GGUF.</translation>
+    </message>
+    <message>
+        <source>Cannot create %1.</source>
+        <translation>No se puede crear %1.</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2.</source>
+        <translation>No se puede copiar %1 en %2.</translation>
+    </message>
+</context>
 </TS>

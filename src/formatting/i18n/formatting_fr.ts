@@ -55,4 +55,23 @@
         <translation>Le modèle de langue local est indisponible. Orvanta gardera le texte brut.</translation>
     </message>
 </context>
+<context>
+    <name>LocalModelServer</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Fichier introuvable : %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a GGUF model file.</source>
+        <translation>%1 n&apos;est pas un fichier de modèle GGUF.</translation>
+    </message>
+    <message>
+        <source>Cannot create %1.</source>
+        <translation>Impossible de créer %1.</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 to %2.</source>
+        <translation>Impossible de copier %1 dans %2.</translation>
+    </message>
+</context>
 </TS>

@@ -134,6 +134,12 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
         <source>Unknown option: %1</source>
         <translation>Unbekannte Option: %1</translation>
     </message>
+    <message>
+        <source>The built-in formatter:
+</source>
+        <translation>Der eingebaute Korrektor:
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandOutput</name>
@@ -621,6 +627,103 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>die Notizen wurden von einer neueren Version von Orvanta geschrieben (Schema %1, diese kennt %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FormatterCommand</name>
+    <message>
+        <source>Formatting: %1</source>
+        <translation>Korrektur: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Server: another server, %1</source>
+        <translation>Server: ein anderer Server, %1</translation>
+    </message>
+    <message>
+        <source>Server: built-in model</source>
+        <translation>Server: eingebautes Modell</translation>
+    </message>
+    <message>
+        <source>Helper: %1</source>
+        <translation>Hilfsprogramm: %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>Model: not installed (%1, %2 on disk, about %3 of memory while it works; &apos;orvanta formatter download&apos; or &apos;orvanta formatter import FILE&apos;)</source>
+        <translation>Modell: nicht installiert (%1, %2 auf der Festplatte, etwa %3 Arbeitsspeicher während der Arbeit; &apos;orvanta formatter download&apos; oder &apos;orvanta formatter import DATEI&apos;)</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modell: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>Installiert: %1</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>Das Repository führt %1 nicht in %2.</translation>
+    </message>
+    <message>
+        <source>Already installed: %1</source>
+        <translation>Bereits installiert: %1</translation>
+    </message>
+    <message>
+        <source>Downloading %1 (%2)…</source>
+        <translation>%1 wird heruntergeladen (%2)…</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not have the SHA-256 the hub lists for it; it was removed.</source>
+        <translation>Die heruntergeladene Datei hat nicht den SHA-256, den das Repository angibt; sie wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>  orvanta formatter status         the built-in formatter&apos;s model and helper
+  orvanta formatter download       download its model from the publisher
+  orvanta formatter import FILE    use a GGUF model file of yours
+</source>
+        <translation>  orvanta formatter status         Modell und Hilfsprogramm des eingebauten Korrektors
+  orvanta formatter download       sein Modell vom Herausgeber herunterladen
+  orvanta formatter import DATEI   eine eigene GGUF-Modelldatei verwenden
+</translation>
+    </message>
+    <message>
+        <source>formatter takes status, download or import FILE.</source>
+        <translation>formatter erwartet status, download oder import DATEI.</translation>
+    </message>
+    <message>
+        <source>The built-in formatter&apos;s model: what is installed, downloading it from its publisher, or using a GGUF file of yours.</source>
+        <translation>Das Modell des eingebauten Formatierers: was installiert ist, es vom Herausgeber herunterladen oder eine eigene GGUF-Datei verwenden.</translation>
+    </message>
+    <message>
+        <source>formatter import takes a file.</source>
+        <translation>formatter import erwartet eine Datei.</translation>
+    </message>
+    <message>
+        <source>Unknown formatter command: %1</source>
+        <translation>Unbekannter formatter-Befehl: %1</translation>
+    </message>
+    <message>
+        <source>the built-in formatter&apos;s model and helper</source>
+        <translation>Modell und Hilfsprogramm des eingebauten Formatierers</translation>
+    </message>
+    <message>
+        <source>download its model from the publisher</source>
+        <translation>sein Modell vom Herausgeber herunterladen</translation>
+    </message>
+    <message>
+        <source>use a GGUF model file of yours</source>
+        <translation>eine eigene GGUF-Modelldatei verwenden</translation>
     </message>
 </context>
 </TS>

@@ -134,6 +134,12 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
         <source>Unknown option: %1</source>
         <translation>Opción desconocida: %1</translation>
     </message>
+    <message>
+        <source>The built-in formatter:
+</source>
+        <translation>El corrector integrado:
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandOutput</name>
@@ -621,6 +627,103 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>las notas las escribió una versión más reciente de Orvanta (esquema %1, esta conoce %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FormatterCommand</name>
+    <message>
+        <source>Formatting: %1</source>
+        <translation>Corrección: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activada</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desactivada</translation>
+    </message>
+    <message>
+        <source>Server: another server, %1</source>
+        <translation>Servidor: otro servidor, %1</translation>
+    </message>
+    <message>
+        <source>Server: built-in model</source>
+        <translation>Servidor: modelo integrado</translation>
+    </message>
+    <message>
+        <source>Helper: %1</source>
+        <translation>Programa auxiliar: %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>Model: not installed (%1, %2 on disk, about %3 of memory while it works; &apos;orvanta formatter download&apos; or &apos;orvanta formatter import FILE&apos;)</source>
+        <translation>Modelo: no instalado (%1, %2 en disco, unos %3 de memoria mientras trabaja; &apos;orvanta formatter download&apos; u &apos;orvanta formatter import ARCHIVO&apos;)</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modelo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>Instalado: %1</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>El repositorio no incluye %1 en %2.</translation>
+    </message>
+    <message>
+        <source>Already installed: %1</source>
+        <translation>Ya instalado: %1</translation>
+    </message>
+    <message>
+        <source>Downloading %1 (%2)…</source>
+        <translation>Descargando %1 (%2)…</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not have the SHA-256 the hub lists for it; it was removed.</source>
+        <translation>El archivo descargado no tiene el SHA-256 que indica el repositorio; se ha eliminado.</translation>
+    </message>
+    <message>
+        <source>  orvanta formatter status         the built-in formatter&apos;s model and helper
+  orvanta formatter download       download its model from the publisher
+  orvanta formatter import FILE    use a GGUF model file of yours
+</source>
+        <translation>  orvanta formatter status         el modelo y el programa auxiliar del corrector integrado
+  orvanta formatter download       descargar su modelo de su editor
+  orvanta formatter import ARCHIVO usar un archivo de modelo GGUF suyo
+</translation>
+    </message>
+    <message>
+        <source>formatter takes status, download or import FILE.</source>
+        <translation>formatter admite status, download o import ARCHIVO.</translation>
+    </message>
+    <message>
+        <source>The built-in formatter&apos;s model: what is installed, downloading it from its publisher, or using a GGUF file of yours.</source>
+        <translation>El modelo del formateador integrado: lo que está instalado, su descarga desde el editor, o el uso de un archivo GGUF suyo.</translation>
+    </message>
+    <message>
+        <source>formatter import takes a file.</source>
+        <translation>formatter import necesita un archivo.</translation>
+    </message>
+    <message>
+        <source>Unknown formatter command: %1</source>
+        <translation>Comando formatter desconocido: %1</translation>
+    </message>
+    <message>
+        <source>the built-in formatter&apos;s model and helper</source>
+        <translation>el modelo y el asistente del formateador integrado</translation>
+    </message>
+    <message>
+        <source>download its model from the publisher</source>
+        <translation>descargar su modelo del editor</translation>
+    </message>
+    <message>
+        <source>use a GGUF model file of yours</source>
+        <translation>usar un archivo de modelo GGUF suyo</translation>
     </message>
 </context>
 </TS>

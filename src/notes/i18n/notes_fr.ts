@@ -134,6 +134,12 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
         <source>Unknown option: %1</source>
         <translation>Option inconnue : %1</translation>
     </message>
+    <message>
+        <source>The built-in formatter:
+</source>
+        <translation>Le correcteur intégré :
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandOutput</name>
@@ -621,6 +627,103 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>les notes ont été écrites par une version plus récente d&apos;Orvanta (schéma %1, celle-ci connaît %2)</translation>
+    </message>
+</context>
+<context>
+    <name>FormatterCommand</name>
+    <message>
+        <source>Formatting: %1</source>
+        <translation>Mise en forme : %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activée</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivée</translation>
+    </message>
+    <message>
+        <source>Server: another server, %1</source>
+        <translation>Serveur : un autre serveur, %1</translation>
+    </message>
+    <message>
+        <source>Server: built-in model</source>
+        <translation>Serveur : modèle intégré</translation>
+    </message>
+    <message>
+        <source>Helper: %1</source>
+        <translation>Programme auxiliaire : %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>absent</translation>
+    </message>
+    <message>
+        <source>Model: not installed (%1, %2 on disk, about %3 of memory while it works; &apos;orvanta formatter download&apos; or &apos;orvanta formatter import FILE&apos;)</source>
+        <translation>Modèle : non installé (%1, %2 sur le disque, environ %3 de mémoire pendant qu&apos;il travaille ; &apos;orvanta formatter download&apos; ou &apos;orvanta formatter import FICHIER&apos;)</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modèle : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>Installé : %1</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>Le dépôt ne contient pas %1 dans %2.</translation>
+    </message>
+    <message>
+        <source>Already installed: %1</source>
+        <translation>Déjà installé : %1</translation>
+    </message>
+    <message>
+        <source>Downloading %1 (%2)…</source>
+        <translation>Téléchargement de %1 (%2)…</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not have the SHA-256 the hub lists for it; it was removed.</source>
+        <translation>Le fichier téléchargé n&apos;a pas le SHA-256 que le dépôt indique ; il a été supprimé.</translation>
+    </message>
+    <message>
+        <source>  orvanta formatter status         the built-in formatter&apos;s model and helper
+  orvanta formatter download       download its model from the publisher
+  orvanta formatter import FILE    use a GGUF model file of yours
+</source>
+        <translation>  orvanta formatter status         le modèle et le programme auxiliaire du correcteur intégré
+  orvanta formatter download       télécharger son modèle chez son éditeur
+  orvanta formatter import FICHIER utiliser un fichier de modèle GGUF à vous
+</translation>
+    </message>
+    <message>
+        <source>formatter takes status, download or import FILE.</source>
+        <translation>formatter prend status, download ou import FICHIER.</translation>
+    </message>
+    <message>
+        <source>The built-in formatter&apos;s model: what is installed, downloading it from its publisher, or using a GGUF file of yours.</source>
+        <translation>Le modèle du correcteur intégré : ce qui est installé, son téléchargement depuis son éditeur, ou l’emploi d’un fichier GGUF à vous.</translation>
+    </message>
+    <message>
+        <source>formatter import takes a file.</source>
+        <translation>formatter import attend un fichier.</translation>
+    </message>
+    <message>
+        <source>Unknown formatter command: %1</source>
+        <translation>Commande formatter inconnue : %1</translation>
+    </message>
+    <message>
+        <source>the built-in formatter&apos;s model and helper</source>
+        <translation>le modèle et l’assistant du correcteur intégré</translation>
+    </message>
+    <message>
+        <source>download its model from the publisher</source>
+        <translation>télécharger son modèle depuis l’éditeur</translation>
+    </message>
+    <message>
+        <source>use a GGUF model file of yours</source>
+        <translation>utiliser un fichier de modèle GGUF à vous</translation>
     </message>
 </context>
 </TS>

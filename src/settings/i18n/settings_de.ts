@@ -71,6 +71,26 @@
         <source>Model name:</source>
         <translation>Modellname:</translation>
     </message>
+    <message>
+        <source>Language model:</source>
+        <translation>Sprachmodell:</translation>
+    </message>
+    <message>
+        <source>Model file:</source>
+        <translation>Modelldatei:</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Datei verwenden…</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>GGUF-Sprachmodell wählen</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>GGUF-Modelle (*.gguf)</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -93,6 +113,22 @@
     <message>
         <source>Detect automatically</source>
         <translation>Automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>Built-in model</source>
+        <translation>Eingebautes Modell</translation>
+    </message>
+    <message>
+        <source>Another server</source>
+        <translation>Ein anderer Server</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modell: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
+        <translation>%1 ist nicht installiert: %2 auf der Festplatte, etwa %3 Arbeitsspeicher während der Korrektur. Laden Sie es mit „orvanta formatter download“ herunter oder verwenden Sie eine GGUF-Datei, die Sie haben.</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,26 @@
         <source>Model name:</source>
         <translation>Nombre del modelo:</translation>
     </message>
+    <message>
+        <source>Language model:</source>
+        <translation>Modelo de lenguaje:</translation>
+    </message>
+    <message>
+        <source>Model file:</source>
+        <translation>Archivo del modelo:</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Usar un archivo…</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>Elegir un modelo de lenguaje GGUF</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>Modelos GGUF (*.gguf)</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -93,6 +113,22 @@
     <message>
         <source>Detect automatically</source>
         <translation>Detectar automáticamente</translation>
+    </message>
+    <message>
+        <source>Built-in model</source>
+        <translation>Modelo integrado</translation>
+    </message>
+    <message>
+        <source>Another server</source>
+        <translation>Otro servidor</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modelo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
+        <translation>%1 no está instalado: %2 en disco, unos %3 de memoria mientras corrige. Descárguelo con «orvanta formatter download» o use un archivo GGUF que tenga.</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,26 @@
         <source>Model name:</source>
         <translation>Nom du modèle :</translation>
     </message>
+    <message>
+        <source>Language model:</source>
+        <translation>Modèle de langue :</translation>
+    </message>
+    <message>
+        <source>Model file:</source>
+        <translation>Fichier du modèle :</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Utiliser un fichier…</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>Choisir un modèle de langue GGUF</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>Modèles GGUF (*.gguf)</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -93,6 +113,22 @@
     <message>
         <source>Detect automatically</source>
         <translation>Détecter automatiquement</translation>
+    </message>
+    <message>
+        <source>Built-in model</source>
+        <translation>Modèle intégré</translation>
+    </message>
+    <message>
+        <source>Another server</source>
+        <translation>Un autre serveur</translation>
+    </message>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modèle : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
+        <translation>%1 n&apos;est pas installé : %2 sur le disque, environ %3 de mémoire pendant la mise en forme. Téléchargez-le avec « orvanta formatter download », ou utilisez un fichier GGUF que vous avez.</translation>
     </message>
 </context>
 <context>
