@@ -230,15 +230,12 @@ private Q_SLOTS:
     // real small model that scripts/setup caches.
     void fullDiskIsReported()
     {
-        const QString model = QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-small-q5_0.bin"));
+        const QString model = m_realSmall;
         if (!QFile::exists(model))
             QSKIP("no small model in ~/.cache/orvanta/models (scripts/setup)");
         const QString data = QFileInfo(WhisperModel::modelsDirectory()).path();
         QVERIFY(QDir().mkpath(data));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANTA_ALLOW_MODEL_SHAPE_MISMATCH"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
         p.start(QStringLiteral("unshare"),
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount -t tmpfs -o size=6m tmpfs \"$1\" || exit 77; \"$2\" models import small \"$3\"; "
