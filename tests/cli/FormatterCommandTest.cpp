@@ -19,8 +19,8 @@ namespace {
 QByteArray modelBytes()
 {
     QByteArray bytes("GGUF\x03\x00\x00\x00", 8);
-    for (int i = 0; bytes.size() < 300'000; ++i)
-        bytes.append(char(i * 7919 % 251));
+    for (unsigned i = 0; bytes.size() < 300'000; ++i)
+        bytes.append(char(i * 7919u % 251u));
     return bytes;
 }
 
