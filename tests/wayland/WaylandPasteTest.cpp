@@ -66,15 +66,6 @@ private Q_SLOTS:
         QVERIFY(!askedAgain);
         qInfo() << "the desktop asked before the first paste:" << asked;
     }
-
-    // Qt's Wayland clipboard frees the text it holds only when it is replaced, and the plugin is
-    // never torn down: handing it nothing frees ours before the leak check at exit.
-    void cleanupTestCase()
-    {
-        QGuiApplication::clipboard()->clear();
-        QCoreApplication::processEvents();
-        field.reset();
-    }
 };
 
 QTEST_MAIN(WaylandPasteTest)
