@@ -245,8 +245,8 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(power.x()), QString::number(power.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY2(app.waitForFinished(15000), "still running after Quit");
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(app.exitCode(), 0);
+        logContains("");
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, log.right(3000).constData());
     }
 
     // After a dictation, the panel, a copy and quitting: nothing tried to leave the machine.
