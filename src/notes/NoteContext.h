@@ -1,20 +1,21 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "notes/NoteChanges.h"
+#include "notes/SaveRetry.h"
 #include "notes/StoreError.h"
 #include "notes/VoiceNote.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
-#include <QTimer>
 #include <QUuid>
 
 #include <memory>
 #include <optional>
 
-class OwnerLock;
+class NoteOwners;
+class StoreSync;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -59,7 +60,7 @@ public:
     // writable again. Any other save in between (the next change) tries too.
     Expected<Done, StoreError> save();
     // Why the changes are not on disk, while a save has failed and none has worked since.
-    std::optional<StoreError> saveFailure() const { return m_saveFailure; }
+    std::optional<StoreError> saveFailure() const { return m_retry.failure(); }
 
     // The notes belong to the context and die with it. One that another connection deleted is
     // marked isDeleted() by the fetch that notices and freed once the event loop turns: across a
@@ -85,40 +86,33 @@ private:
     NoteContext(QString path, sqlite3 *db);
     void noteChanged(VoiceNote *note);
     StoreError lastError() const;
-    // Brings the in-memory rows up to date with the file.
-    Expected<Done, StoreError> sync();
-    Expected<Done, StoreError> loadAll();
-    void registerRow(qint64 rowid, qint64 revision, VoiceNote::Fields fields);
+
+    // What StoreSync keeps up to date: m_byRow.
+    class Rows;
+    void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields);
     // A row that another connection deleted.
     void forgetRemoved(VoiceNote *note);
+    Expected<Done, StoreError> sync();
+
     void ensureOrdered();
     struct Written;
+    // The nine properties and the owner, ?1..?10.
+    void bindNote(sqlite3_stmt *s, const VoiceNote *note);
     Expected<Done, StoreError> writeChanges(Written &written);
     Expected<Done, StoreError> commit();
-    QString ownersFolder() const;
-    void bindOwner(sqlite3_stmt *s, const VoiceNote *note);
-    void setSaveFailure(std::optional<StoreError> failure);
-    void retrySave();
+    void retrySave(int attempt);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     std::unique_ptr<Statements> m_stmts;
+    std::unique_ptr<StoreSync> m_sync;
+    std::unique_ptr<NoteOwners> m_owners;
+    NoteChanges m_changes;
+    SaveRetry m_retry;
     // Every stored note (once loaded) and every unsaved insert, one object per id.
     QHash<QUuid, VoiceNote *> m_notes;
     QHash<qint64, VoiceNote *> m_byRow;
-    bool m_loaded = false;
-    qint64 m_dataVersion = 0;
     // m_notes newest first; rebuilt after the set of notes or a creation date changed.
     QList<VoiceNote *> m_ordered;
     bool m_orderDirty = true;
-    QList<VoiceNote *> m_inserted;
-    QSet<VoiceNote *> m_changed;
-    QList<VoiceNote *> m_deleted;
-    std::optional<StoreError> m_saveFailure;
-    // Taken when this context first writes a processing note, held until it is destroyed.
-    std::unique_ptr<OwnerLock> m_owner;
-    // The notes this context wrote as processing.
-    QSet<QUuid> m_processingHere;
-    QTimer *m_retry = nullptr;
-    int m_failedRetries = 0;
 };

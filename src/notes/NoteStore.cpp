@@ -3,6 +3,8 @@
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
+#include "notes/NoteRow.h"
+#include "notes/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <coroutine>
 #include <cstdlib>
 #include <memory>
-#include <sqlite3.h>
 
 QString NoteStore::storePath()
 {
@@ -152,11 +153,7 @@ struct Connection
 {
     sqlite3 *db = nullptr;
     ~Connection() { sqlite3_close_v2(db); }
-    StoreError error() const
-    {
-        return db ? StoreError{QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db)}
-                  : StoreError{QStringLiteral("out of memory"), SQLITE_NOMEM};
-    }
+    StoreError error() const { return Sqlite::errorOf(db); }
 };
 
 // Read-only, and without creating a file that is missing.
@@ -229,8 +226,7 @@ Expected<NoteStore::RepairedCopy, StoreError> NoteStore::writeRepairedCopy(const
         return failed(to.error());
     sqlite3_stmt *read = nullptr;
     sqlite3_stmt *write = nullptr;
-    constexpr const char *columns =
-        "id, createdAt, title, rawText, formattedText, statusRaw, usedAt, audioDuration, languageCode";
+    const char *columns = NoteRow::columns;
     if (sqlite3_prepare_v2(from.db, QByteArray("SELECT ").append(columns).append(" FROM notes NOT INDEXED").constData(),
                            -1, &read, nullptr) != SQLITE_OK)
         return failed(from.error());

@@ -623,7 +623,7 @@ Exit-Codes: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf, 3 keine solche Noti
     </message>
 </context>
 <context>
-    <name>NoteContext</name>
+    <name>StoreSchema</name>
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>die Notizen wurden von einer neueren Version von Orvanta geschrieben (Schema %1, diese kennt %2)</translation>

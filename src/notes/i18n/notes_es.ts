@@ -623,7 +623,7 @@ Códigos de salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 nota inexistente, 4 ar
     </message>
 </context>
 <context>
-    <name>NoteContext</name>
+    <name>StoreSchema</name>
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>las notas las escribió una versión más reciente de Orvanta (esquema %1, esta conoce %2)</translation>

@@ -623,7 +623,7 @@ Codes de sortie : 0 terminé, 1 échec, 2 utilisation incorrecte, 3 note introuv
     </message>
 </context>
 <context>
-    <name>NoteContext</name>
+    <name>StoreSchema</name>
     <message>
         <source>the notes were written by a newer version of Orvanta (schema %1, this one knows %2)</source>
         <translation>les notes ont été écrites par une version plus récente d&apos;Orvanta (schéma %1, celle-ci connaît %2)</translation>
