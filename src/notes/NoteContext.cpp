@@ -39,10 +39,10 @@ public:
 
     qsizetype rowCount() const override { return m_context.m_byRow.size(); }
     QList<qint64> rowIds() const override { return m_context.m_byRow.keys(); }
-    std::optional<qint64> revisionOf(qint64 rowid) const override
+    std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const override
     {
         const VoiceNote *note = m_context.m_byRow.value(rowid);
-        return note ? std::optional<qint64>(note->m_revision) : std::nullopt;
+        return note && note->id() == id ? std::optional<qint64>(note->m_revision) : std::nullopt;
     }
     void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) override
     {

@@ -21,7 +21,7 @@ bool StoreSync::prepare(sqlite3 *db)
     m_db = db;
     return m_all.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes") &&
            m_byRow.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes WHERE rowid = ?1") &&
-           m_revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
+           m_revisions.prepare(db, "SELECT rowid, revision, id FROM notes") &&
            m_versionQuery.prepare(db, "PRAGMA data_version");
 }
 
@@ -93,7 +93,9 @@ Expected<Done, StoreError> StoreSync::readChanged(RowReader &reader, bool *readE
             const qint64 rowid = sqlite3_column_int64(s, 0);
             if (pass == 1)
                 seen.insert(rowid);
-            const std::optional<qint64> revision = reader.revisionOf(rowid);
+            const auto *id = reinterpret_cast<const char *>(sqlite3_column_text(s, 2));
+            const std::optional<qint64> revision =
+                reader.revisionOf(rowid, QUuid::fromString(QLatin1StringView(id, sqlite3_column_bytes(s, 2))));
             known += revision ? 1 : 0;
             if (!revision || *revision != sqlite3_column_int64(s, 1))
                 stale.append(rowid);

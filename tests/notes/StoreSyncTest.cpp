@@ -42,10 +42,10 @@ public:
 
     qsizetype rowCount() const override { return rows.size(); }
     QList<qint64> rowIds() const override { return rows.keys(); }
-    std::optional<qint64> revisionOf(qint64 rowid) const override
+    std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const override
     {
         const auto it = rows.constFind(rowid);
-        return it == rows.cend() ? std::nullopt : std::optional<qint64>(it->revision);
+        return it == rows.cend() || it->id != id ? std::nullopt : std::optional<qint64>(it->revision);
     }
     void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) override
     {
@@ -104,6 +104,9 @@ private Q_SLOTS:
                                 << 0 << 1;
         QTest::addRow("delete and insert") << QByteArray("DELETE FROM notes WHERE title = 'a';") + insertSql("e")
                                            << false << QStringList{"b", "c", "e"} << 1 << 1;
+        // The new note takes the deleted last row's rowid, at the same revision: only its id tells.
+        QTest::addRow("last row replaced") << QByteArray("DELETE FROM notes WHERE title = 'c';") + insertSql("e")
+                                           << false << QStringList{"a", "b", "e"} << 1 << 0;
         QTest::addRow("own connection") << QByteArray("UPDATE notes SET title = 'mine'") << true << three << 0 << 0;
     }
 
@@ -166,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(reader.rows.size(), 400);
         QCOMPARE(reader.titles(), fresh.titles());
         for (auto it = fresh.rows.cbegin(); it != fresh.rows.cend(); ++it)
-            QCOMPARE(reader.revisionOf(it.key()), std::optional<qint64>(it->revision));
+            QCOMPARE(reader.revisionOf(it.key(), it->id), std::optional<qint64>(it->revision));
     }
 };
 
