@@ -24,15 +24,16 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("Notes.store"));
     const int count = 10000;
     {
-        auto context = std::move(NoteContext::open(path)).value();
-        const QString body = QStringLiteral("Penser à rappeler l'équipe pour la réunion de jeudi, et acheter du café. ");
+        auto store = std::move(NoteStore::open(path)).value();
+        const QString body =
+            QStringLiteral("Penser à rappeler l'équipe pour la réunion de jeudi, et acheter du café. ");
         for (int i = 0; i < count; ++i) {
             const NoteStatus status = i % 10 == 0 ? NoteStatus::Used : NoteStatus::Pending;
             auto *n = new VoiceNote(QStringLiteral("Note %1").arg(i), body.repeated(1 + i % 4) + QString::number(i),
                                     status, 12.5);
-            context->insert(n);
+            store->insert(n);
         }
-        if (!context->save()) {
+        if (!store->save()) {
             std::fprintf(stderr, "fill failed\n");
             return 1;
         }
@@ -41,17 +42,17 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     t.start();
-    auto context = std::move(NoteContext::open(path)).value();
+    auto store = std::move(NoteStore::open(path)).value();
     std::printf("open:                 %8.2f ms\n", ms(t));
 
     t.restart();
-    auto pending = NoteStore::allPending(context.get());
+    auto pending = NoteStore::allPending(store.get());
     std::printf("pending query (cold): %8.2f ms  (%lld notes)\n", ms(t), qlonglong(pending->size()));
     t.restart();
-    pending = NoteStore::allPending(context.get());
+    pending = NoteStore::allPending(store.get());
     std::printf("pending query (warm): %8.2f ms\n", ms(t));
     t.restart();
-    auto recent = NoteStore::recentPending(context.get());
+    auto recent = NoteStore::recentPending(store.get());
     std::printf("recent pending (5):   %8.2f ms\n", ms(t));
 
     t.restart();
@@ -83,22 +84,22 @@ int main(int argc, char **argv)
         sqlite3_close(other);
     }
     t.restart();
-    pending = NoteStore::allPending(context.get());
+    pending = NoteStore::allPending(store.get());
     std::printf("pending after a write by another process:%8.2f ms\n", ms(t));
     t.restart();
-    pending = NoteStore::allPending(context.get());
+    pending = NoteStore::allPending(store.get());
     std::printf("pending query (warm again): %8.2f ms\n", ms(t));
 
     pending->first()->setTitle(QStringLiteral("Changed"));
     t.restart();
-    const bool saved = bool(context->save());
+    const bool saved = bool(store->save());
     std::printf("save (one change):    %8.2f ms%s\n", ms(t), saved ? "" : "  FAILED");
     t.restart();
-    context->insert(new VoiceNote(QStringLiteral("New"), QStringLiteral("text"), NoteStatus::Processing, 1));
-    context->save();
+    store->insert(new VoiceNote(QStringLiteral("New"), QStringLiteral("text"), NoteStatus::Processing, 1));
+    store->save();
     std::printf("save (one insert):    %8.2f ms\n", ms(t));
     t.restart();
-    pending = NoteStore::allPending(context.get());
+    pending = NoteStore::allPending(store.get());
     std::printf("pending after own save:%7.2f ms\n", ms(t));
     return saved ? 0 : 1;
 }

@@ -20,7 +20,6 @@
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
 #include "notes/DictationHudPresenter.h"
-#include "notes/NoteContext.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "onboarding/OnboardingWindowController.h"
@@ -117,8 +116,8 @@ void OrvantaApp::releaseAll()
     m_trayPresence.reset();
     m_tray.reset();
     // The last chance for changes that a failed save kept in memory.
-    if (m_modelContainer)
-        NoteStore::saveAtQuit(m_modelContainer.get());
+    if (m_store)
+        NoteStore::saveAtQuit(m_store.get());
     m_updatePresenter.reset();
     m_settingsWindow.reset();
     m_trayWindow.reset();
@@ -134,7 +133,7 @@ void OrvantaApp::releaseAll()
     m_transcription.reset();
     m_hud.reset();
     m_appState.reset();
-    m_modelContainer.reset();
+    m_store.reset();
     m_updates.reset();
     m_desktopBindings.reset();
     m_commands.reset();
@@ -162,28 +161,28 @@ bool OrvantaApp::startUp()
 
     // 1. The update service is built by updates(), the first time a window needs it.
     // 2. The note store; without it there is nothing to do (the store logged why).
-    auto opened = NoteStore::openContainer();
+    auto opened = NoteStore::openLogged();
     if (!opened) {
         m_storeError = opened.error();
         return false;
     }
-    m_modelContainer = std::move(opened).value();
+    m_store = std::move(opened).value();
     // 3.
-    NoteStore::recoverInterruptedNotes(m_modelContainer.get());
+    NoteStore::recoverInterruptedNotes(m_store.get());
     // 4. Runs for the rest of the process: nothing cancels it.
-    NoteStore::runRetentionLoop(QPointer<NoteContext>(m_modelContainer.get()), CancellationToken());
+    NoteStore::runRetentionLoop(QPointer<NoteStore>(m_store.get()), CancellationToken());
     // 5.
     m_appState = std::make_unique<AppState>();
     // 6.
     m_hud = std::make_unique<RecordingHUD>();
     // 7, 8, 9: the transcription service, the formatting service and the pipeline, as the
     // command line builds them, with the pipeline's progress on the HUD.
-    DictationPipeline dictation = DictationPipeline::build(m_modelContainer.get(), m_appState.get(), m_hud.get());
+    DictationPipeline dictation = DictationPipeline::build(m_store.get(), m_appState.get(), m_hud.get());
     m_transcription = std::move(dictation.transcription);
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
-    m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
+    m_instance->serveNotes(m_store.get(), m_pipeline.get());
     // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
     m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
@@ -207,7 +206,7 @@ bool OrvantaApp::startUp()
             transcription->endLiveRecording(kept);
     };
     // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
-    m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
+    m_notes = std::make_unique<NoteStoreSource>(m_store.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
     // The shortcut service reports one key-down per hold: each one toggles the panel.
     m_shortcuts->onKeyDown(GlobalShortcuts::openPanel, m_retrievalPanel.get(),
@@ -218,11 +217,9 @@ bool OrvantaApp::startUp()
     // 13. No window yet.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
-    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
-                                                                ShellServices::guideNotes(m_modelContainer.get()),
-                                                                m_transcription.get(), OrvantaQml::engine());
-    connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
-            &OnboardingWindowController::notesChanged);
+    m_onboarding = std::make_unique<OnboardingWindowController>(
+        m_settingsServices, ShellServices::guideNotes(m_store.get()), m_transcription.get(), OrvantaQml::engine());
+    connect(m_store.get(), &NoteStore::didSave, m_onboarding.get(), &OnboardingWindowController::notesChanged);
     // 14.
     const bool onboardingCompleted = Settings::onboardingCompleted();
     const WhisperModel current = WhisperModel::current();
@@ -248,7 +245,7 @@ bool OrvantaApp::startUp()
         m_trayWindow->show(m_tray->geometry());
     });
     connect(m_transcription.get(), &TranscriptionService::stateChanged, this, &OrvantaApp::updateTrayWindow);
-    connect(m_modelContainer.get(), &NoteContext::saveFailureChanged, this, &OrvantaApp::updateTrayWindow);
+    connect(m_store.get(), &NoteStore::saveFailureChanged, this, &OrvantaApp::updateTrayWindow);
     connect(m_shortcuts.get(), &GlobalShortcuts::combinationChanged, this, &OrvantaApp::updateTrayWindow);
     updateTrayWindow();
     // The tray window shows the update state from its first opening.
@@ -333,7 +330,7 @@ void OrvantaApp::updateTrayWindow()
     m_trayWindow->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));
     m_trayWindow->setOpenPanelShortcutText(m_shortcuts->displayText(GlobalShortcuts::openPanel));
     m_trayWindow->setShortcutProblem(m_shortcuts->problem());
-    const auto saveFailure = m_modelContainer->saveFailure();
+    const auto saveFailure = m_store->saveFailure();
     m_trayWindow->setStoreFailure(saveFailure ? saveFailure->description : QString(),
                                   saveFailure && saveFailure->isDamage());
     m_retrievalPanel->setCaptureShortcutText(m_shortcuts->displayText(GlobalShortcuts::dictation));

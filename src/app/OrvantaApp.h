@@ -16,7 +16,7 @@ class DictationController;
 class FormattingService;
 class GlobalShortcuts;
 class MicrophoneAccess;
-class NoteContext;
+class NoteStore;
 class NotePipeline;
 class NoteStoreSource;
 class OnboardingWindowController;
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<ShortcutCommandService> m_commands;
     std::unique_ptr<DesktopBindings> m_desktopBindings;
     std::unique_ptr<UpdateService> m_updates; // built the first time a window needs it
-    std::unique_ptr<NoteContext> m_modelContainer;
+    std::unique_ptr<NoteStore> m_store;
     std::optional<StoreError> m_storeError;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<RecordingHUD> m_hud;

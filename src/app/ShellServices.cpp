@@ -3,7 +3,6 @@
 #include "capture/AudioDevices.h"
 #include "capture/MicrophoneAccess.h"
 #include "formatting/FormattingService.h"
-#include "notes/NoteContext.h"
 #include "notes/NoteStore.h"
 #include "notes/VoiceNote.h"
 #include "platform/LoginItem.h"
@@ -79,9 +78,9 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
     return services;
 }
 
-OnboardingModel::NoteSource guideNotes(NoteContext *context)
+OnboardingModel::NoteSource guideNotes(NoteStore *store)
 {
-    return [weak = QPointer<NoteContext>(context)](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
+    return [weak = QPointer<NoteStore>(store)](const QDateTime &since) -> std::optional<OnboardingModel::Note> {
         const VoiceNote *note = weak ? NoteStore::newestSince(weak, since) : nullptr;
         if (!note)
             return std::nullopt;

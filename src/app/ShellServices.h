@@ -7,7 +7,7 @@
 class FormattingService;
 class GlobalShortcuts;
 class MicrophoneAccess;
-class NoteContext;
+class NoteStore;
 class TranscriptionService;
 struct SettingsServices;
 
@@ -22,8 +22,8 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
                                                    FormattingService *formattingService,
                                                    GlobalShortcuts *shortcutService);
 
-// The guide's view of the note store: the newest note made since a moment. The context is held
+// The guide's view of the note store: the newest note made since a moment. The store is held
 // weakly.
-OnboardingModel::NoteSource guideNotes(NoteContext *context);
+OnboardingModel::NoteSource guideNotes(NoteStore *store);
 
 } // namespace ShellServices

@@ -12,13 +12,13 @@ DictationPipeline &DictationPipeline::operator=(DictationPipeline &&) noexcept =
 
 DictationPipeline::~DictationPipeline() = default;
 
-DictationPipeline DictationPipeline::build(NoteContext *context, AppState *appState, HudPresenting *hud)
+DictationPipeline DictationPipeline::build(NoteStore *store, AppState *appState, HudPresenting *hud)
 {
     DictationPipeline parts;
     parts.transcription = std::make_unique<TranscriptionService>();
     parts.formatting = std::make_unique<FormattingService>();
-    parts.pipeline = std::make_unique<NotePipeline>(context, parts.transcription.get(), parts.formatting.get(),
-                                                    appState, LanguagePreferences::fromSettings(),
+    parts.pipeline = std::make_unique<NotePipeline>(store, parts.transcription.get(), parts.formatting.get(), appState,
+                                                    LanguagePreferences::fromSettings(),
                                                     [] { return Settings::formattingEnabled(); });
     if (hud)
         parts.presenter = std::make_unique<DictationHudPresenter>(parts.pipeline.get(), hud, appState);

@@ -3,9 +3,9 @@
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
 #include "notes/AudioFile.h"
-#include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
+#include "notes/NoteStore.h"
 #include "speech/WhisperModel.h"
 
 #include <QDir>
@@ -156,9 +156,9 @@ bool SingleInstance::tryBecomePrimary()
     return true;
 }
 
-void SingleInstance::serveNotes(NoteContext *context, NotePipeline *pipeline)
+void SingleInstance::serveNotes(NoteStore *store, NotePipeline *pipeline)
 {
-    m_context = context;
+    m_store = store;
     m_pipeline = pipeline;
     // By now the application's catalogues are installed: the clients' languages go ahead of them.
     RequestLanguage::install();
@@ -232,14 +232,14 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
         reply(socket, failure(QStringLiteral("usage"), tr("Unknown command: %1").arg(cmd)));
         return;
     }
-    if (!m_context || !m_pipeline) {
+    if (!m_store || !m_pipeline) {
         reply(socket, failure(QStringLiteral("notReady"), tr("Orvanta is still starting; try again.")));
         return;
     }
 
     if (cmd == QLatin1String("delete")) {
         const QUuid id = QUuid::fromString(command.value(QStringLiteral("id")).toString());
-        auto found = id.isNull() ? Expected<VoiceNote *, StoreError>(nullptr) : m_context->find(id);
+        auto found = id.isNull() ? Expected<VoiceNote *, StoreError>(nullptr) : m_store->find(id);
         if (!found) {
             reply(socket, storeFailure(found.error()));
             return;
@@ -250,12 +250,12 @@ void SingleInstance::handle(QLocalSocket *socket, const QJsonObject &command)
                                   tr("No note has the id %1").arg(command.value(QStringLiteral("id")).toString())));
             return;
         }
-        if (m_context->isBeingProcessed(note)) {
+        if (m_store->isBeingProcessed(note)) {
             reply(socket, failure(QStringLiteral("busy"), tr("This note is still being transcribed.")));
             return;
         }
-        m_context->remove(note);
-        if (auto saved = m_context->save(); !saved) {
+        m_store->remove(note);
+        if (auto saved = m_store->save(); !saved) {
             qCWarning(lcStorage).noquote()
                 << QStringLiteral("Échec d'enregistrement de la base : %1").arg(saved.error().description);
             reply(socket, storeFailure(saved.error()));
@@ -294,7 +294,7 @@ void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<Dec
         reply(socket, failure(QStringLiteral("audio"), audio.error().description));
         return;
     }
-    if (!m_context || !m_pipeline) {
+    if (!m_store || !m_pipeline) {
         reply(socket, failure(QStringLiteral("notReady"), tr("Orvanta is still starting; try again.")));
         return;
     }
@@ -318,8 +318,8 @@ void SingleInstance::transcribeDecoded(QPointer<QLocalSocket> peer, Expected<Dec
                 switch (outcome) {
                 case NotePipeline::JobOutcome::Saved: {
                     VoiceNote *note = nullptr;
-                    if (m_context) {
-                        if (auto found = m_context->find(id))
+                    if (m_store) {
+                        if (auto found = m_store->find(id))
                             note = found.value();
                     }
                     if (!note) {

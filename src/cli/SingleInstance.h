@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class NoteContext;
+class NoteStore;
 class NotePipeline;
 class QLocalServer;
 class QLocalSocket;
@@ -44,7 +44,7 @@ public:
     bool isPrimary() const;
 
     // Lets the primary answer "delete" and "transcribe"; until then they are refused as not ready.
-    void serveNotes(NoteContext *context, NotePipeline *pipeline);
+    void serveNotes(NoteStore *store, NotePipeline *pipeline);
 
     // Client side: sends one command and waits for its reply. Nothing when no primary answers.
     static std::optional<QJsonObject> request(const QString &socketPath, const QJsonObject &command,
@@ -71,7 +71,7 @@ private:
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
-    QPointer<NoteContext> m_context;
+    QPointer<NoteStore> m_store;
     QPointer<NotePipeline> m_pipeline;
     std::unique_ptr<QThreadPool> m_decoding;
 };

@@ -28,10 +28,10 @@ LanguagePreferences LanguagePreferences::fromSettings()
     return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
 }
 
-NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
+NotePipeline::NotePipeline(NoteStore *store, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                            LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent)
     : QObject(parent)
-    , m_context(context)
+    , m_store(store)
     , m_transcriber(transcriber)
     , m_formatter(formatter)
     , m_appState(appState)
@@ -43,8 +43,8 @@ QUuid NotePipeline::enqueue(RecordedAudio audio)
 {
     auto *note = new VoiceNote(tr("Transcribing…"), QString(), NoteStatus::Processing, audio.duration());
     const QUuid id = note->id();
-    m_context->insert(note);
-    saveContext();
+    m_store->insert(note);
+    saveStore();
     m_queue.push_back(Job{note, id, std::move(audio)});
     m_appState->setPendingJobs(m_appState->pendingJobs() + 1);
     Q_EMIT jobQueued(waiting());
@@ -110,14 +110,14 @@ QCoro::Task<> NotePipeline::process(Job job)
     if (!outcome->hasValue()) {
         const TranscriptionError error = outcome->error();
         if (error.kind() == TranscriptionError::Kind::NoSpeech) {
-            m_context->remove(job.note);
-            saveContext();
+            m_store->remove(job.note);
+            saveStore();
             finishJob(job, JobOutcome::NoSpeech, tr("No speech detected"));
         } else {
             qCWarning(lcPipeline).noquote() << QStringLiteral("Échec de transcription : %1").arg(error.description());
             job.note->setStatus(NoteStatus::Failed);
             job.note->setTitle(tr("Transcription failed"));
-            saveContext();
+            saveStore();
             finishJob(job, JobOutcome::Failed, error.description());
         }
         co_return;
@@ -144,8 +144,8 @@ QCoro::Task<> NotePipeline::process(Job job)
     }
 
     job.note->setStatus(NoteStatus::Pending);
-    if (const auto failed = saveContext()) {
-        // Not on disk: the note waits in the context for a save that works; nothing says "saved".
+    if (const auto failed = saveStore()) {
+        // Not on disk: the note waits in the store for a save that works; nothing says "saved".
         finishJob(job, JobOutcome::NotSaved, *failed);
         co_return;
     }
@@ -162,11 +162,11 @@ void NotePipeline::finishJob(const Job &job, JobOutcome outcome, const QString &
     Q_EMIT jobFinished(job.id, outcome, message, waiting(), job.audio.cutAtLimit);
 }
 
-std::optional<QString> NotePipeline::saveContext()
+std::optional<QString> NotePipeline::saveStore()
 {
-    if (!m_context)
+    if (!m_store)
         return tr("The note store is closed.");
-    auto saved = m_context->save();
+    auto saved = m_store->save();
     if (saved)
         return std::nullopt;
     qCWarning(lcPipeline).noquote()

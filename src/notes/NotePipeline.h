@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/RecordedAudio.h"
-#include "notes/NoteContext.h"
+#include "notes/NoteStore.h"
 #include "speech/Transcribing.h"
 
 #include <QCoroTask>
@@ -33,13 +33,13 @@ class NotePipeline : public QObject
 
 public:
     // NotSaved: transcribed, but the store refused the note (its message says why); it stays in
-    // the context, which writes it once a save works again.
+    // the store, which writes it once a save works again.
     enum class JobOutcome { Saved, NoSpeech, Failed, Lost, NotSaved };
     Q_ENUM(JobOutcome)
 
     // None of the collaborators is owned; they must outlive the pipeline. formattingEnabled is
     // asked at each job, like the languages.
-    NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
+    NotePipeline(NoteStore *store, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                  LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent = nullptr);
 
     // Saves a placeholder note at once and queues the recording; returns the note's id.
@@ -75,9 +75,9 @@ private:
     void finishJob(const Job &job, JobOutcome outcome, const QString &message);
     int waiting() const { return int(m_queue.size()); }
     // The reason when the save failed.
-    std::optional<QString> saveContext();
+    std::optional<QString> saveStore();
 
-    QPointer<NoteContext> m_context;
+    QPointer<NoteStore> m_store;
     Transcribing *m_transcriber;
     Formatting *m_formatter;
     AppState *m_appState;

@@ -2,296 +2,383 @@
 
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
-#include "core/Settings.h"
+#include "notes/NoteOwners.h"
 #include "notes/NoteRow.h"
 #include "notes/Sqlite.h"
+#include "notes/StoreSchema.h"
+#include "notes/StoreSync.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QStandardPaths>
-#include <QTimer>
 
-#include <coroutine>
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
-QString NoteStore::storePath()
+struct NoteStore::Statements
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(data).filePath(QStringLiteral("Orvanta/Notes.store"));
-}
+    Sqlite::Statement insert, update, remove, begin, commit, rollback;
 
-Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::open()
-{
-    const QString path = storePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!PrivateFiles::makeFolder(folder))
-        return StoreError{tr("Cannot create the folder %1").arg(folder)};
-    return NoteContext::open(path);
-}
-
-Expected<std::unique_ptr<NoteContext>, StoreError> NoteStore::openContainer()
-{
-    auto opened = open();
-    if (!opened)
-        qCWarning(lcStorage).noquote() << QStringLiteral("Impossible d'ouvrir la base de notes : ") +
-                                              opened.error().description;
-    return opened;
-}
-
-std::unique_ptr<NoteContext> NoteStore::makeContainer()
-{
-    auto opened = openContainer();
-    // A normal exit, not a crash: the file stays as it is for the user to recover.
-    if (!opened)
-        std::exit(EXIT_FAILURE);
-    return std::move(opened).value();
-}
-
-void NoteStore::recoverInterruptedNotes(NoteContext *context)
-{
-    auto notes = processing(context);
-    if (!notes) {
-        qCWarning(lcStorage).noquote()
-            << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(notes.error().description);
-        return;
+    bool prepare(sqlite3 *db)
+    {
+        return insert.prepare(db, QByteArray("INSERT INTO notes (") + NoteRow::columns +
+                                      ", owner) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") &&
+               update.prepare(db, "UPDATE notes SET createdAt = ?2, title = ?3, rawText = ?4, formattedText = ?5,"
+                                  " statusRaw = ?6, usedAt = ?7, audioDuration = ?8, languageCode = ?9, owner = ?10,"
+                                  " revision = revision + 1 WHERE id = ?1 RETURNING revision") &&
+               remove.prepare(db, "DELETE FROM notes WHERE id = ?1") && begin.prepare(db, "BEGIN IMMEDIATE") &&
+               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK");
     }
-    // Only notes whose job runs nowhere: another process may be transcribing its own right now.
-    QList<VoiceNote *> interrupted;
-    for (VoiceNote *note : std::as_const(notes.value()))
-        if (!context->isBeingProcessed(note))
-            interrupted.append(note);
-    if (interrupted.isEmpty())
-        return;
-    for (VoiceNote *note : std::as_const(interrupted)) {
-        note->setStatus(NoteStatus::Failed);
-        note->setTitle(tr("Interrupted dictation"));
-    }
-    if (auto saved = context->save(); !saved)
-        qCWarning(lcStorage).noquote()
-            << QStringLiteral("Échec de la récupération des notes interrompues : %1").arg(saved.error().description);
-}
+};
 
-namespace {
-// Resumes after the interval, or as soon as the object is destroyed: from inside its destruction,
-// since by then the event loop may no longer turn (a loop asleep for an hour must not outlive the
-// store it cleans).
-class IntervalOrDestroyed
+// The store's rows as StoreSync sees them.
+class NoteStore::Rows : public RowReader
 {
 public:
-    IntervalOrDestroyed(QObject *object, std::chrono::milliseconds interval)
-        : m_object(object)
-        , m_interval(interval)
-        , m_timer(std::make_unique<QTimer>())
+    explicit Rows(NoteStore &store)
+        : m_store(store)
     {}
 
-    bool await_ready() const noexcept { return !m_object; }
-    void await_suspend(std::coroutine_handle<> waiting)
+    qsizetype rowCount() const override { return m_store.m_byRow.size(); }
+    QList<qint64> rowIds() const override { return m_store.m_byRow.keys(); }
+    std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const override
     {
-        QTimer *timer = m_timer.get();
-        auto destroyed = std::make_shared<QMetaObject::Connection>();
-        const auto wake = [timer, destroyed, waiting] {
-            QObject::disconnect(*destroyed);
-            timer->stop();
-            waiting.resume();
-        };
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::CoarseTimer);
-        QObject::connect(timer, &QTimer::timeout, timer, wake);
-        *destroyed = QObject::connect(m_object, &QObject::destroyed, timer, wake);
-        timer->start(m_interval);
+        const VoiceNote *note = m_store.m_byRow.value(rowid);
+        return note && note->id() == id ? std::optional<qint64>(note->m_revision) : std::nullopt;
     }
-    void await_resume() const noexcept {}
+    void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) override
+    {
+        m_store.rowRead(rowid, revision, std::move(fields));
+    }
+    void rowGone(qint64 rowid) override
+    {
+        if (VoiceNote *note = m_store.m_byRow.value(rowid))
+            m_store.forgetRemoved(note);
+    }
 
 private:
-    QPointer<QObject> m_object;
-    std::chrono::milliseconds m_interval;
-    std::unique_ptr<QTimer> m_timer;
+    NoteStore &m_store;
 };
-} // namespace
 
-QCoro::Task<> NoteStore::runRetentionLoop(QPointer<NoteContext> context, CancellationToken token,
-                                          std::chrono::milliseconds interval)
+// What a save wrote, applied to the notes only once the transaction has committed.
+struct NoteStore::Written
 {
-    while (!token.isCancelled() && context) {
-        // A process that was transcribing at start-up may have ended since without finishing.
-        recoverInterruptedNotes(context);
-        purgeUsedNotes(context, Settings::usedNotesRetentionDays());
-        co_await IntervalOrDestroyed(context.data(), interval);
-    }
+    QList<qint64> insertedRows;                       // parallel to the inserts
+    QList<std::pair<VoiceNote *, qint64>> changed;    // note and its new revision
+    QList<std::pair<VoiceNote *, qint64>> reinserted; // changed notes whose row was gone
+};
+
+NoteStore::NoteStore(QString path, sqlite3 *db)
+    : m_path(std::move(path))
+    , m_db(db)
+    , m_sync(std::make_unique<StoreSync>())
+    , m_owners(std::make_unique<NoteOwners>(m_path))
+{
+    connect(&m_retry, &SaveRetry::retryDue, this, &NoteStore::retrySave);
+    connect(&m_retry, &SaveRetry::failureChanged, this, &NoteStore::saveFailureChanged);
 }
 
-void NoteStore::purgeUsedNotes(NoteContext *context, int days)
+NoteStore::~NoteStore()
 {
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-qint64(std::max(days, 1)) * 86400);
-    auto notes = used(context);
-    if (!notes) {
-        qCWarning(lcStorage).noquote() << QStringLiteral("Échec du nettoyage : %1").arg(notes.error().description);
-        return;
-    }
-    QList<VoiceNote *> expired;
-    for (VoiceNote *note : std::as_const(notes.value())) {
-        const QDateTime when = note->usedAt().value_or(note->createdAt());
-        if (when < cutoff)
-            expired.append(note);
-    }
-    if (expired.isEmpty())
-        return;
-    for (VoiceNote *note : std::as_const(expired))
-        context->remove(note);
-    if (auto saved = context->save(); !saved) {
-        qCWarning(lcStorage).noquote() << QStringLiteral("Échec du nettoyage : %1").arg(saved.error().description);
-        return;
-    }
-    qCDebug(lcStorage).noquote() << QStringLiteral("%1 note(s) utilisée(s) supprimée(s)").arg(expired.size());
+    // Statements first: the connection closes only once none is left.
+    m_stmts.reset();
+    m_sync.reset();
+    m_owners.reset();
+    sqlite3_close_v2(m_db);
 }
 
-namespace {
-struct Connection
+int NoteStore::schemaVersion()
+{
+    return StoreSchema::version();
+}
+
+Expected<std::unique_ptr<NoteStore>, StoreError> NoteStore::open(const QString &path)
 {
     sqlite3 *db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-    StoreError error() const { return Sqlite::errorOf(db); }
-};
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    // Created private before SQLite opens it: its journal and shared memory take its mode.
+    PrivateFiles::createFile(path);
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The store owns the handle from here on, even when opening failed.
+    std::unique_ptr<NoteStore> store(new NoteStore(path, db));
+    if (rc != SQLITE_OK)
+        return Sqlite::errorOf(db);
+    sqlite3_extended_result_codes(db, 1);
+    // Another process (the command line beside the application) may hold the write lock briefly.
+    sqlite3_busy_timeout(db, 5000);
+    if (auto prepared = StoreSchema::prepare(db); !prepared)
+        return prepared.error();
 
-// Read-only, and without creating a file that is missing.
-Expected<Done, StoreError> openReadOnly(const QString &path, Connection &c)
+    store->m_stmts = std::make_unique<Statements>();
+    if (!store->m_stmts->prepare(db) || !store->m_sync->prepare(db) || !store->m_owners->prepare(db))
+        return Sqlite::errorOf(db);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        qCWarning(lcStorage).noquote() << "Base de notes en lecture seule :" << path;
+    return store;
+}
+
+StoreError NoteStore::lastError() const
 {
-    if (!QFileInfo(path).isFile())
-        return StoreError{NoteStore::tr("There is no note store at %1").arg(path)};
-    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (sqlite3_open_v2(file.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return c.error();
-    sqlite3_extended_result_codes(c.db, 1);
-    sqlite3_busy_timeout(c.db, 5000);
+    return Sqlite::errorOf(m_db);
+}
+
+void NoteStore::insert(VoiceNote *note)
+{
+    if (!note || note->m_store == this)
+        return;
+    note->setParent(this);
+    note->m_store = this;
+    m_notes.insert(note->id(), note);
+    m_changes.inserted(note);
+    m_orderDirty = true;
+}
+
+void NoteStore::remove(VoiceNote *note)
+{
+    if (!note || note->m_store != this || m_changes.isRemoved(note))
+        return;
+    note->m_deleted = true;
+    if (m_changes.removed(note)) {
+        // Never written: forgetting it is enough.
+        m_notes.remove(note->id());
+        m_orderDirty = true;
+        note->m_store = nullptr;
+        note->deleteLater();
+    }
+}
+
+void NoteStore::noteChanged(VoiceNote *note)
+{
+    m_changes.changed(note);
+}
+
+bool NoteStore::hasChanges() const
+{
+    return !m_changes.isEmpty();
+}
+
+bool NoteStore::isBeingProcessed(const VoiceNote *note)
+{
+    if (!note || note->m_store != this || note->status() != NoteStatus::Processing)
+        return false;
+    // Made or changed here (written or not): this process's own, lock or no lock.
+    if (m_owners->wroteProcessing(note->id()) || m_changes.isUnsaved(const_cast<VoiceNote *>(note)))
+        return true;
+    return m_owners->hasLiveOwner(note->id());
+}
+
+void NoteStore::bindNote(sqlite3_stmt *s, const VoiceNote *note)
+{
+    NoteRow::bind(s, note->fields());
+    m_owners->bind(s, 10, *note);
+}
+
+Expected<Done, StoreError> NoteStore::writeChanges(Written &written)
+{
+    for (VoiceNote *note : m_changes.inserts()) {
+        sqlite3_stmt *s = m_stmts->insert.begin();
+        bindNote(s, note);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return lastError();
+        written.insertedRows.append(sqlite3_last_insert_rowid(m_db));
+    }
+    for (VoiceNote *note : m_changes.updates()) {
+        sqlite3_stmt *s = m_stmts->update.begin();
+        bindNote(s, note);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            written.changed.append({note, sqlite3_column_int64(s, 0)});
+            rc = sqlite3_step(s);
+        } else if (rc == SQLITE_DONE) {
+            // Another connection deleted the row after we last read it: our changes still win.
+            sqlite3_stmt *i = m_stmts->insert.begin();
+            bindNote(i, note);
+            if (sqlite3_step(i) != SQLITE_DONE)
+                return lastError();
+            written.reinserted.append({note, sqlite3_last_insert_rowid(m_db)});
+        }
+        if (rc != SQLITE_DONE)
+            return lastError();
+    }
+    for (VoiceNote *note : m_changes.deletes()) {
+        sqlite3_stmt *s = m_stmts->remove.begin();
+        Sqlite::bindText(s, 1, note->id().toString(QUuid::WithoutBraces));
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return lastError();
+    }
     return Done{};
 }
-} // namespace
 
-Expected<QStringList, StoreError> NoteStore::checkIntegrity(const QString &path)
+void NoteStore::retrySave(int attempt)
 {
-    Connection c;
-    if (auto opened = openReadOnly(path, c); !opened)
-        return opened.error();
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check(100)", -1, &s, nullptr) != SQLITE_OK)
-        return c.error();
-    QStringList problems;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        problems.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
-    if (rc != SQLITE_DONE) {
-        // Damage bad enough to stop the check is its finding, not a failure to check.
-        const StoreError e = c.error();
-        sqlite3_finalize(s);
-        if (!e.isDamage())
-            return e;
-        problems.append(e.description);
-        return problems;
-    }
-    sqlite3_finalize(s);
-    if (problems == QStringList{QStringLiteral("ok")})
-        problems.clear();
-    return problems;
+    if (save())
+        qCInfo(lcStorage).noquote()
+            << QStringLiteral("Base de notes enregistrée après %1 nouvel(s) essai(s)").arg(attempt);
 }
 
-Expected<NoteStore::RepairedCopy, StoreError> NoteStore::writeRepairedCopy(const QString &path)
+Expected<Done, StoreError> NoteStore::save()
 {
-    Connection from;
-    if (auto opened = openReadOnly(path, from); !opened)
-        return opened.error();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    RepairedCopy result;
-    result.path = path + QStringLiteral(".repaired-") + stamp;
-    for (int n = 2; QFileInfo::exists(result.path); ++n)
-        result.path = path + QStringLiteral(".repaired-%1-%2").arg(stamp).arg(n);
-
-    // A fresh store of this version, then every row the damaged table still gives, read in the
-    // table's own order and never through an index (the part that is most often damaged).
-    // Owners are not copied: nothing runs for the copy, so its processing notes are interrupted.
-    if (auto fresh = NoteContext::open(result.path); !fresh) {
-        QFile::remove(result.path);
-        return fresh.error();
+    if (!hasChanges()) {
+        // What had failed is no longer to be written (an unsaved note deleted, for instance).
+        if (m_retry.failure())
+            m_retry.record(std::nullopt);
+        return Done{};
     }
-    const auto failed = [&](StoreError e) {
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(result.path + suffix);
-        return e;
-    };
-    Connection to;
-    const QByteArray target = QFile::encodeName(result.path);
-    if (sqlite3_open_v2(target.constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return failed(to.error());
-    sqlite3_stmt *read = nullptr;
-    sqlite3_stmt *write = nullptr;
-    const char *columns = NoteRow::columns;
-    if (sqlite3_prepare_v2(from.db, QByteArray("SELECT ").append(columns).append(" FROM notes NOT INDEXED").constData(),
-                           -1, &read, nullptr) != SQLITE_OK)
-        return failed(from.error());
-    if (sqlite3_prepare_v2(to.db,
-                           QByteArray("INSERT OR IGNORE INTO notes (")
-                               .append(columns)
-                               .append(") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-                               .constData(),
-                           -1, &write, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(read);
-        return failed(to.error());
-    }
-    sqlite3_exec(to.db, "BEGIN", nullptr, nullptr, nullptr);
-    int rc;
-    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-        for (int i = 0; i < 9; ++i)
-            sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
-        if (sqlite3_step(write) == SQLITE_DONE)
-            ++result.copied;
-        sqlite3_reset(write);
-    }
-    // Rows past a damaged table page are lost; the copy says how many it holds.
-    result.complete = rc == SQLITE_DONE;
-    sqlite3_finalize(read);
-    sqlite3_finalize(write);
-    if (sqlite3_exec(to.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failed(to.error());
+    auto result = commit();
+    m_retry.record(result ? std::nullopt : std::optional<StoreError>(result.error()));
     return result;
 }
 
-void NoteStore::saveAtQuit(NoteContext *context)
+Expected<Done, StoreError> NoteStore::commit()
 {
-    if (!context->hasChanges())
+    if (sqlite3_step(m_stmts->begin.begin()) != SQLITE_DONE)
+        return lastError();
+    Written written;
+    auto result = writeChanges(written);
+    if (result && sqlite3_step(m_stmts->commit.begin()) != SQLITE_DONE)
+        result = lastError();
+    if (!result) {
+        // Nothing of this save reaches the file; the pending changes stay for the next one.
+        sqlite3_reset(m_stmts->insert.get());
+        sqlite3_reset(m_stmts->update.get());
+        sqlite3_reset(m_stmts->remove.get());
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_step(m_stmts->rollback.begin());
+        return result;
+    }
+    sqlite3_reset(m_stmts->commit.get());
+
+    const QList<VoiceNote *> &inserts = m_changes.inserts();
+    for (qsizetype i = 0; i < inserts.size(); ++i) {
+        VoiceNote *note = inserts.at(i);
+        note->m_rowid = written.insertedRows.at(i);
+        note->m_revision = 0;
+        m_byRow.insert(note->m_rowid, note);
+    }
+    for (const auto &[note, revision] : std::as_const(written.changed))
+        note->m_revision = revision;
+    for (const auto &[note, rowid] : std::as_const(written.reinserted)) {
+        note->m_rowid = rowid;
+        note->m_revision = 0;
+        m_byRow.insert(rowid, note);
+    }
+    m_orderDirty =
+        m_orderDirty || !inserts.isEmpty() || !m_changes.deletes().isEmpty() || !written.reinserted.isEmpty();
+    for (VoiceNote *note : m_changes.deletes()) {
+        m_notes.remove(note->id());
+        m_byRow.remove(note->m_rowid);
+        note->m_rowid = 0;
+        note->m_store = nullptr;
+        note->deleteLater();
+    }
+    m_changes.clear();
+    Q_EMIT didSave();
+    return Done{};
+}
+
+void NoteStore::rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields)
+{
+    VoiceNote *note = m_byRow.value(rowid);
+    if (!note || note->id() != fields.id) {
+        if (note)
+            forgetRemoved(note); // the row id was reused for another note
+        note = m_notes.value(fields.id);
+    }
+    if (!note) {
+        note = new VoiceNote(std::move(fields), this);
+        note->m_store = this;
+        note->m_rowid = rowid;
+        note->m_revision = revision;
+        m_notes.insert(note->id(), note);
+        m_byRow.insert(rowid, note);
+        m_orderDirty = true;
         return;
-    if (auto saved = context->save(); !saved)
-        qCWarning(lcStorage).noquote()
-            << QStringLiteral("Notes non enregistrées à la fermeture : %1").arg(saved.error().description);
+    }
+    if (note->m_rowid != rowid) {
+        // Written again under a new row (a replace by another connection).
+        m_byRow.remove(note->m_rowid);
+        note->m_rowid = rowid;
+        m_byRow.insert(rowid, note);
+        m_orderDirty = true;
+    }
+    note->m_revision = revision;
+    // Our own pending values win over the file; otherwise the file holds another writer's save.
+    if (m_changes.isChanged(note) || note->m_deleted || NoteRow::sameValues(note->fields(), fields))
+        return;
+    if (note->createdAt() != fields.createdAt)
+        m_orderDirty = true;
+    note->refresh(std::move(fields));
 }
 
-Expected<QList<VoiceNote *>, StoreError> NoteStore::allPending(NoteContext *context)
+void NoteStore::forgetRemoved(VoiceNote *note)
 {
-    return context->fetch({NoteStatusRaw::pending, true, std::nullopt});
+    m_byRow.remove(note->m_rowid);
+    note->m_rowid = 0;
+    m_orderDirty = true;
+    if (m_changes.rowGone(note))
+        return;
+    m_notes.remove(note->id());
+    note->m_deleted = true;
+    note->m_store = nullptr;
+    note->deleteLater();
 }
 
-Expected<QList<VoiceNote *>, StoreError> NoteStore::recentPending(NoteContext *context)
+Expected<Done, StoreError> NoteStore::sync()
 {
-    return context->fetch({NoteStatusRaw::pending, true, 5});
+    Rows rows(*this);
+    return m_sync->update(rows);
 }
 
-Expected<QList<VoiceNote *>, StoreError> NoteStore::processing(NoteContext *context)
+void NoteStore::ensureOrdered()
 {
-    return context->fetch({NoteStatusRaw::processing, false, std::nullopt});
+    if (!m_orderDirty)
+        return;
+    struct Key
+    {
+        qint64 createdAt;
+        qint64 order;
+        VoiceNote *note;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(m_notes.size()));
+    for (VoiceNote *note : std::as_const(m_notes))
+        if (note->m_rowid != 0)
+            keys.push_back({note->createdAt().toMSecsSinceEpoch(), note->m_rowid, note});
+    // Unsaved inserts come after every stored row, in the order they were inserted.
+    constexpr qint64 unsaved = qint64(1) << 62;
+    const QList<VoiceNote *> &inserts = m_changes.inserts();
+    for (qsizetype i = 0; i < inserts.size(); ++i)
+        keys.push_back({inserts.at(i)->createdAt().toMSecsSinceEpoch(), unsaved + i, inserts.at(i)});
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.order > b.order;
+    });
+    m_ordered.clear();
+    m_ordered.reserve(qsizetype(keys.size()));
+    for (const Key &k : keys)
+        m_ordered.append(k.note);
+    m_orderDirty = false;
 }
 
-Expected<QList<VoiceNote *>, StoreError> NoteStore::used(NoteContext *context)
+Expected<QList<VoiceNote *>, StoreError> NoteStore::fetch(const NoteFetch &request)
 {
-    return context->fetch({NoteStatusRaw::used, false, std::nullopt});
+    if (auto synced = sync(); !synced)
+        return synced.error();
+    ensureOrdered();
+    QList<VoiceNote *> result;
+    if (request.limit && *request.limit <= 0)
+        return result;
+    for (VoiceNote *note : std::as_const(m_ordered)) {
+        if (note->m_deleted || (request.statusRaw && note->statusRaw() != *request.statusRaw))
+            continue;
+        result.append(note);
+        if (request.limit && result.size() >= *request.limit)
+            break;
+    }
+    return result;
 }
 
-VoiceNote *NoteStore::newestSince(NoteContext *context, const QDateTime &since)
+Expected<VoiceNote *, StoreError> NoteStore::find(const QUuid &id)
 {
-    // The newest note is the only candidate: anything older than it is older than since too.
-    auto notes = context->fetch(NoteFetch{std::nullopt, true, 1});
-    if (!notes || notes.value().isEmpty())
-        return nullptr;
-    VoiceNote *note = notes.value().first();
-    return note->createdAt() < since ? nullptr : note;
+    if (auto synced = sync(); !synced)
+        return synced.error();
+    VoiceNote *note = m_notes.value(id);
+    return note && !note->m_deleted ? note : nullptr;
 }

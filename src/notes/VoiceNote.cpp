@@ -1,6 +1,6 @@
 #include "notes/VoiceNote.h"
 
-#include "notes/NoteContext.h"
+#include "notes/NoteStore.h"
 #include "notes/SearchText.h"
 
 #include <utility>
@@ -59,8 +59,8 @@ VoiceNote::VoiceNote(Fields fields, QObject *parent)
 
 void VoiceNote::touch()
 {
-    if (m_context)
-        m_context->noteChanged(this);
+    if (m_store)
+        m_store->noteChanged(this);
     Q_EMIT changed();
 }
 

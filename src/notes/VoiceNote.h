@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class NoteContext;
+class NoteStore;
 
 // The four stored status strings; anything else reads as Failed.
 enum class NoteStatus { Processing, Pending, Used, Failed };
@@ -23,8 +23,8 @@ QString from(NoteStatus status);
 NoteStatus parse(const QString &raw);
 } // namespace NoteStatusRaw
 
-// One fennik. Lives in a NoteContext, which tracks every write until the next save.
-// Two pointers to the same stored note are the same object (the context keeps one per id).
+// One fennik. Lives in a NoteStore, which tracks every write until the next save.
+// Two pointers to the same stored note are the same object (the store keeps one per id).
 class VoiceNote : public QObject
 {
     Q_OBJECT
@@ -66,7 +66,7 @@ public:
     std::optional<QString> languageCode() const { return m_f.languageCode; }
     const Fields &fields() const { return m_f; }
 
-    // Removed from its context (saved or not): it must not be written again.
+    // Removed from its store (saved or not): it must not be written again.
     bool isDeleted() const { return m_deleted; }
 
     NoteStatus status() const { return NoteStatusRaw::parse(m_f.statusRaw); }
@@ -89,14 +89,14 @@ Q_SIGNALS:
     void changed();
 
 private:
-    friend class NoteContext;
+    friend class NoteStore;
     void touch();
     void textChanged() { m_searchKind = -1; }
     // Values read from the store after a save by someone else; no change is recorded.
     void refresh(Fields fields);
 
     Fields m_f;
-    NoteContext *m_context = nullptr;
+    NoteStore *m_store = nullptr;
     bool m_deleted = false;
     // The row behind the note (0: not written yet) and the revision last read or written.
     qint64 m_rowid = 0;

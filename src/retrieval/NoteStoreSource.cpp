@@ -2,17 +2,19 @@
 
 #include "notes/NoteStore.h"
 
-NoteStoreSource::NoteStoreSource(NoteContext *context, QObject *parent) : RetrievalNoteSource(parent), m_context(context)
+NoteStoreSource::NoteStoreSource(NoteStore *store, QObject *parent)
+    : RetrievalNoteSource(parent)
+    , m_store(store)
 {
-    if (context)
-        connect(context, &NoteContext::didSave, this, &RetrievalNoteSource::didSave);
+    if (store)
+        connect(store, &NoteStore::didSave, this, &RetrievalNoteSource::didSave);
 }
 
 Expected<QList<RetrievalNote>, QString> NoteStoreSource::pendingNotes()
 {
-    if (!m_context)
+    if (!m_store)
         return tr("The note store is closed.");
-    auto fetched = NoteStore::allPending(m_context);
+    auto fetched = NoteStore::allPending(m_store);
     if (!fetched)
         return fetched.error().description;
     QList<RetrievalNote> out;
@@ -33,9 +35,9 @@ Expected<QList<RetrievalNote>, QString> NoteStoreSource::pendingNotes()
 
 Expected<qint64, QString> NoteStoreSource::processingCount()
 {
-    if (!m_context)
+    if (!m_store)
         return tr("The note store is closed.");
-    auto fetched = NoteStore::processing(m_context);
+    auto fetched = NoteStore::processing(m_store);
     if (!fetched)
         return fetched.error().description;
     return qint64(fetched.value().size());
@@ -43,14 +45,14 @@ Expected<qint64, QString> NoteStoreSource::processingCount()
 
 std::optional<QString> NoteStoreSource::deleteNote(const QUuid &id)
 {
-    if (!m_context)
+    if (!m_store)
         return tr("The note store is closed.");
-    auto found = m_context->find(id);
+    auto found = m_store->find(id);
     if (!found)
         return found.error().description;
     if (found.value())
-        m_context->remove(found.value());
-    auto saved = m_context->save();
+        m_store->remove(found.value());
+    auto saved = m_store->save();
     if (!saved)
         return saved.error().description;
     return std::nullopt;

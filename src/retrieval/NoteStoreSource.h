@@ -4,21 +4,21 @@
 
 #include <QPointer>
 
-class NoteContext;
+class NoteStore;
 
-// The retrieval panel's and tray window's view of the real note store: its main context's
-// pending and processing notes, deletion through the same context, and its did-save signal.
+// The retrieval panel's and tray window's view of the real note store: its pending and
+// processing notes, deletion through the same store, and its did-save signal.
 class NoteStoreSource : public RetrievalNoteSource
 {
     Q_OBJECT
 
 public:
-    explicit NoteStoreSource(NoteContext *context, QObject *parent = nullptr);
+    explicit NoteStoreSource(NoteStore *store, QObject *parent = nullptr);
 
     Expected<QList<RetrievalNote>, QString> pendingNotes() override;
     Expected<qint64, QString> processingCount() override;
     std::optional<QString> deleteNote(const QUuid &id) override;
 
 private:
-    QPointer<NoteContext> m_context;
+    QPointer<NoteStore> m_store;
 };

@@ -80,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(!note.value("title").toString().isEmpty());
 
         // Stored, and the plain form prints the title and the text.
-        auto context = std::move(NoteStore::open()).value();
-        VoiceNote *stored = context->find(QUuid::fromString(note.value("id").toString())).value();
+        auto store = std::move(NoteStore::open()).value();
+        VoiceNote *stored = store->find(QUuid::fromString(note.value("id").toString())).value();
         QVERIFY(stored);
         QCOMPARE(stored->rawText(), text);
         const OrvantaRun latest = runOrvanta({"notes", "show", "--latest"});
@@ -131,8 +131,8 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::spokenLanguages, QStringList{"en"});
         Settings::setValue(SettingsKey::formattingEnabled, false);
         const qsizetype pendingBefore = [] {
-            auto context = std::move(NoteStore::open()).value();
-            return NoteStore::allPending(context.get())->size();
+            auto store = std::move(NoteStore::open()).value();
+            return NoteStore::allPending(store.get())->size();
         }();
         const auto exec = [](const char *sql) {
             sqlite3 *db = nullptr;
@@ -150,8 +150,8 @@ private Q_SLOTS:
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
-        auto context = std::move(NoteStore::open()).value();
-        QCOMPARE(NoteStore::allPending(context.get())->size(), pendingBefore);
+        auto store = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(store.get())->size(), pendingBefore);
     }
 };
 

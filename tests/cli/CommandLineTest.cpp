@@ -35,7 +35,7 @@ class CommandLineTest : public QObject
 
 private:
     QTemporaryDir m_runtime;
-    std::unique_ptr<NoteContext> m_context;
+    std::unique_ptr<NoteStore> m_store;
 
     struct Run
     {
@@ -103,7 +103,7 @@ private:
     VoiceNote *addNote(const QString &title, const QString &raw, NoteStatus status)
     {
         auto *note = new VoiceNote(title, raw, status, 3.0);
-        m_context->insert(note);
+        m_store->insert(note);
         return note;
     }
 
@@ -115,9 +115,9 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_context.reset();
+        m_store.reset();
         QDir(QFileInfo(NoteStore::storePath()).absolutePath()).removeRecursively();
-        m_context = std::move(NoteStore::open()).value();
+        m_store = std::move(NoteStore::open()).value();
     }
 
     void helpAndVersion()
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(alone.out.contains("-h, --help"));
         QVERIFY2(alone.err.isEmpty(), alone.err.constData());
 
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
         QSignalSpy panel(&app.primary, &SingleInstance::panelRequested);
         QSignalSpy dictation(&app.primary, &SingleInstance::dictationRequested);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, says);
         VoiceNote *note =
             addNote(QStringLiteral("Transcription failed: no speech model"), QString(), NoteStatus(status));
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
         const Run r = orvanta({QStringLiteral("notes"), QStringLiteral("show"), note->id().toString()});
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
@@ -307,7 +307,7 @@ private Q_SLOTS:
         const auto english =
             qScopeGuard([] { Translations::install(*QCoreApplication::instance(), QStringLiteral("en")); });
         installModel(true);
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
         // The application's own texts stay French meanwhile.
         QCOMPARE(QCoreApplication::translate("NotesCommand", "No note is waiting."),
@@ -333,7 +333,7 @@ private Q_SLOTS:
         VoiceNote *newer = addNote(QStringLiteral("Newer"), QStringLiteral("raw"), NoteStatus::Pending);
         newer->setFormattedText(QStringLiteral("Formatted «text»\nline two"));
         addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
 
         const Run json = orvanta({QStringLiteral("notes"), QStringLiteral("--json")});
         QCOMPARE(json.code, 0);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         addNote(QStringLiteral("Waiting"), QStringLiteral("x"), NoteStatus::Pending);
         addNote(QStringLiteral("Transcription failed"), QString(), NoteStatus::Failed);
         addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
         const Run plain = orvanta({QStringLiteral("notes"), QStringLiteral("--all")});
         QCOMPARE(plain.code, 0);
         const QList<QByteArray> lines = plain.out.split('\n');
@@ -389,22 +389,22 @@ private Q_SLOTS:
     {
         VoiceNote *note = addNote(QStringLiteral("Bye"), QStringLiteral("x"), NoteStatus::Pending);
         VoiceNote *busy = addNote(QStringLiteral("Busy"), QString(), NoteStatus::Processing);
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), busy->id().toString()}).code, 1);
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), note->id().toString()}).code, 0);
         auto reopened = std::move(NoteStore::open()).value();
         QCOMPARE(reopened->find(note->id()).value(), nullptr);
         QVERIFY(reopened->find(busy->id()).value());
-        // Its process is gone (this one's context closed): nothing will finish it, so it can go.
+        // Its process is gone (this one's store closed): nothing will finish it, so it can go.
         const QString stuck = busy->id().toString();
-        m_context.reset();
+        m_store.reset();
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), stuck}).code, 0);
         QCOMPARE(reopened->find(QUuid::fromString(stuck)).value(), nullptr);
     }
 
     void unopenableStoreIsReported()
     {
-        m_context.reset();
+        m_store.reset();
         QFile f(NoteStore::storePath());
         QFile::remove(NoteStore::storePath() + QStringLiteral("-wal"));
         QFile::remove(NoteStore::storePath() + QStringLiteral("-shm"));
@@ -427,18 +427,18 @@ private Q_SLOTS:
     void changesGoThroughTheRunningApplication()
     {
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
         app.transcriber.script = {TranscriptionResult{
             QStringLiteral("Message to Julie, running late for the meeting tonight."), QStringLiteral("en")}};
-        QSignalSpy saves(m_context.get(), &NoteContext::didSave);
+        QSignalSpy saves(m_store.get(), &NoteStore::didSave);
 
         VoiceNote *note = addNote(QStringLiteral("Bye"), QStringLiteral("x"), NoteStatus::Pending);
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), note->id().toString()}).code, 0);
-        // The application's own context made the change, so its lists are already right.
+        // The application's own store made the change, so its lists are already right.
         QCOMPARE(saves.size(), 2);
-        QVERIFY(NoteStore::allPending(m_context.get())->isEmpty());
+        QVERIFY(NoteStore::allPending(m_store.get())->isEmpty());
 
         installModel(true);
         const QString wav = writeWav();
@@ -448,7 +448,7 @@ private Q_SLOTS:
                                                           "Message to Julie, running late for the meeting tonight.\n"));
         QCOMPARE(app.transcriber.calls.size(), 1);
         QCOMPARE(app.transcriber.calls.first().sampleCount, size_t(16000));
-        QCOMPARE(NoteStore::allPending(m_context.get())->size(), 1);
+        QCOMPARE(NoteStore::allPending(m_store.get())->size(), 1);
 
         app.transcriber.script = {TranscriptionError::noSpeech()};
         const Run silent = orvanta({QStringLiteral("transcribe"), wav});
@@ -483,7 +483,7 @@ private Q_SLOTS:
     {
         installModel(false);
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
         app.transcriber.script = {TranscriptionResult{QStringLiteral("Downloaded and heard."), QStringLiteral("en")}};
         const QString wav = writeWav();
@@ -494,7 +494,7 @@ private Q_SLOTS:
                  refused.err.constData());
         QVERIFY(refused.out.isEmpty());
         QVERIFY(app.transcriber.calls.isEmpty());
-        QVERIFY(m_context->fetch({})->isEmpty());
+        QVERIFY(m_store->fetch({})->isEmpty());
         // A file that is no audio is said first, as without the application.
         QCOMPARE(orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")}).code, 4);
 
@@ -522,12 +522,12 @@ private Q_SLOTS:
         ScriptedFormatter formatter;
         AppState state;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_context.get(), &speech, &formatter, &state,
+        NotePipeline pipeline(m_store.get(), &speech, &formatter, &state,
                               {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
                               [] { return Settings::formattingEnabled(); });
         SingleInstance primary;
         QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_context.get(), &pipeline);
+        primary.serveNotes(m_store.get(), &pipeline);
 
         const Run asked = orvanta({QStringLiteral("transcribe"), writeWav(), QStringLiteral("--download")});
         QCOMPARE(asked.code, 1);
@@ -541,7 +541,7 @@ private Q_SLOTS:
     {
         installModel(true);
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
         app.transcriber.script = {TranscriptionResult{QStringLiteral("Remember the keys."), QStringLiteral("en")}};
         const QString store = NoteStore::storePath();
@@ -559,7 +559,7 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("The note could not be saved: database or disk is full"), r.err.constData());
 
         exec("DROP TRIGGER full");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->hasChanges(), 20000);
         auto reader = std::move(NoteStore::open()).value();
         QCOMPARE(NoteStore::allPending(reader.get())->size(), 1);
     }
@@ -571,9 +571,9 @@ private Q_SLOTS:
         VoiceNote *stuck = addNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing);
         for (int i = 0; i < 50; ++i)
             addNote(QStringLiteral("Kept %1").arg(i), QStringLiteral("text ").repeated(40), NoteStatus::Pending);
-        QVERIFY(m_context->save());
+        QVERIFY(m_store->save());
         const QString id = stuck->id().toString(QUuid::WithoutBraces);
-        m_context.reset(); // the last connection: the file holds everything, and its owner is gone
+        m_store.reset(); // the last connection: the file holds everything, and its owner is gone
 
         const QString store = NoteStore::storePath();
         int page = 0;
@@ -638,9 +638,9 @@ private Q_SLOTS:
         QFile::remove(store + QStringLiteral("-shm"));
         QVERIFY(QFile::rename(copy, store));
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("delete"), id}).code, 0);
-        m_context = std::move(NoteStore::open()).value();
-        QCOMPARE(NoteStore::allPending(m_context.get())->size(), 50);
-        QCOMPARE(m_context->find(QUuid::fromString(id)).value(), nullptr);
+        m_store = std::move(NoteStore::open()).value();
+        QCOMPARE(NoteStore::allPending(m_store.get())->size(), 50);
+        QCOMPARE(m_store->find(QUuid::fromString(id)).value(), nullptr);
         QCOMPARE(orvanta({QStringLiteral("notes"), QStringLiteral("check")}).out,
                  QByteArray("The note store is sound.\n"));
     }
@@ -668,7 +668,7 @@ private Q_SLOTS:
         ThreadSpy spy;
         QCoreApplication::installTranslator(&spy);
         const auto removeSpy = qScopeGuard([&] { QCoreApplication::removeTranslator(&spy); });
-        RunningApplication app(m_context.get());
+        RunningApplication app(m_store.get());
         QVERIFY(app.serving);
 
         const Run r = orvanta({QStringLiteral("transcribe"), QStringLiteral("/nonexistent/x.wav")});

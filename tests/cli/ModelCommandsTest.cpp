@@ -319,8 +319,8 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("orvanta models import large-v3-turbo FILE"));
         QVERIFY(r.err.contains("--download"));
         QVERIFY(r.out.isEmpty());
-        auto context = std::move(NoteStore::open()).value();
-        QCOMPARE(context->fetch({std::nullopt, true, std::nullopt})->size(), 0);
+        auto store = std::move(NoteStore::open()).value();
+        QCOMPARE(store->fetch({std::nullopt, true, std::nullopt})->size(), 0);
         QVERIFY(!QFile::exists(WhisperModel::modelsDirectory()));
     }
 

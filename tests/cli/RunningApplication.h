@@ -18,12 +18,12 @@ struct RunningApplication
     // False when another primary already held the socket.
     bool serving = false;
 
-    explicit RunningApplication(NoteContext *context)
-        : pipeline(context, &transcriber, &formatter, &state,
+    explicit RunningApplication(NoteStore *store)
+        : pipeline(store, &transcriber, &formatter, &state,
                    {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
                    [] { return Settings::formattingEnabled(); })
     {
         serving = primary.tryBecomePrimary();
-        primary.serveNotes(context, &pipeline);
+        primary.serveNotes(store, &pipeline);
     }
 };

@@ -43,7 +43,7 @@ class NotePipelineTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<NoteContext> m_context;
+    std::unique_ptr<NoteStore> m_store;
     ScriptedTranscriber *m_transcriber = nullptr;
     ScriptedFormatter *m_formatter = nullptr;
     HudDouble m_hud;
@@ -55,7 +55,7 @@ private:
     QList<int> m_pendingSeen;
 
     QString storeFile() const { return m_dir.filePath(QStringLiteral("Notes.store")); }
-    VoiceNote *note(const QUuid &id) { return m_context->find(id).value(); }
+    VoiceNote *note(const QUuid &id) { return m_store->find(id).value(); }
 
 private Q_SLOTS:
     void init()
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QFile::remove(storeFile() + QStringLiteral("-wal"));
         QFile::remove(storeFile() + QStringLiteral("-shm"));
         Settings::remove(SettingsKey::formattingEnabled);
-        m_context = std::move(NoteContext::open(storeFile())).value();
+        m_store = std::move(NoteStore::open(storeFile())).value();
         m_transcriber = new ScriptedTranscriber;
         m_formatter = new ScriptedFormatter;
         m_state = new AppState;
@@ -73,7 +73,7 @@ private Q_SLOTS:
         m_spoken = {QStringLiteral("en")};
         m_pendingSeen = {m_state->pendingJobs()};
         connect(m_state, &AppState::pendingJobsChanged, this, [this] { m_pendingSeen << m_state->pendingJobs(); });
-        m_pipeline = new NotePipeline(m_context.get(), m_transcriber, m_formatter, m_state,
+        m_pipeline = new NotePipeline(m_store.get(), m_transcriber, m_formatter, m_state,
                                       {[this] { return m_lock; }, [this] { return m_spoken; }},
                                       [] { return Settings::formattingEnabled(); });
         m_presenter = new DictationHudPresenter(m_pipeline, &m_hud, m_state);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         delete m_state;
         delete m_formatter;
         delete m_transcriber;
-        m_context.reset();
+        m_store.reset();
     }
 
     // A transcriber that answers at once (its model already failed to load): enqueue still
@@ -136,7 +136,7 @@ private Q_SLOTS:
         const QUuid id = m_pipeline->enqueue(audioOf(2.5));
         // The placeholder is in the file before any transcription.
         {
-            auto other = std::move(NoteContext::open(storeFile())).value();
+            auto other = std::move(NoteStore::open(storeFile())).value();
             auto processing = NoteStore::processing(other.get());
             QCOMPARE(processing->size(), 1);
             QCOMPARE(processing->first()->title(), QStringLiteral("Transcribing…"));
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(m_formatter->calls.size(), 1);
         QCOMPARE(m_formatter->calls.first().languageCode, std::optional<QString>(QStringLiteral("en")));
         QCOMPARE(m_transcriber->calls.first().sampleCount, size_t(40000));
-        QVERIFY(!m_context->hasChanges());
+        QVERIFY(!m_store->hasChanges());
     }
 
     void titles_data()
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(m_hud.shown.last().content, HUDContent::saved(QStringLiteral("charlie")));
         QCOMPARE(m_state->pendingJobs(), 0);
         // Arrival order: notes became pending oldest first.
-        auto pending = NoteStore::allPending(m_context.get());
+        auto pending = NoteStore::allPending(m_store.get());
         QStringList titles;
         for (auto *n : pending.value())
             titles << n->title();
@@ -267,7 +267,7 @@ private Q_SLOTS:
         const QUuid id = m_pipeline->enqueue(audioOf(1));
         QTRY_VERIFY(m_pipeline->isIdle());
         QCOMPARE(note(id), nullptr);
-        QVERIFY(std::move(NoteContext::open(storeFile())).value()->fetch({})->isEmpty());
+        QVERIFY(std::move(NoteStore::open(storeFile())).value()->fetch({})->isEmpty());
         QCOMPARE(m_hud.shown.last().content,
                  HUDContent::message(QStringLiteral("waveform.slash"), QStringLiteral("No speech detected")));
         QCOMPARE(m_hud.shown.last().hideAfter, std::optional(1500ms));
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(m_hud.shown.last().hideAfter, std::optional(4000ms));
         QCOMPARE(LogRecorder::messages(QStringLiteral("com.orvanta.app.Pipeline")),
                  QStringList{QStringLiteral("Échec de transcription : ") + error.description()});
-        QVERIFY(NoteStore::allPending(m_context.get())->isEmpty());
+        QVERIFY(NoteStore::allPending(m_store.get())->isEmpty());
     }
 
     void failureWhileOthersWaitShowsProgress()
@@ -340,7 +340,7 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::formattingEnabled, false);
         m_transcriber->holding = true;
         QSignalSpy finished(m_pipeline, &NotePipeline::jobFinished);
-        QSignalSpy failures(m_context.get(), &NoteContext::saveFailureChanged);
+        QSignalSpy failures(m_store.get(), &NoteStore::saveFailureChanged);
         const QUuid id = m_pipeline->enqueue(audioOf(1));
         QTRY_COMPARE(m_transcriber->waiting, 1);
         execRaw(storeFile(),
@@ -356,15 +356,15 @@ private Q_SLOTS:
         QCOMPARE(m_hud.shown.last().content.text, QStringLiteral("The fennik could not be saved: disque plein simulé"));
         QCOMPARE(m_state->pendingJobs(), 0);
         QCOMPARE(note(id)->status(), NoteStatus::Pending);
-        QVERIFY(m_context->hasChanges());
+        QVERIFY(m_store->hasChanges());
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(m_context->saveFailure()->description, QStringLiteral("disque plein simulé"));
+        QCOMPARE(m_store->saveFailure()->description, QStringLiteral("disque plein simulé"));
 
         execRaw(storeFile(), "DROP TRIGGER full");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_context->hasChanges(), 20000);
-        QVERIFY(!m_context->saveFailure());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->hasChanges(), 20000);
+        QVERIFY(!m_store->saveFailure());
         QCOMPARE(failures.size(), 2);
-        auto reader = std::move(NoteContext::open(storeFile())).value();
+        auto reader = std::move(NoteStore::open(storeFile())).value();
         auto pending = NoteStore::allPending(reader.get());
         QCOMPARE(pending->size(), 1);
         QCOMPARE(pending->first()->title(), QStringLiteral("hello world"));
@@ -376,12 +376,12 @@ private Q_SLOTS:
         QSignalSpy finished(m_pipeline, &NotePipeline::jobFinished);
         const QUuid id = m_pipeline->enqueue(audioOf(1));
         QTRY_COMPARE(m_transcriber->waiting, 1);
-        m_context->remove(note(id));
-        QVERIFY(m_context->save());
+        m_store->remove(note(id));
+        QVERIFY(m_store->save());
         m_transcriber->release();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().at(1).value<NotePipeline::JobOutcome>(), NotePipeline::JobOutcome::Lost);
-        QVERIFY(m_context->fetch({})->isEmpty());
+        QVERIFY(m_store->fetch({})->isEmpty());
         QCOMPARE(m_state->pendingJobs(), 0);
     }
 };

@@ -28,9 +28,9 @@ private:
         p.start(QStringLiteral(ORVANTA_HELPER), args);
         QVERIFY(p.waitForStarted());
     }
-    std::unique_ptr<NoteContext> openStore()
+    std::unique_ptr<NoteStore> openStore()
     {
-        auto opened = NoteContext::open(storeFile());
+        auto opened = NoteStore::open(storeFile());
         if (!opened)
             qWarning() << opened.error().description;
         return opened ? std::move(opened).value() : nullptr;
@@ -49,10 +49,10 @@ private Q_SLOTS:
         QVERIFY(helper.waitForFinished());
         QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
 
-        auto context = openStore();
-        QVERIFY(context);
-        QCOMPARE(NoteStore::processing(context.get())->size(), 3);
-        NoteStore::recoverInterruptedNotes(context.get());
+        auto store = openStore();
+        QVERIFY(store);
+        QCOMPARE(NoteStore::processing(store.get())->size(), 3);
+        NoteStore::recoverInterruptedNotes(store.get());
         auto reader = openStore();
         auto all = reader->fetch({});
         QCOMPARE(all->size(), 3);
@@ -71,25 +71,25 @@ private Q_SLOTS:
         QVERIFY(helper.waitForReadyRead(20000));
         QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
 
-        auto context = openStore();
-        QVERIFY(context);
-        NoteStore::recoverInterruptedNotes(context.get());
-        auto processing = NoteStore::processing(context.get());
+        auto store = openStore();
+        QVERIFY(store);
+        NoteStore::recoverInterruptedNotes(store.get());
+        auto processing = NoteStore::processing(store.get());
         QCOMPARE(processing->size(), 2);
         for (VoiceNote *n : processing.value())
-            QVERIFY(context->isBeingProcessed(n));
+            QVERIFY(store->isBeingProcessed(n));
 
         helper.kill();
         QVERIFY(helper.waitForFinished());
         for (VoiceNote *n : processing.value())
-            QVERIFY(!context->isBeingProcessed(n));
-        NoteStore::recoverInterruptedNotes(context.get());
-        QCOMPARE(NoteStore::processing(context.get())->size(), 0);
-        QCOMPARE(context->fetch({NoteStatusRaw::failed, false, std::nullopt})->size(), 2);
+            QVERIFY(!store->isBeingProcessed(n));
+        NoteStore::recoverInterruptedNotes(store.get());
+        QCOMPARE(NoteStore::processing(store.get())->size(), 0);
+        QCOMPARE(store->fetch({NoteStatusRaw::failed, false, std::nullopt})->size(), 2);
     }
 
     // A real full disk: a 512 KB tmpfs under the store. The save fails and says why, the notes
-    // stay in memory, and once there is room again the context writes them by itself.
+    // stay in memory, and once there is room again the store writes them by itself.
     void fullDiskKeepsTheNotesAndWritesThemWhenThereIsRoomAgain()
     {
         const QString mount = m_home.filePath(QStringLiteral("small-disk"));
@@ -102,14 +102,14 @@ private Q_SLOTS:
             QSKIP("needs the right to mount a tmpfs (root)");
         const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount}); });
 
-        const QString store = mount + QStringLiteral("/Notes.store");
-        std::unique_ptr<NoteContext> context;
+        const QString path = mount + QStringLiteral("/Notes.store");
+        std::unique_ptr<NoteStore> store;
         {
-            auto opened = NoteContext::open(store);
+            auto opened = NoteStore::open(path);
             QVERIFY(opened);
-            context = std::move(opened).value();
+            store = std::move(opened).value();
         }
-        QVERIFY(NoteStore::allPending(context.get())); // the store is read: its files are in place
+        QVERIFY(NoteStore::allPending(store.get())); // the store is read: its files are in place
         QFile filler(mount + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
@@ -118,19 +118,19 @@ private Q_SLOTS:
         filler.close();
 
         for (int i = 0; i < 20; ++i)
-            context->insert(new VoiceNote(QStringLiteral("n%1").arg(i), QStringLiteral("text ").repeated(400),
-                                          NoteStatus::Pending, 1));
-        auto saved = context->save();
+            store->insert(new VoiceNote(QStringLiteral("n%1").arg(i), QStringLiteral("text ").repeated(400),
+                                        NoteStatus::Pending, 1));
+        auto saved = store->save();
         QVERIFY(!saved);
         QVERIFY2(saved.error().description.contains(QStringLiteral("full")), qPrintable(saved.error().description));
-        QVERIFY(context->saveFailure());
-        QVERIFY(context->hasChanges());
+        QVERIFY(store->saveFailure());
+        QVERIFY(store->hasChanges());
 
         QVERIFY(QFile::remove(filler.fileName()));
-        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 30000);
-        QVERIFY(!context->saveFailure());
-        context.reset();
-        auto reader = NoteContext::open(store);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->hasChanges(), 30000);
+        QVERIFY(!store->saveFailure());
+        store.reset();
+        auto reader = NoteStore::open(path);
         QVERIFY(reader);
         QCOMPARE(NoteStore::allPending(reader.value().get())->size(), 20);
     }
@@ -147,10 +147,10 @@ private Q_SLOTS:
         helper.kill();
         QVERIFY(helper.waitForFinished());
         // Lines printed after the kill signal are never read, so the file may hold a few more.
-        auto context = openStore();
-        QVERIFY(context);
-        QVERIFY(NoteStore::allPending(context.get())->size() >= committed);
-        context.reset();
+        auto store = openStore();
+        QVERIFY(store);
+        QVERIFY(NoteStore::allPending(store.get())->size() >= committed);
+        store.reset();
         sqlite3 *db = nullptr;
         sqlite3_open(storeFile().toUtf8().constData(), &db);
         sqlite3_stmt *s = nullptr;

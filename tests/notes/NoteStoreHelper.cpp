@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
-    auto context = NoteStore::makeContainer();
+    auto store = NoteStore::makeContainer();
     if (mode == QLatin1String("open")) {
         std::printf("opened\n");
         return 0;
@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         transcriber.holding = true;
         ScriptedFormatter formatter;
         AppState state;
-        NotePipeline pipeline(context.get(), &transcriber, &formatter, &state,
+        NotePipeline pipeline(store.get(), &transcriber, &formatter, &state,
                               {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
                               [] { return Settings::formattingEnabled(); });
         const int n = args.value(2).toInt();
@@ -40,9 +40,9 @@ int main(int argc, char **argv)
     }
     if (mode == QLatin1String("churn")) {
         for (int i = 1;; ++i) {
-            context->insert(new VoiceNote(QStringLiteral("n%1").arg(i), QStringLiteral("text ").repeated(50),
-                                          NoteStatus::Pending, 1));
-            if (!context->save())
+            store->insert(new VoiceNote(QStringLiteral("n%1").arg(i), QStringLiteral("text ").repeated(50),
+                                        NoteStatus::Pending, 1));
+            if (!store->save())
                 return 2;
             std::printf("%d\n", i);
             std::fflush(stdout);

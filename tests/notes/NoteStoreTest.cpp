@@ -35,10 +35,10 @@ void execRaw(const QString &path, const char *sql)
     QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
-VoiceNote *makeNote(NoteContext *context, NoteStatus status, const QString &title = QStringLiteral("t"))
+VoiceNote *makeNote(NoteStore *store, NoteStatus status, const QString &title = QStringLiteral("t"))
 {
     auto *note = new VoiceNote(title, QStringLiteral("raw"), status, 1.5);
-    context->insert(note);
+    store->insert(note);
     return note;
 }
 
@@ -62,9 +62,9 @@ class NoteStoreTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString storeFile() const { return m_dir.filePath(QStringLiteral("Notes.store")); }
-    std::unique_ptr<NoteContext> openStore()
+    std::unique_ptr<NoteStore> openStore()
     {
-        auto opened = NoteContext::open(storeFile());
+        auto opened = NoteStore::open(storeFile());
         if (!opened)
             qWarning() << opened.error().description;
         return opened ? std::move(opened).value() : nullptr;
@@ -94,8 +94,8 @@ private Q_SLOTS:
 
     void storeIsWalWithFullSyncAndVersionedSchema()
     {
-        auto context = openStore();
-        QVERIFY(context);
+        auto store = openStore();
+        QVERIFY(store);
         sqlite3 *db = nullptr;
         sqlite3_open(storeFile().toUtf8().constData(), &db);
         sqlite3_stmt *s = nullptr;
@@ -105,7 +105,7 @@ private Q_SLOTS:
         sqlite3_finalize(s);
         sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
         QCOMPARE(sqlite3_step(s), SQLITE_ROW);
-        QCOMPARE(sqlite3_column_int(s, 0), NoteContext::schemaVersion());
+        QCOMPARE(sqlite3_column_int(s, 0), NoteStore::schemaVersion());
         sqlite3_finalize(s);
         sqlite3_close(db);
     }
@@ -115,18 +115,18 @@ private Q_SLOTS:
         QUuid id;
         VoiceNote::Fields written;
         {
-            auto context = openStore();
-            VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Julie – Running late"));
+            auto store = openStore();
+            VoiceNote *note = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("Julie – Running late"));
             note->setRawText(QStringLiteral("l'été «quoted» 😀"));
             note->setFormattedText(QStringLiteral(""));
             note->setLanguageCode(QStringLiteral("fr"));
             note->setUsedAt(QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC));
             id = note->id();
             written = note->fields();
-            QVERIFY(context->save());
+            QVERIFY(store->save());
         }
-        auto context = openStore();
-        auto found = context->find(id);
+        auto store = openStore();
+        auto found = store->find(id);
         QVERIFY(found);
         VoiceNote *note = found.value();
         QVERIFY(note);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(note->languageCode(), std::optional<QString>(QStringLiteral("fr")));
         // An empty formatted text is still a formatted text.
         QCOMPARE(note->displayText(), QString());
-        QCOMPARE(context->find(id).value(), note);
+        QCOMPARE(store->find(id).value(), note);
     }
 
     void status_data()
@@ -165,62 +165,62 @@ private Q_SLOTS:
 
     void unknownStatusIsListedNowhere()
     {
-        auto context = openStore();
-        makeNote(context.get(), NoteStatus::Pending)->setStatusRaw(QStringLiteral("archived"));
-        QVERIFY(context->save());
-        QVERIFY(NoteStore::allPending(context.get())->isEmpty());
-        QVERIFY(NoteStore::recentPending(context.get())->isEmpty());
-        QVERIFY(NoteStore::processing(context.get())->isEmpty());
-        QVERIFY(NoteStore::used(context.get())->isEmpty());
+        auto store = openStore();
+        makeNote(store.get(), NoteStatus::Pending)->setStatusRaw(QStringLiteral("archived"));
+        QVERIFY(store->save());
+        QVERIFY(NoteStore::allPending(store.get())->isEmpty());
+        QVERIFY(NoteStore::recentPending(store.get())->isEmpty());
+        QVERIFY(NoteStore::processing(store.get())->isEmpty());
+        QVERIFY(NoteStore::used(store.get())->isEmpty());
     }
 
     void queriesSortNewestFirstAndLimit()
     {
-        auto context = openStore();
+        auto store = openStore();
         const qint64 base = 1'700'000'000'000;
         for (int i = 0; i < 7; ++i)
             insertRow(storeFile(), QStringLiteral("pending"), base + i * 1000, std::nullopt, QString::number(i));
         insertRow(storeFile(), QStringLiteral("processing"), base + 9000, std::nullopt);
-        auto recent = NoteStore::recentPending(context.get());
+        auto recent = NoteStore::recentPending(store.get());
         QVERIFY(recent);
         QStringList titles;
         for (auto *n : recent.value())
             titles << n->title();
         QCOMPARE(titles, (QStringList{"6", "5", "4", "3", "2"}));
-        QCOMPARE(NoteStore::allPending(context.get())->size(), 7);
+        QCOMPARE(NoteStore::allPending(store.get())->size(), 7);
     }
 
     void fetchesSeeUnsavedChanges()
     {
-        auto context = openStore();
+        auto store = openStore();
         const qint64 base = QDateTime::currentMSecsSinceEpoch() - 100'000;
         for (int i = 0; i < 5; ++i)
             insertRow(storeFile(), QStringLiteral("pending"), base + i, std::nullopt, QString::number(i));
-        auto before = NoteStore::recentPending(context.get());
+        auto before = NoteStore::recentPending(store.get());
         QCOMPARE(before->size(), 5);
         VoiceNote *oldest = before->last();
         oldest->setStatus(NoteStatus::Used);
-        context->remove(before->first());
-        VoiceNote *fresh = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("fresh"));
-        auto after = NoteStore::recentPending(context.get());
+        store->remove(before->first());
+        VoiceNote *fresh = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("fresh"));
+        auto after = NoteStore::recentPending(store.get());
         QCOMPARE(after->size(), 4);
         QCOMPARE(after->first(), fresh);
         QVERIFY(!after->contains(oldest));
-        QVERIFY(NoteStore::used(context.get())->contains(oldest));
+        QVERIFY(NoteStore::used(store.get())->contains(oldest));
     }
 
     void recoveryMarksProcessingNotesFailedWithOneSave()
     {
         {
-            auto context = openStore();
-            makeNote(context.get(), NoteStatus::Processing);
-            makeNote(context.get(), NoteStatus::Processing);
-            makeNote(context.get(), NoteStatus::Pending, QStringLiteral("kept"));
-            QVERIFY(context->save());
+            auto store = openStore();
+            makeNote(store.get(), NoteStatus::Processing);
+            makeNote(store.get(), NoteStatus::Processing);
+            makeNote(store.get(), NoteStatus::Pending, QStringLiteral("kept"));
+            QVERIFY(store->save());
         }
-        auto context = openStore();
-        QSignalSpy saves(context.get(), &NoteContext::didSave);
-        NoteStore::recoverInterruptedNotes(context.get());
+        auto store = openStore();
+        QSignalSpy saves(store.get(), &NoteStore::didSave);
+        NoteStore::recoverInterruptedNotes(store.get());
         QCOMPARE(saves.size(), 1);
         auto reopened = openStore();
         auto all = reopened->fetch({});
@@ -267,11 +267,11 @@ private Q_SLOTS:
 
     void recoveryWithNothingProcessingDoesNotSave()
     {
-        auto context = openStore();
-        makeNote(context.get(), NoteStatus::Pending);
-        QVERIFY(context->save());
-        QSignalSpy saves(context.get(), &NoteContext::didSave);
-        NoteStore::recoverInterruptedNotes(context.get());
+        auto store = openStore();
+        makeNote(store.get(), NoteStatus::Pending);
+        QVERIFY(store->save());
+        QSignalSpy saves(store.get(), &NoteStore::didSave);
+        NoteStore::recoverInterruptedNotes(store.get());
         QCOMPARE(saves.size(), 0);
     }
 
@@ -300,28 +300,28 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         if (setting.isValid())
             Settings::setValue(SettingsKey::usedNotesRetentionDays, setting);
-        auto context = openStore();
+        auto store = openStore();
         const qint64 then = QDateTime::currentMSecsSinceEpoch() - ageSeconds * 1000;
         // A fresh createdAt, so that only usedAt decides (unless absent).
         insertRow(storeFile(), QStringLiteral("used"), useCreatedAt ? then : QDateTime::currentMSecsSinceEpoch(),
                   useCreatedAt ? std::nullopt : std::optional<qint64>(then));
-        NoteStore::purgeUsedNotes(context.get(), Settings::usedNotesRetentionDays());
+        NoteStore::purgeUsedNotes(store.get(), Settings::usedNotesRetentionDays());
         QCOMPARE(NoteStore::used(openStore().get())->isEmpty(), deleted);
     }
 
     void purgeIsExactToTheSecond()
     {
         // Dates in the far past make "now" move by microseconds only, relative to the cutoff.
-        auto context = openStore();
+        auto store = openStore();
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const qint64 cutoff = now - 86400'000;
-        VoiceNote *older = makeNote(context.get(), NoteStatus::Used, QStringLiteral("older"));
+        VoiceNote *older = makeNote(store.get(), NoteStatus::Used, QStringLiteral("older"));
         older->setUsedAt(QDateTime::fromMSecsSinceEpoch(cutoff - 1000, Qt::UTC));
-        VoiceNote *after = makeNote(context.get(), NoteStatus::Used, QStringLiteral("inside"));
+        VoiceNote *after = makeNote(store.get(), NoteStatus::Used, QStringLiteral("inside"));
         // A second inside the period (the purge runs a few ms after "now").
         after->setUsedAt(QDateTime::fromMSecsSinceEpoch(cutoff + 1000, Qt::UTC));
-        QVERIFY(context->save());
-        NoteStore::purgeUsedNotes(context.get(), 1);
+        QVERIFY(store->save());
+        NoteStore::purgeUsedNotes(store.get(), 1);
         // The reader owns the notes it hands out: it must outlive them.
         auto reader = openStore();
         auto used = NoteStore::used(reader.get());
@@ -331,106 +331,106 @@ private Q_SLOTS:
 
     void purgeLogsTheCountAndNothingWhenIdle()
     {
-        auto context = openStore();
+        auto store = openStore();
         LogRecorder log;
-        NoteStore::purgeUsedNotes(context.get(), 1);
+        NoteStore::purgeUsedNotes(store.get(), 1);
         QVERIFY(LogRecorder::lines().isEmpty());
-        QSignalSpy saves(context.get(), &NoteContext::didSave);
+        QSignalSpy saves(store.get(), &NoteStore::didSave);
         const qint64 old = QDateTime::currentMSecsSinceEpoch() - 10 * 86400'000LL;
         insertRow(storeFile(), QStringLiteral("used"), old, old);
         insertRow(storeFile(), QStringLiteral("used"), old, std::nullopt);
         insertRow(storeFile(), QStringLiteral("pending"), old, std::nullopt);
-        NoteStore::purgeUsedNotes(context.get(), 1);
+        NoteStore::purgeUsedNotes(store.get(), 1);
         QCOMPARE(saves.size(), 1);
         QCOMPARE(LogRecorder::messages(QStringLiteral("com.orvanta.app.Storage")),
                  QStringList{QStringLiteral("2 note(s) utilisée(s) supprimée(s)")});
         QCOMPARE(LogRecorder::lines().first().type, QtDebugMsg);
-        QCOMPARE(NoteStore::allPending(context.get())->size(), 1);
+        QCOMPARE(NoteStore::allPending(store.get())->size(), 1);
     }
 
     void retentionLoopPurgesEachPassAndEndsWhenCancelled()
     {
-        auto context = openStore();
+        auto store = openStore();
         const qint64 old = QDateTime::currentMSecsSinceEpoch() - 10 * 86400'000LL;
         insertRow(storeFile(), QStringLiteral("used"), old, old);
         CancellationSource source;
         bool ended = false;
-        auto loop = NoteStore::runRetentionLoop(context.get(), source.token(), std::chrono::milliseconds(10));
+        auto loop = NoteStore::runRetentionLoop(store.get(), source.token(), std::chrono::milliseconds(10));
         loop.then([&] { ended = true; });
-        QTRY_VERIFY(NoteStore::used(context.get())->isEmpty());
+        QTRY_VERIFY(NoteStore::used(store.get())->isEmpty());
         insertRow(storeFile(), QStringLiteral("used"), old, old);
-        QTRY_VERIFY(NoteStore::used(context.get())->isEmpty());
+        QTRY_VERIFY(NoteStore::used(store.get())->isEmpty());
         QVERIFY(!ended);
         source.cancel();
         QTRY_VERIFY(ended);
     }
 
-    // Quitting destroys the context long before the next hourly pass.
+    // Quitting destroys the store long before the next hourly pass.
     void retentionLoopEndsWithItsContext()
     {
-        auto context = openStore();
+        auto store = openStore();
         bool ended = false;
-        auto loop = NoteStore::runRetentionLoop(context.get(), CancellationToken(), std::chrono::hours(1));
+        auto loop = NoteStore::runRetentionLoop(store.get(), CancellationToken(), std::chrono::hours(1));
         loop.then([&] { ended = true; });
         QCoreApplication::processEvents();
         QVERIFY(!ended);
-        context.reset();
+        store.reset();
         QTRY_VERIFY(ended);
     }
 
     void failedSaveKeepsChangesForTheNextSave()
     {
-        auto context = openStore();
-        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
-        QVERIFY(context->save());
+        auto store = openStore();
+        VoiceNote *note = makeNote(store.get(), NoteStatus::Processing);
+        QVERIFY(store->save());
         execRaw(storeFile(),
                 "CREATE TRIGGER full BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'disque plein simulé'); END");
         note->setStatus(NoteStatus::Pending);
-        VoiceNote *second = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("second"));
-        QSignalSpy saves(context.get(), &NoteContext::didSave);
-        auto failed = context->save();
+        VoiceNote *second = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("second"));
+        QSignalSpy saves(store.get(), &NoteStore::didSave);
+        auto failed = store->save();
         QVERIFY(!failed);
         QCOMPARE(failed.error().description, QStringLiteral("disque plein simulé"));
         QCOMPARE(saves.size(), 0);
-        QVERIFY(context->hasChanges());
+        QVERIFY(store->hasChanges());
         // Nothing of the failed save reached the file, not even the insert that preceded the update.
         QVERIFY(NoteStore::allPending(openStore().get())->isEmpty());
         execRaw(storeFile(), "DROP TRIGGER full");
-        QVERIFY(context->save());
-        QVERIFY(!context->hasChanges());
+        QVERIFY(store->save());
+        QVERIFY(!store->hasChanges());
         QCOMPARE(NoteStore::allPending(openStore().get())->size(), 2);
         Q_UNUSED(second);
     }
 
-    // Nobody has to save again: the context tries by itself, less and less often, until it works.
+    // Nobody has to save again: the store tries by itself, less and less often, until it works.
     void failedSaveIsTriedAgainUntilItWorks()
     {
-        auto context = openStore();
+        auto store = openStore();
         execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
-        makeNote(context.get(), NoteStatus::Pending);
-        QSignalSpy failures(context.get(), &NoteContext::saveFailureChanged);
-        QSignalSpy saves(context.get(), &NoteContext::didSave);
-        QVERIFY(!context->save());
+        makeNote(store.get(), NoteStatus::Pending);
+        QSignalSpy failures(store.get(), &NoteStore::saveFailureChanged);
+        QSignalSpy saves(store.get(), &NoteStore::didSave);
+        QVERIFY(!store->save());
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(context->saveFailure()->description, QStringLiteral("plein"));
+        QCOMPARE(store->saveFailure()->description, QStringLiteral("plein"));
         // The first retries fail too; the failure is not announced again for the same reason.
         QTest::qWait(3500);
         QCOMPARE(failures.size(), 1);
-        QVERIFY(context->hasChanges());
+        QVERIFY(store->hasChanges());
         execRaw(storeFile(), "DROP TRIGGER full");
-        QTRY_VERIFY_WITH_TIMEOUT(!context->hasChanges(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->hasChanges(), 20000);
         QCOMPARE(saves.size(), 1);
         QCOMPARE(failures.size(), 2);
-        QVERIFY(!context->saveFailure());
+        QVERIFY(!store->saveFailure());
         QCOMPARE(NoteStore::allPending(openStore().get())->size(), 1);
 
         // Changes that failed and were then undone leave nothing to retry or report.
         execRaw(storeFile(), "CREATE TRIGGER full BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'plein'); END");
-        VoiceNote *unsaved = makeNote(context.get(), NoteStatus::Pending);
-        QVERIFY(!context->save());
-        context->remove(unsaved);
-        QVERIFY(context->save());
-        QVERIFY(!context->saveFailure());
+        VoiceNote *unsaved = makeNote(store.get(), NoteStatus::Pending);
+        QVERIFY(!store->save());
+        store->remove(unsaved);
+        QVERIFY(store->save());
+        QVERIFY(!store->saveFailure());
         QCOMPARE(failures.size(), 4);
     }
 
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
-        auto opened = NoteContext::open(storeFile());
+        auto opened = NoteStore::open(storeFile());
         QVERIFY(!opened);
         QVERIFY(!opened.error().description.isEmpty());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -479,7 +479,7 @@ private Q_SLOTS:
         };
         const QByteArray before = hash();
         QVERIFY(!before.isEmpty());
-        auto opened = NoteContext::open(storeFile());
+        auto opened = NoteStore::open(storeFile());
         QVERIFY(!opened);
         QVERIFY(opened.error().description.contains(QStringLiteral("99")));
         QCOMPARE(hash(), before);
@@ -500,14 +500,14 @@ private Q_SLOTS:
         QCOMPARE(NoteStore::allPending(a.get())->size(), 100);
     }
 
-    // Another writer: a second context (another process's connection) or plain SQL (a tool
-    // that knows nothing of revisions). The first context already holds every note in memory.
+    // Another writer: a second store (another process's connection) or plain SQL (a tool
+    // that knows nothing of revisions). The first store already holds every note in memory.
     void writeByAnotherConnectionIsSeenByTheNextQuery_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("plainSql");
         for (const bool plain : {false, true}) {
-            const char *by = plain ? "sql" : "context";
+            const char *by = plain ? "sql" : "store";
             for (const char *change : {"insert", "status", "text", "delete"})
                 QTest::addRow("%s by %s", change, by) << QString::fromLatin1(change) << plain;
         }
@@ -517,11 +517,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(bool, plainSql);
-        auto context = openStore();
-        VoiceNote *kept = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("kept"));
-        VoiceNote *target = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("target"));
-        QVERIFY(context->save());
-        QCOMPARE(NoteStore::allPending(context.get())->size(), 2);
+        auto store = openStore();
+        VoiceNote *kept = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("kept"));
+        VoiceNote *target = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("target"));
+        QVERIFY(store->save());
+        QCOMPARE(NoteStore::allPending(store.get())->size(), 2);
         QVERIFY(!SearchText::containsAll(target->searchText(), SearchText::tokens(QStringLiteral("élan"))));
         const QString id = target->id().toString(QUuid::WithoutBraces);
         const QUuid targetId = target->id();
@@ -558,7 +558,7 @@ private Q_SLOTS:
             QVERIFY(other->save());
         }
 
-        auto pending = NoteStore::allPending(context.get());
+        auto pending = NoteStore::allPending(store.get());
         QVERIFY(pending);
         QStringList titles;
         for (const VoiceNote *n : pending.value())
@@ -567,7 +567,7 @@ private Q_SLOTS:
             QCOMPARE(titles, (QStringList{"other", "target", "kept"}));
         } else if (change == QLatin1String("status")) {
             QCOMPARE(titles, QStringList{"kept"});
-            QCOMPARE(NoteStore::used(context.get()).value(), QList<VoiceNote *>{target});
+            QCOMPARE(NoteStore::used(store.get()).value(), QList<VoiceNote *>{target});
         } else if (change == QLatin1String("text")) {
             QCOMPARE(pending->size(), 2);
             QCOMPARE(pending->first(), target); // the same object, refreshed
@@ -575,14 +575,14 @@ private Q_SLOTS:
             QVERIFY(SearchText::containsAll(target->searchText(), SearchText::tokens(QStringLiteral("élan"))));
         } else {
             QCOMPARE(titles, QStringList{"kept"});
-            QCOMPARE(context->find(targetId).value(), nullptr);
+            QCOMPARE(store->find(targetId).value(), nullptr);
             QVERIFY(!watched || watched->isDeleted());
         }
         QCOMPARE(pending->contains(kept), true);
 
         // Our own next write still lands, and a fresh reader agrees with us.
         kept->setTitle(QStringLiteral("kept again"));
-        QVERIFY(context->save());
+        QVERIFY(store->save());
         auto fresh = openStore();
         QCOMPARE(NoteStore::allPending(fresh.get())->size(), pending->size());
         QCOMPARE(fresh->find(kept->id()).value()->title(), QStringLiteral("kept again"));
@@ -591,12 +591,12 @@ private Q_SLOTS:
     // What the pipeline relies on while it waits for a transcription.
     void noteDeletedElsewhereStaysReadableUntilTheEventLoop()
     {
-        auto context = openStore();
-        VoiceNote *held = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("held"));
-        QVERIFY(context->save());
+        auto store = openStore();
+        VoiceNote *held = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("held"));
+        QVERIFY(store->save());
         QPointer<VoiceNote> watched(held);
         execRaw(storeFile(), "DELETE FROM notes");
-        QVERIFY(NoteStore::allPending(context.get())->isEmpty());
+        QVERIFY(NoteStore::allPending(store.get())->isEmpty());
         QVERIFY(watched);
         QVERIFY(held->isDeleted());
         QCOMPARE(held->title(), QStringLiteral("held"));
@@ -606,15 +606,15 @@ private Q_SLOTS:
 
     void unsavedChangeSurvivesADeleteElsewhere()
     {
-        auto context = openStore();
-        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
-        QVERIFY(context->save());
-        QVERIFY(context->fetch({}));
+        auto store = openStore();
+        VoiceNote *note = makeNote(store.get(), NoteStatus::Processing);
+        QVERIFY(store->save());
+        QVERIFY(store->fetch({}));
         note->setStatus(NoteStatus::Pending);
         note->setRawText(QStringLiteral("kept words"));
         execRaw(storeFile(), "DELETE FROM notes");
-        QCOMPARE(NoteStore::allPending(context.get()).value(), QList<VoiceNote *>{note});
-        QVERIFY(context->save());
+        QCOMPARE(NoteStore::allPending(store.get()).value(), QList<VoiceNote *>{note});
+        QVERIFY(store->save());
         auto fresh = openStore();
         auto stored = NoteStore::allPending(fresh.get());
         QCOMPARE(stored->size(), 1);
@@ -625,12 +625,12 @@ private Q_SLOTS:
     void sameCreationTimeListsTheLaterInsertFirst()
     {
         const qint64 at = 1'700'000'000'000;
-        auto context = openStore();
+        auto store = openStore();
         insertRow(storeFile(), QStringLiteral("pending"), at, std::nullopt, QStringLiteral("a"));
         insertRow(storeFile(), QStringLiteral("pending"), at, std::nullopt, QStringLiteral("b"));
         const auto titles = [&] {
             QStringList out;
-            const auto pending = NoteStore::allPending(context.get());
+            const auto pending = NoteStore::allPending(store.get());
             for (const VoiceNote *n : pending.value())
                 out << n->title();
             return out;
@@ -641,11 +641,11 @@ private Q_SLOTS:
         f.createdAt = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC);
         f.title = QStringLiteral("c");
         f.statusRaw = NoteStatusRaw::pending;
-        context->insert(new VoiceNote(f));
+        store->insert(new VoiceNote(f));
         QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
-        QVERIFY(context->save());
+        QVERIFY(store->save());
         QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
-        context = openStore();
+        store = openStore();
         QCOMPARE(titles(), (QStringList{"c", "b", "a"}));
     }
 
@@ -659,12 +659,12 @@ private Q_SLOTS:
                 "CREATE INDEX notes_status_created ON notes (statusRaw, createdAt);"
                 "PRAGMA user_version = 2;");
         insertRow(storeFile(), QStringLiteral("pending"), 1'700'000'000'000, std::nullopt, QStringLiteral("old"));
-        auto context = openStore();
-        QVERIFY(context);
-        auto pending = NoteStore::allPending(context.get());
+        auto store = openStore();
+        QVERIFY(store);
+        auto pending = NoteStore::allPending(store.get());
         QCOMPARE(pending->size(), 1);
         pending->first()->setTitle(QStringLiteral("renamed"));
-        QVERIFY(context->save());
+        QVERIFY(store->save());
         QCOMPARE(NoteStore::allPending(openStore().get())->first()->title(), QStringLiteral("renamed"));
     }
 
@@ -752,8 +752,8 @@ private Q_SLOTS:
 
     void searchTextFollowsTitleAndDisplayText()
     {
-        auto context = openStore();
-        VoiceNote *note = makeNote(context.get(), NoteStatus::Pending, QStringLiteral("Courses"));
+        auto store = openStore();
+        VoiceNote *note = makeNote(store.get(), NoteStatus::Pending, QStringLiteral("Courses"));
         const auto finds = [note](const char *query) {
             return SearchText::containsAll(note->searchText(), SearchText::tokens(QString::fromUtf8(query)));
         };
@@ -774,11 +774,11 @@ private Q_SLOTS:
 
     void deletingAnUnsavedNoteWritesNothing()
     {
-        auto context = openStore();
-        VoiceNote *note = makeNote(context.get(), NoteStatus::Processing);
-        context->remove(note);
-        QVERIFY(!context->hasChanges());
-        QVERIFY(context->fetch({})->isEmpty());
+        auto store = openStore();
+        VoiceNote *note = makeNote(store.get(), NoteStatus::Processing);
+        store->remove(note);
+        QVERIFY(!store->hasChanges());
+        QVERIFY(store->fetch({})->isEmpty());
     }
 };
 

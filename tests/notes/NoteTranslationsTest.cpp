@@ -46,16 +46,16 @@ private Q_SLOTS:
 
         // Through the real code path: start-up repair titles the note in the interface language.
         QTemporaryDir dir;
-        const QString store = dir.filePath(QStringLiteral("Notes.store"));
+        const QString path = dir.filePath(QStringLiteral("Notes.store"));
         {
             // Left by a process that has ended.
-            auto earlier = std::move(NoteContext::open(store)).value();
+            auto earlier = std::move(NoteStore::open(path)).value();
             earlier->insert(new VoiceNote(QStringLiteral("Transcribing…"), QString(), NoteStatus::Processing, 1));
             QVERIFY(earlier->save());
         }
-        auto context = std::move(NoteContext::open(store)).value();
-        NoteStore::recoverInterruptedNotes(context.get());
-        QCOMPARE(context->fetch({})->first()->title(), interrupted);
+        auto store = std::move(NoteStore::open(path)).value();
+        NoteStore::recoverInterruptedNotes(store.get());
+        QCOMPARE(store->fetch({})->first()->title(), interrupted);
 
         QCOMPARE(QCoreApplication::translate("DictationHudPresenter", "Transcribing %n fenniks…", nullptr, 3),
                  threeWaiting);

@@ -1,6 +1,5 @@
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
-#include "notes/NoteContext.h"
 #include "notes/NoteStore.h"
 
 #include <QDir>
@@ -72,9 +71,9 @@ private Q_SLOTS:
         {
             auto opened = NoteStore::open();
             QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().description));
-            NoteContext *context = opened.value().get();
-            context->insert(new VoiceNote(QStringLiteral("t"), QStringLiteral("raw"), NoteStatus::Pending, 1.5));
-            QVERIFY(context->save());
+            NoteStore *store = opened.value().get();
+            store->insert(new VoiceNote(QStringLiteral("t"), QStringLiteral("raw"), NoteStatus::Pending, 1.5));
+            QVERIFY(store->save());
             // Open, so that the journal and the shared memory exist.
             for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QVERIFY2(QFile::exists(NoteStore::storePath() + suffix), qPrintable(suffix));

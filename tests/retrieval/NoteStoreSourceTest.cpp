@@ -1,18 +1,19 @@
-#include "notes/NoteContext.h"
 #include "retrieval/NoteStoreSource.h"
+
+#include "notes/NoteStore.h"
 #include "retrieval/RetrievalModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The retrieval model over a real SQLite store file, through the store's own context.
+// The retrieval model over a real SQLite store file, through NoteStore itself.
 class NoteStoreSourceTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<NoteContext> context;
+    std::unique_ptr<NoteStore> store;
 
     VoiceNote *add(int minutesAgo, const QString &title, const QString &status, std::optional<QString> formatted = {})
     {
@@ -26,20 +27,20 @@ class NoteStoreSourceTest : public QObject
         f.audioDuration = 3;
         f.languageCode = QStringLiteral("en");
         auto *n = new VoiceNote(f);
-        context->insert(n);
+        store->insert(n);
         return n;
     }
 
 private Q_SLOTS:
     void init()
     {
-        auto opened = NoteContext::open(dir.filePath(QStringLiteral("Notes.store")));
+        auto opened = NoteStore::open(dir.filePath(QStringLiteral("Notes.store")));
         QVERIFY(opened);
-        context = std::move(opened).value();
+        store = std::move(opened).value();
     }
     void cleanup()
     {
-        context.reset();
+        store.reset();
         QFile::remove(dir.filePath(QStringLiteral("Notes.store")));
     }
 
@@ -50,8 +51,8 @@ private Q_SLOTS:
         add(2, QStringLiteral("Busy"), NoteStatusRaw::processing);
         add(3, QStringLiteral("Used"), NoteStatusRaw::used);
         add(4, QStringLiteral("Broken"), NoteStatusRaw::failed);
-        QVERIFY(context->save());
-        NoteStoreSource source(context.get());
+        QVERIFY(store->save());
+        NoteStoreSource source(store.get());
         RetrievalModel model(&source);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.prepareForOpen();
@@ -65,34 +66,34 @@ private Q_SLOTS:
     {
         add(5, QStringLiteral("Old"), NoteStatusRaw::pending);
         VoiceNote *busy = add(2, QStringLiteral("Busy"), NoteStatusRaw::processing);
-        QVERIFY(context->save());
-        NoteStoreSource source(context.get());
+        QVERIFY(store->save());
+        NoteStoreSource source(store.get());
         RetrievalModel model(&source);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.prepareForOpen();
         QCOMPARE(model.rowCount(), 1);
 
         busy->setStatusRaw(NoteStatusRaw::pending); // the pipeline finishes it while the panel is open
-        QVERIFY(context->save());
+        QVERIFY(store->save());
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.processingCount(), 0);
         QCOMPARE(model.selectedNote()->title, QStringLiteral("Old")); // the selection did not move
 
         model.deleteNote(*model.selectedNote());
         QCOMPARE(model.rowCount(), 1);
-        context.reset(); // reopen the file: the delete was saved
-        auto reopened = NoteContext::open(dir.filePath(QStringLiteral("Notes.store")));
+        store.reset(); // reopen the file: the delete was saved
+        auto reopened = NoteStore::open(dir.filePath(QStringLiteral("Notes.store")));
         QVERIFY(reopened);
-        context = std::move(reopened).value();
-        NoteStoreSource again(context.get());
+        store = std::move(reopened).value();
+        NoteStoreSource again(store.get());
         QCOMPARE(again.pendingNotes().value().size(), 1);
         QCOMPARE(again.pendingNotes().value().first().title, QStringLiteral("Busy"));
     }
 
     void closedStoreIsAnError()
     {
-        NoteStoreSource source(context.get());
-        context.reset();
+        NoteStoreSource source(store.get());
+        store.reset();
         QVERIFY(!source.pendingNotes());
         QVERIFY(source.deleteNote(QUuid::createUuid()).has_value());
     }

@@ -16,7 +16,7 @@ QCommandLineOption jsonOption()
     return {QStringLiteral("json"), NotesCommand::tr("print JSON")};
 }
 
-std::unique_ptr<NoteContext> openStore(int *exitCode)
+std::unique_ptr<NoteStore> openStore(int *exitCode)
 {
     auto opened = NoteStore::open();
     if (!opened) {
@@ -31,10 +31,10 @@ std::unique_ptr<NoteContext> openStore(int *exitCode)
 int list(bool json, bool all)
 {
     int code = Out::Ok;
-    auto context = openStore(&code);
-    if (!context)
+    auto store = openStore(&code);
+    if (!store)
         return code;
-    auto notes = all ? context->fetch({std::nullopt, true, std::nullopt}) : NoteStore::allPending(context.get());
+    auto notes = all ? store->fetch({std::nullopt, true, std::nullopt}) : NoteStore::allPending(store.get());
     if (!notes)
         return Out::storeFailure(notes.error());
     if (json) {
@@ -48,7 +48,7 @@ int list(bool json, bool all)
                        << n->createdAt().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << "  ";
             // The status, and for a processing note whose job runs nowhere, that it can go.
             if (all)
-                Out::out() << (n->status() == NoteStatus::Processing && !context->isBeingProcessed(n)
+                Out::out() << (n->status() == NoteStatus::Processing && !store->isBeingProcessed(n)
                                    ? NotesCommand::tr("processing (no longer running)")
                                    : n->statusRaw())
                            << "  ";
@@ -71,12 +71,12 @@ int show(const QStringList &args)
                                        NotesCommand::tr("notes show takes a note id or --latest.")))
         return *stop;
     int code = Out::Ok;
-    auto context = openStore(&code);
-    if (!context)
+    auto store = openStore(&code);
+    if (!store)
         return code;
     VoiceNote *note = nullptr;
     if (parser.isSet(QStringLiteral("latest"))) {
-        auto latest = context->fetch({NoteStatusRaw::pending, true, 1});
+        auto latest = store->fetch({NoteStatusRaw::pending, true, 1});
         if (!latest)
             return Out::storeFailure(latest.error());
         if (latest->isEmpty())
@@ -87,7 +87,7 @@ int show(const QStringList &args)
         const QUuid id = QUuid::fromString(which);
         if (id.isNull())
             return Out::usageError(NotesCommand::tr("Not a note id: %1").arg(which));
-        auto found = context->find(id);
+        auto found = store->find(id);
         if (!found)
             return Out::storeFailure(found.error());
         note = found.value();
@@ -98,7 +98,7 @@ int show(const QStringList &args)
     if (note->status() == NoteStatus::Failed)
         return Out::failure(NotesCommand::tr("This note failed: %1").arg(note->title()));
     if (note->status() == NoteStatus::Processing)
-        return Out::failure(context->isBeingProcessed(note)
+        return Out::failure(store->isBeingProcessed(note)
                                 ? NotesCommand::tr("This note is still being transcribed.")
                                 : NotesCommand::tr("This note was never finished: its "
                                                    "transcription stopped. It can be deleted."));
@@ -132,19 +132,19 @@ int remove(const QStringList &args, const CommandEnvironment &environment)
         return Out::Ok;
     }
     int code = Out::Ok;
-    auto context = openStore(&code);
-    if (!context)
+    auto store = openStore(&code);
+    if (!store)
         return code;
-    auto found = context->find(id);
+    auto found = store->find(id);
     if (!found)
         return Out::storeFailure(found.error());
     if (!found.value())
         return Out::failure(NotesCommand::tr("No note has the id %1").arg(which), Out::NotFound);
     // A processing note whose job runs nowhere can go.
-    if (context->isBeingProcessed(found.value()))
+    if (store->isBeingProcessed(found.value()))
         return Out::failure(NotesCommand::tr("This note is still being transcribed."));
-    context->remove(found.value());
-    if (auto saved = context->save(); !saved)
+    store->remove(found.value());
+    if (auto saved = store->save(); !saved)
         return Out::storeFailure(saved.error());
     return Out::Ok;
 }

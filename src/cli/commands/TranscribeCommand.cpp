@@ -90,14 +90,14 @@ int here(const QString &path, bool json, bool download)
     auto opened = NoteStore::open();
     if (!opened)
         return Out::failure(TranscribeCommand::tr("Cannot open the note store: %1").arg(opened.error().description));
-    std::unique_ptr<NoteContext> context = std::move(opened).value();
+    std::unique_ptr<NoteStore> store = std::move(opened).value();
     if (audio->truncated)
         sayTruncated();
 
     // The same services and pipeline as the desktop application's, with no HUD to show them.
     // With no server listening, the formatting service gives up at the refused connection.
     AppState state;
-    DictationPipeline dictation = DictationPipeline::build(context.get(), &state);
+    DictationPipeline dictation = DictationPipeline::build(store.get(), &state);
     NotePipeline &pipeline = *dictation.pipeline;
     // Ready before the note exists: a model that cannot be had leaves no failed note behind.
     if (const auto failed = prepareSpeech(*dictation.transcription, model))
@@ -121,7 +121,7 @@ int here(const QString &path, bool json, bool download)
         return Out::failure(TranscribeCommand::tr("The note could not be saved: %1").arg(message));
     if (outcome != NotePipeline::JobOutcome::Saved)
         return Out::failure(message.isEmpty() ? TranscribeCommand::tr("Transcription failed") : message);
-    auto found = context->find(id);
+    auto found = store->find(id);
     if (!found || !found.value())
         return Out::failure(TranscribeCommand::tr("The note could not be read back."));
     printNote(NoteJson::toJson(*found.value()), json);
