@@ -39,10 +39,15 @@ public:
 
     qsizetype rowCount() const override { return m_store.m_byRow.size(); }
     QList<qint64> rowIds() const override { return m_store.m_byRow.keys(); }
-    std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const override
+    std::optional<qint64> revisionOf(qint64 rowid) const override
     {
         const VoiceNote *note = m_store.m_byRow.value(rowid);
-        return note && note->id() == id ? std::optional<qint64>(note->m_revision) : std::nullopt;
+        return note ? std::optional<qint64>(note->m_revision) : std::nullopt;
+    }
+    bool holdsOtherNote(qint64 rowid, const QUuid &id) const override
+    {
+        const VoiceNote *note = m_store.m_byRow.value(rowid);
+        return note && note->id() != id;
     }
     void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) override
     {

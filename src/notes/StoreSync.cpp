@@ -21,8 +21,9 @@ bool StoreSync::prepare(sqlite3 *db)
     m_db = db;
     return m_all.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes") &&
            m_byRow.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes WHERE rowid = ?1") &&
-           m_revisions.prepare(db, "SELECT rowid, revision, id FROM notes") &&
-           m_versionQuery.prepare(db, "PRAGMA data_version");
+           m_revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
+           // The primary key's index covers this: no table page is read.
+           m_ids.prepare(db, "SELECT rowid, id FROM notes") && m_versionQuery.prepare(db, "PRAGMA data_version");
 }
 
 Expected<Done, StoreError> StoreSync::update(RowReader &reader)
@@ -81,6 +82,18 @@ Expected<Done, StoreError> StoreSync::readAll(RowReader &reader)
 Expected<Done, StoreError> StoreSync::readChanged(RowReader &reader, bool *readEverything)
 {
     // Another connection committed: find the rows that are new, changed or gone.
+    QSet<qint64> reused;
+    sqlite3_stmt *ids = m_ids.begin();
+    int idsRc;
+    while ((idsRc = sqlite3_step(ids)) == SQLITE_ROW) {
+        const auto *id = reinterpret_cast<const char *>(sqlite3_column_text(ids, 1));
+        const qint64 rowid = sqlite3_column_int64(ids, 0);
+        if (reader.holdsOtherNote(rowid, QUuid::fromString(QLatin1StringView(id, sqlite3_column_bytes(ids, 1)))))
+            reused.insert(rowid);
+    }
+    if (idsRc != SQLITE_DONE)
+        return resetAfterError(m_db, ids);
+    sqlite3_reset(ids);
     QList<qint64> stale;
     QSet<qint64> seen;
     // The second pass, which also collects every row id, runs only when rows disappeared.
@@ -93,11 +106,9 @@ Expected<Done, StoreError> StoreSync::readChanged(RowReader &reader, bool *readE
             const qint64 rowid = sqlite3_column_int64(s, 0);
             if (pass == 1)
                 seen.insert(rowid);
-            const auto *id = reinterpret_cast<const char *>(sqlite3_column_text(s, 2));
-            const std::optional<qint64> revision =
-                reader.revisionOf(rowid, QUuid::fromString(QLatin1StringView(id, sqlite3_column_bytes(s, 2))));
+            const std::optional<qint64> revision = reader.revisionOf(rowid);
             known += revision ? 1 : 0;
-            if (!revision || *revision != sqlite3_column_int64(s, 1))
+            if (!revision || *revision != sqlite3_column_int64(s, 1) || reused.contains(rowid))
                 stale.append(rowid);
         }
         if (rc != SQLITE_DONE)

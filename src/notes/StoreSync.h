@@ -15,9 +15,11 @@ public:
     virtual ~RowReader() = default;
     virtual qsizetype rowCount() const = 0;
     virtual QList<qint64> rowIds() const = 0;
-    // Nothing for a row the reader does not hold, or holds for another note: SQLite gives the
-    // rowid of a deleted last row to the next insert.
-    virtual std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const = 0;
+    // Nothing for a row the reader does not hold.
+    virtual std::optional<qint64> revisionOf(qint64 rowid) const = 0;
+    // Whether the reader holds the row for a note other than id: SQLite gives the rowid of a
+    // deleted last row to the next insert, which starts at the same revision.
+    virtual bool holdsOtherNote(qint64 rowid, const QUuid &id) const = 0;
     // A row that is new to the reader or whose revision changed.
     virtual void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) = 0;
     // A row that is no longer in the table.
@@ -41,7 +43,7 @@ private:
     Expected<Done, StoreError> readChanged(RowReader &reader, bool *readEverything);
 
     sqlite3 *m_db = nullptr;
-    Sqlite::Statement m_all, m_byRow, m_revisions, m_versionQuery;
+    Sqlite::Statement m_all, m_byRow, m_revisions, m_ids, m_versionQuery;
     bool m_loaded = false;
     qint64 m_dataVersion = 0;
 };

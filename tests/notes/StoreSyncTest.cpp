@@ -42,10 +42,15 @@ public:
 
     qsizetype rowCount() const override { return rows.size(); }
     QList<qint64> rowIds() const override { return rows.keys(); }
-    std::optional<qint64> revisionOf(qint64 rowid, const QUuid &id) const override
+    std::optional<qint64> revisionOf(qint64 rowid) const override
     {
         const auto it = rows.constFind(rowid);
-        return it == rows.cend() || it->id != id ? std::nullopt : std::optional<qint64>(it->revision);
+        return it == rows.cend() ? std::nullopt : std::optional<qint64>(it->revision);
+    }
+    bool holdsOtherNote(qint64 rowid, const QUuid &id) const override
+    {
+        const auto it = rows.constFind(rowid);
+        return it != rows.cend() && it->id != id;
     }
     void rowRead(qint64 rowid, qint64 revision, VoiceNote::Fields fields) override
     {
@@ -169,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(reader.rows.size(), 400);
         QCOMPARE(reader.titles(), fresh.titles());
         for (auto it = fresh.rows.cbegin(); it != fresh.rows.cend(); ++it)
-            QCOMPARE(reader.revisionOf(it.key(), it->id), std::optional<qint64>(it->revision));
+            QCOMPARE(reader.revisionOf(it.key()), std::optional<qint64>(it->revision));
     }
 };
 
