@@ -1,6 +1,7 @@
 // The owner marks of processing notes alone, on a real store file and real lock files.
 #include "notes/NoteOwners.h"
 
+#include "RawConnection.h"
 #include "notes/NoteRow.h"
 #include "notes/StoreSchema.h"
 
@@ -12,17 +13,6 @@
 #include <memory>
 
 namespace {
-struct Connection
-{
-    sqlite3 *db = nullptr;
-    explicit Connection(const QString &path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_busy_timeout(db, 5000);
-    }
-    ~Connection() { sqlite3_close(db); }
-};
-
 // Writes the note's row the way the store does: the nine properties, then the owner.
 bool writeRow(sqlite3 *db, NoteOwners &owners, const VoiceNote &note)
 {
@@ -60,7 +50,7 @@ class NoteOwnersTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<Connection> m_db;
+    std::unique_ptr<RawConnection> m_db;
 
     QString lockFolder() const { return m_path + QStringLiteral("-owners"); }
     QStringList lockFiles() const { return QDir(lockFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files); }
@@ -72,7 +62,7 @@ private Q_SLOTS:
         m_path = m_dir.filePath(
             QStringLiteral("%1-%2.store")
                 .arg(QString::fromLatin1(QTest::currentTestFunction()), QString::fromLatin1(QTest::currentDataTag())));
-        m_db = std::make_unique<Connection>(m_path);
+        m_db = std::make_unique<RawConnection>(m_path);
         QVERIFY(StoreSchema::prepare(m_db->db));
     }
 
@@ -113,7 +103,7 @@ private Q_SLOTS:
         VoiceNote note(QStringLiteral("t"), QString(), NoteStatus::Processing, 1);
         QVERIFY(writeRow(m_db->db, *writer, note));
 
-        Connection second(m_path);
+        RawConnection second(m_path);
         NoteOwners reader(m_path);
         QVERIFY(reader.prepare(second.db));
         QVERIFY(!reader.wroteProcessing(note.id()));

@@ -1,35 +1,13 @@
 // The schema piece alone, on a plain SQLite connection to a real file.
 #include "notes/StoreSchema.h"
 
+#include "RawConnection.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
-
-namespace {
-struct Connection
-{
-    sqlite3 *db = nullptr;
-    explicit Connection(const QString &path) { sqlite3_open(QFile::encodeName(path).constData(), &db); }
-    ~Connection() { sqlite3_close(db); }
-
-    bool exec(const QByteArray &sql) const
-    {
-        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    // The first column of the first row, as text; a null QString when there is no row.
-    QString value(const char *sql) const
-    {
-        sqlite3_stmt *s = nullptr;
-        QString result;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        return result;
-    }
-};
-} // namespace
 
 class StoreSchemaTest : public QObject
 {
@@ -59,14 +37,14 @@ private Q_SLOTS:
     {
         QFETCH(int, from);
         {
-            Connection old(m_path);
+            RawConnection old(m_path);
             QVERIFY(StoreSchema::prepare(old.db, from));
             QCOMPARE(old.value("PRAGMA user_version"), QString::number(from));
             if (from > 0)
                 QVERIFY(old.exec("INSERT INTO notes (id, createdAt, title, rawText, statusRaw, audioDuration)"
                                  " VALUES ('a', 1, 'kept', 'raw', 'pending', 2.5)"));
         }
-        Connection c(m_path);
+        RawConnection c(m_path);
         auto prepared = StoreSchema::prepare(c.db);
         QVERIFY2(prepared, prepared ? "" : qPrintable(prepared.error().description));
         QCOMPARE(c.value("PRAGMA user_version"), QString::number(StoreSchema::version()));
@@ -100,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, newer);
         if (newer) {
-            Connection c(m_path);
+            RawConnection c(m_path);
             QVERIFY(c.exec("CREATE TABLE notes (id TEXT); PRAGMA user_version = " +
                            QByteArray::number(StoreSchema::version() + 1)));
         } else {
@@ -113,7 +91,7 @@ private Q_SLOTS:
         const QByteArray before = file.readAll();
         file.close();
         {
-            Connection c(m_path);
+            RawConnection c(m_path);
             auto prepared = StoreSchema::prepare(c.db);
             QVERIFY(!prepared);
             QVERIFY(!prepared.error().description.isEmpty());

@@ -1,6 +1,7 @@
 // The cross-process sync piece alone: one connection reads, another writes the same real file.
 #include "notes/StoreSync.h"
 
+#include "RawConnection.h"
 #include "notes/StoreSchema.h"
 
 #include <QFile>
@@ -11,21 +12,6 @@
 #include <sqlite3.h>
 
 namespace {
-struct Connection
-{
-    sqlite3 *db = nullptr;
-    explicit Connection(const QString &path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_busy_timeout(db, 5000);
-    }
-    ~Connection() { sqlite3_close(db); }
-    bool exec(const QByteArray &sql) const
-    {
-        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-};
-
 // The plainest reader there is: the rows in a hash, with a count of what it was told.
 class HashReader : public RowReader
 {
@@ -91,10 +77,10 @@ private:
 private Q_SLOTS:
     // After another connection's commit the reader holds what the file holds, and only the rows
     // that changed were read again; its own connection's writes are not read back at all.
-    void readsOnlyWhatAnotherConnectionChanged_data()
+    void readsOnlyWhatAnotherRawConnectionChanged_data()
     {
         QTest::addColumn<QByteArray>("sql");
-        QTest::addColumn<bool>("ownConnection");
+        QTest::addColumn<bool>("ownRawConnection");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("reads");
         QTest::addColumn<int>("gone");
@@ -115,15 +101,15 @@ private Q_SLOTS:
         QTest::addRow("own connection") << QByteArray("UPDATE notes SET title = 'mine'") << true << three << 0 << 0;
     }
 
-    void readsOnlyWhatAnotherConnectionChanged()
+    void readsOnlyWhatAnotherRawConnectionChanged()
     {
         QFETCH(QByteArray, sql);
-        QFETCH(bool, ownConnection);
+        QFETCH(bool, ownRawConnection);
         QFETCH(QStringList, titles);
         QFETCH(int, reads);
         QFETCH(int, gone);
         const QString path = m_dir.filePath(QStringLiteral("%1.store").arg(QTest::currentDataTag()));
-        Connection reading(path);
+        RawConnection reading(path);
         QVERIFY(StoreSchema::prepare(reading.db));
         QVERIFY(reading.exec(insertSql("a") + ";" + insertSql("b") + ";" + insertSql("c")));
         StoreSync sync;
@@ -134,8 +120,8 @@ private Q_SLOTS:
         reader.reads = 0;
 
         if (!sql.isEmpty()) {
-            Connection other(path);
-            QVERIFY(ownConnection ? reading.exec(sql) : other.exec(sql));
+            RawConnection other(path);
+            QVERIFY(ownRawConnection ? reading.exec(sql) : other.exec(sql));
         }
         QVERIFY(sync.update(reader));
         QCOMPARE(reader.titles(), titles);
@@ -151,7 +137,7 @@ private Q_SLOTS:
     void manyChangesAreReadInOnePass()
     {
         const QString path = m_dir.filePath(QStringLiteral("many.store"));
-        Connection reading(path);
+        RawConnection reading(path);
         QVERIFY(StoreSchema::prepare(reading.db));
         QByteArray fill = "BEGIN;";
         for (int i = 0; i < 600; ++i)
@@ -163,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(sync.update(reader));
         QCOMPARE(reader.rows.size(), 600);
 
-        Connection other(path);
+        RawConnection other(path);
         QVERIFY(other.exec("UPDATE notes SET title = 'changed' WHERE rowid % 2 = 0;"
                            "DELETE FROM notes WHERE rowid % 3 = 0"));
         QVERIFY(sync.update(reader));
