@@ -22,8 +22,8 @@ bool StoreSync::prepare(sqlite3 *db)
     return m_all.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes") &&
            m_byRow.prepare(db, QByteArray("SELECT ") + NoteRow::readColumns + " FROM notes WHERE rowid = ?1") &&
            m_revisions.prepare(db, "SELECT rowid, revision FROM notes INDEXED BY notes_revision") &&
-           // The primary key's index covers this: no table page is read.
-           m_ids.prepare(db, "SELECT rowid, id FROM notes") && m_versionQuery.prepare(db, "PRAGMA data_version");
+           m_lastIds.prepare(db, "SELECT rowid, id FROM notes ORDER BY rowid DESC") &&
+           m_versionQuery.prepare(db, "PRAGMA data_version");
 }
 
 Expected<Done, StoreError> StoreSync::update(RowReader &reader)
@@ -82,16 +82,20 @@ Expected<Done, StoreError> StoreSync::readAll(RowReader &reader)
 Expected<Done, StoreError> StoreSync::readChanged(RowReader &reader, bool *readEverything)
 {
     // Another connection committed: find the rows that are new, changed or gone.
+    // A rowid given again to a new note is above every row that stayed: reading down from the
+    // last row, the first one still holding the note the reader holds ends the search.
     QSet<qint64> reused;
-    sqlite3_stmt *ids = m_ids.begin();
+    sqlite3_stmt *ids = m_lastIds.begin();
     int idsRc;
     while ((idsRc = sqlite3_step(ids)) == SQLITE_ROW) {
         const auto *id = reinterpret_cast<const char *>(sqlite3_column_text(ids, 1));
         const qint64 rowid = sqlite3_column_int64(ids, 0);
         if (reader.holdsOtherNote(rowid, QUuid::fromString(QLatin1StringView(id, sqlite3_column_bytes(ids, 1)))))
             reused.insert(rowid);
+        else if (reader.revisionOf(rowid))
+            break;
     }
-    if (idsRc != SQLITE_DONE)
+    if (idsRc != SQLITE_ROW && idsRc != SQLITE_DONE)
         return resetAfterError(m_db, ids);
     sqlite3_reset(ids);
     QList<qint64> stale;

@@ -43,7 +43,7 @@ private:
     Expected<Done, StoreError> readChanged(RowReader &reader, bool *readEverything);
 
     sqlite3 *m_db = nullptr;
-    Sqlite::Statement m_all, m_byRow, m_revisions, m_ids, m_versionQuery;
+    Sqlite::Statement m_all, m_byRow, m_revisions, m_lastIds, m_versionQuery;
     bool m_loaded = false;
     qint64 m_dataVersion = 0;
 };

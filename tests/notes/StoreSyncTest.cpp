@@ -98,6 +98,14 @@ private Q_SLOTS:
         // The new note takes the deleted last row's rowid, at the same revision: only its id tells.
         QTest::addRow("last row replaced") << QByteArray("DELETE FROM notes WHERE title = 'c';") + insertSql("e")
                                            << false << QStringList{"a", "b", "e"} << 1 << 0;
+        QTest::addRow("last rows replaced and one more")
+            << QByteArray("DELETE FROM notes WHERE title IN ('b', 'c');") + insertSql("e") + ";" + insertSql("f") +
+                   ";" + insertSql("g")
+            << false << QStringList{"a", "e", "f", "g"} << 3 << 0;
+        QTest::addRow("update and last row replaced")
+            << QByteArray("UPDATE notes SET title = 'A' WHERE title = 'a'; DELETE FROM notes WHERE title = 'c';") +
+                   insertSql("e")
+            << false << QStringList{"A", "b", "e"} << 2 << 0;
         QTest::addRow("own connection") << QByteArray("UPDATE notes SET title = 'mine'") << true << three << 0 << 0;
     }
 
