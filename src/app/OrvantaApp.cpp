@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "core/CancellationToken.h"
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
@@ -78,6 +79,7 @@ int OrvantaApp::run(int argc, char **argv)
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->tryBecomePrimary()) {
         qCInfo(lcApp) << "Orvanta tourne déjà : cette instance s'arrête";
+        Trace::event("app.alreadyRunning");
         return 0;
     }
     Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());

@@ -1,6 +1,7 @@
 #include "shortcuts/GlobalShortcuts.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "core/Settings.h"
 
 #include <QKeySequence>
@@ -196,6 +197,7 @@ void GlobalShortcuts::onBackendDown(const QString &id)
     hold.lastDown = now;
     if (repeat) {
         qCDebug(lcShortcuts) << "→ ignoré : répétition de touche";
+        Trace::event("shortcuts.repeatIgnored");
         return;
     }
     hold.held = true;
