@@ -17,6 +17,12 @@ FLOORS = """# made up
 """
 
 
+def doc(floors):
+    """An architecture document that quotes the floors."""
+    lines = [line for line in floors.splitlines() if line and not line.startswith("#")]
+    return "# Architecture\n\n```\n" + "\n".join(lines) + "\n```\n"
+
+
 def tree(root, files):
     for name, text in files.items():
         path = root / name
@@ -42,6 +48,8 @@ CASES = [
     ("clean tree", {}, None),
     ("a shared floor's folders use each other", {"hud/hud.cpp": '#include "notes/notes.h"\n'}, None),
     ("a listed folder may be missing", {"layers.txt": FLOORS + "5 cli\n"}, None),
+    ("the document quotes floors that are gone", {"../docs/ARCHITECTURE.md": doc(FLOORS).replace("4 app", "4 cli app")},
+     "docs/ARCHITECTURE.md does not quote the floors of src/layers.txt as they are"),
     ("include up", {"speech/speech.cpp": '#include "app/app.h"\n'},
      'speech/speech.cpp: #include "app/app.h" (speech may not use app: up)'),
     ("QML import up", {"speech/View.qml": "import Orvanta.Hud 1.0\n",
@@ -64,7 +72,8 @@ CASES = [
      "src/extra/ has no floor in layers.txt"),
     ("include climbing out", {"notes/notes.cpp": '#include "../app/app.h"\n'},
      'notes/notes.cpp: #include "../app/app.h" climbs out of its folder'),
-    ("too many floors", {"layers.txt": "".join(f"{n} f{n}\n" for n in range(1, 9)) + "9 core platform speech notes hud app\n"},
+    ("too many floors",
+     {"layers.txt": "".join(f"{n} f{n}\n" for n in range(1, 9)) + "9 core platform speech notes hud app\n"},
      "layers.txt: 9 floors, at most 7"),
     ("floors out of order", {"layers.txt": FLOORS.replace("2 platform", "5 platform")},
      "layers.txt: floors are not numbered 1, 2, 3"),
@@ -83,6 +92,7 @@ class CheckLayersTest(unittest.TestCase):
         for name, changes, expected in CASES:
             with self.subTest(name):
                 files = {**base(), **changes}
+                files.setdefault("../docs/ARCHITECTURE.md", doc(files["layers.txt"]))
                 result = self.run_on(files)
                 if expected is None:
                     self.assertEqual(result.returncode, 0, result.stdout)
