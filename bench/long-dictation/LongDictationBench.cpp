@@ -3,7 +3,7 @@
 // recorder and dictation controller, transcribed while they are made as the application does,
 // with the model loaded once. One JSON line per dictation.
 //
-//   scripts/test --run build/bench/long-dictation/orvanta-bench-long --model FILE --threads N
+//   scripts/test --run build/bench/long-dictation/orvanta-bench-long-dictation --model FILE --threads N
 //       [--detect en,fr,de,es] CLIP=LANG ...
 //
 // CLIP is a name whose CLIP.raw (48 kHz stereo s16le, what the microphone plays) and CLIP.wav
@@ -59,7 +59,7 @@ std::vector<float> readWav(const QString &path)
     SF_INFO info{};
     SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f || info.samplerate != 16000 || info.channels != 1) {
-        std::fprintf(stderr, "orvanta-bench-long: %s is not 16 kHz mono\n", qPrintable(path));
+        std::fprintf(stderr, "orvanta-bench-long-dictation: %s is not 16 kHz mono\n", qPrintable(path));
         std::exit(2);
     }
     std::vector<float> s(size_t(info.frames));
@@ -134,13 +134,13 @@ int main(int argc, char **argv)
     }
     const QString queue = qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE");
     if (model.isEmpty() || queue.isEmpty() || !qEnvironmentVariableIsSet("PULSE_SERVER")) {
-        std::fprintf(stderr, "orvanta-bench-long: needs --model and the test microphone (scripts/test --run)\n");
+        std::fprintf(stderr, "orvanta-bench-long-dictation: needs --model and the test microphone (scripts/test --run)\n");
         return 2;
     }
 
     WhisperEngine engine(threads);
     if (!engine.load(model, 1).result()) {
-        std::fprintf(stderr, "orvanta-bench-long: the model did not load\n");
+        std::fprintf(stderr, "orvanta-bench-long-dictation: the model did not load\n");
         return 1;
     }
     Settings::remove(SettingsKey::microphoneUID); // the default source: the test microphone
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         QFile::remove(staged);
         if (!QFile::copy(clip + QStringLiteral(".raw"), staged) ||
             !QFile::rename(staged, QDir(queue).filePath(name + QStringLiteral(".raw")))) {
-            std::fprintf(stderr, "orvanta-bench-long: cannot queue %s\n", qPrintable(name));
+            std::fprintf(stderr, "orvanta-bench-long-dictation: cannot queue %s\n", qPrintable(name));
             return 1;
         }
         const QString done = QDir(queue).filePath(name + QStringLiteral(".done"));
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
             qWarning("%s released", qPrintable(name));
         controller.handleShortcutUp();
         if (!recorded) {
-            std::fprintf(stderr, "orvanta-bench-long: %s: no recording\n", qPrintable(name));
+            std::fprintf(stderr, "orvanta-bench-long-dictation: %s: no recording\n", qPrintable(name));
             return 1;
         }
         QString code = lang;
