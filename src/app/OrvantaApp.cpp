@@ -90,7 +90,10 @@ int OrvantaApp::run(int argc, char **argv)
         return showStoreFailure(app);
     m_tray->show();
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
-    QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
+    QTimer::singleShot(0, this, [] {
+        qCDebug(lcApp) << "Démarrage terminé";
+        Trace::event("app.started");
+    });
     const int code = app.exec();
     releaseAll();
     return code;
