@@ -25,7 +25,6 @@
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "onboarding/OnboardingWindowController.h"
-#include "platform/LoginItem.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
@@ -54,16 +53,6 @@ OrvantaApp::OrvantaApp(QObject *parent)
 {}
 
 OrvantaApp::~OrvantaApp() = default;
-
-void OrvantaApp::relaunch()
-{
-    Relaunch::relaunch();
-}
-
-void OrvantaApp::setLaunchAtLogin(bool enabled)
-{
-    LoginItem::setLaunchAtLogin(enabled);
-}
 
 int OrvantaApp::run(int argc, char **argv)
 {
@@ -165,34 +154,32 @@ bool OrvantaApp::startUp()
     connect(m_instance.get(), &SingleInstance::panelRequested, this,
             [this] { m_shortcuts->tap(GlobalShortcuts::openPanel); });
 
-    // 1. The update service is built by updates(), the first time a window needs it.
-    // 2. The note store; without it there is nothing to do (the store logged why).
+    // The note store; without it there is nothing to do (the store logged why). The update
+    // service is not built here: updates() builds it the first time a window needs it.
     auto opened = NoteStore::openContainer();
     if (!opened) {
         m_storeError = opened.error();
         return false;
     }
     m_modelContainer = std::move(opened).value();
-    // 3.
+    // Notes whose transcription a previous run left unfinished are marked failed, not left waiting.
     NoteStore::recoverInterruptedNotes(m_modelContainer.get());
-    // 4. Runs for the rest of the process: nothing cancels it.
+    // Interrupted and old used notes are seen to on a schedule for the rest of the process:
+    // nothing cancels it.
     NoteStore::runRetentionLoop(QPointer<NoteContext>(m_modelContainer.get()), CancellationToken());
-    // 5.
     m_appState = std::make_unique<AppState>();
-    // 6.
     m_hud = std::make_unique<RecordingHUD>();
-    // 7, 8, 9: the transcription service, the formatting service and the pipeline, as the
-    // command line builds them, with the pipeline's progress on the HUD.
+    // The transcription service, the formatting service and the pipeline, as the command line
+    // builds them, with the pipeline's progress on the HUD.
     DictationPipeline dictation = DictationPipeline::build(m_modelContainer.get(), m_appState.get(), m_hud.get());
     m_transcription = std::move(dictation.transcription);
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
     m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
-    // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
     m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
-    // 11. The hook holds the pipeline weakly.
+    // A finished recording goes to the pipeline; the hook holds the pipeline weakly.
     m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
         if (weak)
             weak->enqueue(std::move(audio));
@@ -211,7 +198,7 @@ bool OrvantaApp::startUp()
         if (transcription)
             transcription->endLiveRecording(kept);
     };
-    // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
+    // The retrieval panel, over the store's notes.
     m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
     // The shortcut service reports one key-down per hold: each one toggles the panel.
@@ -220,7 +207,7 @@ bool OrvantaApp::startUp()
                                if (panel)
                                    panel->toggle();
                            });
-    // 13. No window yet.
+    // The guide's controller; it makes no window until it is shown.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
@@ -228,12 +215,12 @@ bool OrvantaApp::startUp()
                                                                 m_transcription.get(), OrvantaQml::engine());
     connect(m_modelContainer.get(), &NoteContext::didSave, m_onboarding.get(),
             &OnboardingWindowController::notesChanged);
-    // 14.
+    // The speech model loads at start once the guide is done, or when one is installed already.
     const bool onboardingCompleted = Settings::onboardingCompleted();
     const WhisperModel current = WhisperModel::current();
     if (onboardingCompleted || current.installedFolder())
         m_transcription->prepare(current);
-    // 15. The event loop's first turn is when launching has finished.
+    // An unfinished guide opens on the event loop's first turn, when launching has finished.
     if (!onboardingCompleted) {
         QTimer::singleShot(0, m_onboarding.get(), [guide = m_onboarding.get()] { guide->show(); });
     }
