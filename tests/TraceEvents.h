@@ -66,7 +66,9 @@ protected:
 class TraceFile : public TraceEvents
 {
 public:
-    explicit TraceFile(QString path) : m_path(std::move(path)) {}
+    explicit TraceFile(QString path)
+        : m_path(std::move(path))
+    {}
     QString path() const { return m_path; }
 
 protected:
@@ -83,7 +85,8 @@ protected:
             if (line.isEmpty())
                 continue;
             QJsonObject fields = QJsonDocument::fromJson(line).object();
-            TraceEvent e{fields.take(QStringLiteral("event")).toString(), {}, fields.take(QStringLiteral("t")).toDouble()};
+            TraceEvent e{
+                fields.take(QStringLiteral("event")).toString(), {}, fields.take(QStringLiteral("t")).toDouble()};
             e.fields = fields;
             m_events << e;
         }
@@ -101,7 +104,9 @@ public:
     TraceRecorder()
     {
         connect(Trace::instance(), &Trace::recorded, this,
-                [this](const QString &name, const QJsonObject &fields, double t) { m_events << TraceEvent{name, fields, t}; });
+                [this](const QString &name, const QJsonObject &fields, double t) {
+                    m_events << TraceEvent{name, fields, t};
+                });
     }
 
 protected:

@@ -151,7 +151,8 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     if (!QCoro::waitFor(server.ready(QDeadlineTimer(600s)))) {
-        std::fprintf(stderr, "orvanta-bench-formatting: the server did not load %s\n", qPrintable(parser.value(modelOption)));
+        std::fprintf(stderr, "orvanta-bench-formatting: the server did not load %s\n",
+                     qPrintable(parser.value(modelOption)));
         return 1;
     }
     const double loadSeconds = double(clock.nsecsElapsed()) / 1e9;

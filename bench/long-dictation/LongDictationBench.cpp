@@ -108,14 +108,13 @@ int main(int argc, char **argv)
     // Only warnings reach the terminal; the figures come from the trace.
     QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*.info=false"));
     QJsonObject windows; // the last dictation's voice windows
-    QObject::connect(Trace::instance(), &Trace::recorded, &app,
-                     [&windows](const QString &event, const QJsonObject &fields) {
-                         if (event == QLatin1String("speech.windows"))
-                             windows = fields;
-                         else if (g_trace && event == QLatin1String("speech.window"))
-                             std::fprintf(stderr, "window %s\n",
-                                          QJsonDocument(fields).toJson(QJsonDocument::Compact).constData());
-                     });
+    QObject::connect(
+        Trace::instance(), &Trace::recorded, &app, [&windows](const QString &event, const QJsonObject &fields) {
+            if (event == QLatin1String("speech.windows"))
+                windows = fields;
+            else if (g_trace && event == QLatin1String("speech.window"))
+                std::fprintf(stderr, "window %s\n", QJsonDocument(fields).toJson(QJsonDocument::Compact).constData());
+        });
 
     QString model;
     int threads = 2;
@@ -134,7 +133,8 @@ int main(int argc, char **argv)
     }
     const QString queue = qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE");
     if (model.isEmpty() || queue.isEmpty() || !qEnvironmentVariableIsSet("PULSE_SERVER")) {
-        std::fprintf(stderr, "orvanta-bench-long-dictation: needs --model and the test microphone (scripts/test --run)\n");
+        std::fprintf(stderr,
+                     "orvanta-bench-long-dictation: needs --model and the test microphone (scripts/test --run)\n");
         return 2;
     }
 

@@ -15,7 +15,8 @@ std::unique_ptr<ShortcutBackend> x11(QObject *parent, const QString &why)
     auto backend = std::make_unique<X11ShortcutBackend>(parent);
     if (backend->isFunctional()) {
         qCInfo(lcShortcuts).noquote() << QStringLiteral("Raccourcis globaux : X11 (%1)").arg(why);
-        Trace::event("shortcuts.backend", {{QStringLiteral("backend"), QStringLiteral("x11")}, {QStringLiteral("why"), why}});
+        Trace::event("shortcuts.backend",
+                     {{QStringLiteral("backend"), QStringLiteral("x11")}, {QStringLiteral("why"), why}});
         return backend;
     }
     qCWarning(lcShortcuts) << "Raccourcis globaux : connexion X impossible";
@@ -34,7 +35,8 @@ std::unique_ptr<ShortcutBackend> portal(QObject *parent, const QString &why)
         return nullptr;
     }
     qCInfo(lcShortcuts).noquote() << QStringLiteral("Raccourcis globaux : portail (%1)").arg(why);
-    Trace::event("shortcuts.backend", {{QStringLiteral("backend"), QStringLiteral("portal")}, {QStringLiteral("why"), why}});
+    Trace::event("shortcuts.backend",
+                 {{QStringLiteral("backend"), QStringLiteral("portal")}, {QStringLiteral("why"), why}});
     return std::make_unique<PortalShortcutBackend>(QDBusConnection::sessionBus(), parent);
 }
 
@@ -42,7 +44,8 @@ std::unique_ptr<ShortcutBackend> none(QObject *parent, const QString &why)
 {
     qCWarning(lcShortcuts).noquote()
         << QStringLiteral("Raccourcis globaux : aucun (%1) ; « orvanta dictation toggle » reste possible").arg(why);
-    Trace::event("shortcuts.backend", {{QStringLiteral("backend"), QStringLiteral("none")}, {QStringLiteral("why"), why}});
+    Trace::event("shortcuts.backend",
+                 {{QStringLiteral("backend"), QStringLiteral("none")}, {QStringLiteral("why"), why}});
     return std::make_unique<NullShortcutBackend>(parent);
 }
 } // namespace

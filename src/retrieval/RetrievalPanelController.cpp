@@ -2,8 +2,8 @@
 
 #include "components/QmlModule.h"
 #include "core/Logging.h"
-#include "core/Trace.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
 #include "platform/PasteBackend.h"

@@ -1,8 +1,8 @@
 #include "shortcuts/GlobalShortcuts.h"
 
 #include "core/Logging.h"
-#include "core/Trace.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 
 #include <QKeySequence>
 

@@ -2,9 +2,9 @@
 
 #include "core/AudioFormat.h"
 #include "core/Logging.h"
-#include "core/Trace.h"
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "speech/ModelDownloader.h"
 #include "speech/ModelInstall.h"
 #include "speech/TranscriptCleanup.h"
@@ -392,7 +392,8 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
         Trace::event("language.detected",
                      {{QStringLiteral("among"), QJsonArray::fromStringList(languages.among)},
                       {QStringLiteral("code"), code},
-                      {QStringLiteral("probabilities"), QJsonObject::fromVariantMap(toVariantMap(detected.value().probabilities))}});
+                      {QStringLiteral("probabilities"),
+                       QJsonObject::fromVariantMap(toVariantMap(detected.value().probabilities))}});
     } else {
         code = languages.code;
     }

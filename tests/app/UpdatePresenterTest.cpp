@@ -1,7 +1,7 @@
-#include "QuickItems.h"
 #include "app/UpdatePresenter.h"
 
 #include "LoopbackHttpServer.h"
+#include "QuickItems.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"

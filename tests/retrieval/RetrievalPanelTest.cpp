@@ -1,5 +1,5 @@
-#include "QuickItems.h"
 #include "FakeNoteSource.h"
+#include "QuickItems.h"
 #include "WindowActivation.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"

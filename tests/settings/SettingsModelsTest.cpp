@@ -378,7 +378,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(window.window());
         QQuickItem *field = QuickItems::find(window.window()->contentItem(), QStringLiteral("formattingEndpoint"));
-        QQuickItem *error = QuickItems::find(window.window()->contentItem(), QStringLiteral("formattingEndpointError"), false);
+        QQuickItem *error =
+            QuickItems::find(window.window()->contentItem(), QStringLiteral("formattingEndpointError"), false);
         QVERIFY(field && error);
         QVERIFY(!error->isVisible());
         field->setProperty("text", QStringLiteral("http://192.168.1.10/v1"));

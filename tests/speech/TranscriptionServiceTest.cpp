@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(s.state(), State::ready());
         const QDir staging(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + ".download"));
         QVERIFY(!staging.entryList(QDir::Files).isEmpty()); // kept for a later resume
-        QVERIFY(!m_trace->contains("model.failed")); // a superseded preparation reports no failure
+        QVERIFY(!m_trace->contains("model.failed"));        // a superseded preparation reports no failure
     }
 
     // Cancel goes back to a state that offers the download again, keeps what came, and the next

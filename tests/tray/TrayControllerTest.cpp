@@ -1,7 +1,7 @@
-#include "QuickItems.h"
 #include "tray/TrayController.h"
 
 #include "../retrieval/FakeNoteSource.h"
+#include "QuickItems.h"
 #include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
 #include "retrieval/TimeFormat.h"
@@ -379,7 +379,8 @@ private Q_SLOTS:
         QTRY_VERIFY(find("needsModel")->isVisible());
         QVERIFY(!find("captureText")->isVisible());
         QVERIFY(find("trayModelStatus")->isVisible());
-        const QList<QQuickItem *> files = QuickItems::findAll(tray->window()->contentRoot(), QStringLiteral("useModelFile"));
+        const QList<QQuickItem *> files =
+            QuickItems::findAll(tray->window()->contentRoot(), QStringLiteral("useModelFile"));
         QVERIFY(std::any_of(files.begin(), files.end(), [](QQuickItem *i) { return i->isVisible(); }));
         tray->setModelState(ModelState::Kind::Ready);
         QTRY_VERIFY(find("captureText")->isVisible());

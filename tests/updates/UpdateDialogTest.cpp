@@ -1,5 +1,5 @@
-#include "QuickItems.h"
 #include "LoopbackHttpServer.h"
+#include "QuickItems.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
 #include "updates/UpdateService.h"

@@ -148,7 +148,8 @@ private Q_SLOTS:
         app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(app.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("windows.xwayland")), 20000);
-        QCOMPARE(trace.last(QStringLiteral("windows.xwayland")).value(QStringLiteral("platform")), QStringLiteral("xcb"));
+        QCOMPARE(trace.last(QStringLiteral("windows.xwayland")).value(QStringLiteral("platform")),
+                 QStringLiteral("xcb"));
         QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("shortcuts.backend")), 20000);
         QCOMPARE(trace.last(QStringLiteral("shortcuts.backend")),
                  (QJsonObject{{QStringLiteral("backend"), QStringLiteral("portal")},
@@ -247,7 +248,8 @@ private Q_SLOTS:
         QVERIFY(fakekey({up(keyAlt)}));
         QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.ended")) == kept + 1, 10000);
         // Ended when the modifier was lifted, about a second in, not when the other keys were.
-        const double seconds = trace.last(QStringLiteral("dictation.ended")).value(QStringLiteral("seconds")).toDouble();
+        const double seconds =
+            trace.last(QStringLiteral("dictation.ended")).value(QStringLiteral("seconds")).toDouble();
         QVERIFY2(seconds >= 0.8 && seconds < 5, qPrintable(QString::number(seconds)));
         QVERIFY(fakekey({up(keyS), up(keyCtrl)}));
     }
