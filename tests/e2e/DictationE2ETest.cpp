@@ -186,16 +186,17 @@ private Q_SLOTS:
 
     void toggleCommandRecordsToo()
     {
+        const int started = trace.count(QStringLiteral("dictation.started"));
+        const int ended = trace.count(QStringLiteral("dictation.ended"));
         QProcess toggle;
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
         QCOMPARE(toggle.exitCode(), 0);
-        trace.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.started")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.started")), started + 1, 10000);
         QTest::qWait(800);
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.ended")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.ended")), ended + 1, 10000);
     }
 
     void holdingOpenPanelOpensItOnce()
