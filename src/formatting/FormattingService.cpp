@@ -1,8 +1,8 @@
 #include "formatting/FormattingService.h"
 
 #include "core/Logging.h"
-#include "core/Trace.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "formatting/LanguageRecognizer.h"
 #include "formatting/LocalModelServer.h"
 #include "formatting/ModelText.h"
@@ -145,7 +145,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         code = LanguageRecognizer::dominantLanguage(text).value_or(QStringLiteral("en"));
     if (!supportsLanguage(code)) {
         qCInfo(lcFormatting, "Mise en forme ignorée : langue %s non prise en charge", qUtf8Printable(code));
-        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("unsupportedLanguage")}, {QStringLiteral("language"), code}});
+        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("unsupportedLanguage")},
+                                            {QStringLiteral("language"), code}});
         co_return std::nullopt;
     }
 
@@ -179,7 +180,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         const auto plain = co_await m_client.complete(server.endpoint, plainRequest, deadline);
         if (!plain) {
             qCWarning(lcFormatting, "Mise en forme impossible : %s", qUtf8Printable(plain.error().description()));
-            Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("failed")}, {QStringLiteral("error"), plain.error().description()}});
+            Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("failed")},
+                                                {QStringLiteral("error"), plain.error().description()}});
             co_return std::nullopt;
         }
         const QString cleanedText = ModelText::cleaned(plain.value());

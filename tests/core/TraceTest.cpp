@@ -1,5 +1,6 @@
-#include "TraceEvents.h"
 #include "core/Trace.h"
+
+#include "TraceEvents.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -52,13 +53,12 @@ private Q_SLOTS:
         const double before = now();
         Trace::event("test.typed", {{QStringLiteral("value"), value}, {QStringLiteral("other"), 1}});
         const double after = now();
-        for (const TraceEvents *events : {static_cast<const TraceEvents *>(m_file.get()),
-                                          static_cast<const TraceEvents *>(&recorder)}) {
+        for (const TraceEvents *events :
+             {static_cast<const TraceEvents *>(m_file.get()), static_cast<const TraceEvents *>(&recorder)}) {
             const QList<TraceEvent> all = events->all();
             QCOMPARE(all.size(), 1);
             QCOMPARE(all.first().name, QStringLiteral("test.typed"));
-            QCOMPARE(all.first().fields,
-                     (QJsonObject{{QStringLiteral("value"), value}, {QStringLiteral("other"), 1}}));
+            QCOMPARE(all.first().fields, (QJsonObject{{QStringLiteral("value"), value}, {QStringLiteral("other"), 1}}));
             // On the monotonic clock, the same in every process.
             QVERIFY(all.first().milliseconds >= before && all.first().milliseconds <= after);
         }
@@ -83,8 +83,8 @@ private Q_SLOTS:
         for (auto &w : workers)
             QVERIFY(w->wait(20000));
 
-        for (const TraceEvents *events : {static_cast<const TraceEvents *>(m_file.get()),
-                                          static_cast<const TraceEvents *>(&recorder)}) {
+        for (const TraceEvents *events :
+             {static_cast<const TraceEvents *>(m_file.get()), static_cast<const TraceEvents *>(&recorder)}) {
             const QList<TraceEvent> all = events->all();
             QCOMPARE(all.size(), threads * each); // a torn line would not parse, or not have this name
             std::vector<int> next(threads, 0);
