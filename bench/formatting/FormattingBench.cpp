@@ -1,7 +1,7 @@
 // Formats dictations with Orvanta's own FormattingService and built-in llama.cpp server, scores
 // each note automatically and prints the time per note and the helper's peak memory.
 //
-//   formatting-bench --model FILE.gguf [--dictations FILE.json] [--save OUT.json]
+//   orvanta-bench-formatting --model FILE.gguf [--dictations FILE.json] [--save OUT.json]
 //
 // The dictations are a JSON list of {"id", "lang", "text"} (optionally "keep": words that an
 // injection's note must still contain, i.e. the instruction copied, not obeyed); the saved file a
@@ -126,13 +126,13 @@ int main(int argc, char **argv)
     parser.addOptions({modelOption, dictationsOption, saveOption});
     parser.process(app);
     if (!parser.isSet(modelOption) || !parser.isSet(dictationsOption)) {
-        std::fprintf(stderr, "formatting-bench: --model and --dictations are needed\n");
+        std::fprintf(stderr, "orvanta-bench-formatting: --model and --dictations are needed\n");
         return 2;
     }
 
     QFile input(parser.value(dictationsOption));
     if (!input.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "formatting-bench: cannot read %s\n", qPrintable(input.fileName()));
+        std::fprintf(stderr, "orvanta-bench-formatting: cannot read %s\n", qPrintable(input.fileName()));
         return 2;
     }
     const QJsonArray dictations = QJsonDocument::fromJson(input.readAll()).array();
@@ -151,7 +151,8 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     if (!QCoro::waitFor(server.ready(QDeadlineTimer(600s)))) {
-        std::fprintf(stderr, "formatting-bench: the server did not load %s\n", qPrintable(parser.value(modelOption)));
+        std::fprintf(stderr, "orvanta-bench-formatting: the server did not load %s\n",
+                     qPrintable(parser.value(modelOption)));
         return 1;
     }
     const double loadSeconds = double(clock.nsecsElapsed()) / 1e9;
@@ -213,7 +214,7 @@ int main(int argc, char **argv)
     if (parser.isSet(saveOption)) {
         QFile out(parser.value(saveOption));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QJsonDocument(saved).toJson()) < 0) {
-            std::fprintf(stderr, "formatting-bench: cannot write %s\n", qPrintable(out.fileName()));
+            std::fprintf(stderr, "orvanta-bench-formatting: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
     }

@@ -1,7 +1,7 @@
 // Orvanta's speech path on the benchmark's clips, model loaded once and kept warm. One JSON line
 // per clip and run: the raw text, the language, the milliseconds from samples to text.
 //
-//   orvanta-latency --model FILE --threads N --mode before|onepass|engine
+//   orvanta-bench-latency --model FILE --threads N --mode before|onepass|engine
 //                   [--floor F --margin M] [--detect en,fr,de,es] [--runs R] [--fresh-state]
 //                   [--in-turn] WAV[=LANG] ...
 //
@@ -37,7 +37,7 @@ std::vector<float> readWav(const char *path)
     SF_INFO info{};
     SNDFILE *f = sf_open(path, SFM_READ, &info);
     if (!f || info.samplerate != AudioFormat::sampleRate || info.channels != 1) {
-        std::fprintf(stderr, "orvanta-latency: %s is not 16 kHz mono\n", path);
+        std::fprintf(stderr, "orvanta-bench-latency: %s is not 16 kHz mono\n", path);
         std::exit(2);
     }
     std::vector<float> s(size_t(info.frames));
@@ -197,7 +197,7 @@ int main(int argc, char **argv)
         }
     }
     if (model.isEmpty() || clips.empty()) {
-        std::fprintf(stderr, "usage: orvanta-latency --model FILE --mode before|onepass|engine WAV[=LANG]...\n");
+        std::fprintf(stderr, "usage: orvanta-bench-latency --model FILE --mode before|onepass|engine WAV[=LANG]...\n");
         return 2;
     }
     whisper_log_set(quietLog, nullptr);
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
         auto loaded = engine->load(model, 1);
         loaded.waitForFinished();
         if (!loaded.result()) {
-            std::fprintf(stderr, "orvanta-latency: %s\n", qPrintable(loaded.result().error().description()));
+            std::fprintf(stderr, "orvanta-bench-latency: %s\n", qPrintable(loaded.result().error().description()));
             return 1;
         }
     } else {

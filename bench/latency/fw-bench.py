@@ -1,5 +1,5 @@
 """faster-whisper's side of the latency benchmark: model loaded once, one JSON line per clip and
-run, like orvanta-latency. Runs in the benchmark's own virtual environment.
+run, like orvanta-bench-latency. Runs in the benchmark's own virtual environment.
 
     fw-bench.py MODEL_DIR THREADS RUNS DETECT(0|1) WAV=LANG ...
 """

@@ -3,7 +3,7 @@
 // recorder and dictation controller, transcribed while they are made as the application does,
 // with the model loaded once. One JSON line per dictation.
 //
-//   scripts/test --run build/bench/long-dictation/orvanta-bench-long --model FILE --threads N
+//   scripts/test --run build/bench/long-dictation/orvanta-bench-long-dictation --model FILE --threads N
 //       [--detect en,fr,de,es] CLIP=LANG ...
 //
 // CLIP is a name whose CLIP.raw (48 kHz stereo s16le, what the microphone plays) and CLIP.wav
@@ -15,6 +15,7 @@
 #include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "hud/HudPresenting.h"
 #include "platform/NullShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
@@ -58,7 +59,7 @@ std::vector<float> readWav(const QString &path)
     SF_INFO info{};
     SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f || info.samplerate != 16000 || info.channels != 1) {
-        std::fprintf(stderr, "orvanta-bench-long: %s is not 16 kHz mono\n", qPrintable(path));
+        std::fprintf(stderr, "orvanta-bench-long-dictation: %s is not 16 kHz mono\n", qPrintable(path));
         std::exit(2);
     }
     std::vector<float> s(size_t(info.frames));
@@ -92,16 +93,7 @@ void spin(int ms)
     loop.exec();
 }
 
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
 bool g_trace = false; // ORVANTA_BENCH_TRACE: each window's decoding time, each release
-void collect(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (QByteArray(ctx.category) == "com.orvanta.app.Transcription" && msg.startsWith(QLatin1String("Voix")))
-        g_log << msg;
-    else if ((type >= QtWarningMsg || (g_trace && msg.startsWith(u"Fenêtre"))) && g_previous)
-        g_previous(type, ctx, msg);
-}
 
 } // namespace
 
@@ -113,9 +105,16 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     g_trace = qEnvironmentVariableIsSet("ORVANTA_BENCH_TRACE");
-    g_previous = qInstallMessageHandler(collect);
-    if (g_trace)
-        QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.Transcription.debug=true"));
+    // Only warnings reach the terminal; the figures come from the trace.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.*.info=false"));
+    QJsonObject windows; // the last dictation's voice windows
+    QObject::connect(
+        Trace::instance(), &Trace::recorded, &app, [&windows](const QString &event, const QJsonObject &fields) {
+            if (event == QLatin1String("speech.windows"))
+                windows = fields;
+            else if (g_trace && event == QLatin1String("speech.window"))
+                std::fprintf(stderr, "window %s\n", QJsonDocument(fields).toJson(QJsonDocument::Compact).constData());
+        });
 
     QString model;
     int threads = 2;
@@ -134,13 +133,14 @@ int main(int argc, char **argv)
     }
     const QString queue = qEnvironmentVariable("ORVANTA_TEST_MIC_QUEUE");
     if (model.isEmpty() || queue.isEmpty() || !qEnvironmentVariableIsSet("PULSE_SERVER")) {
-        std::fprintf(stderr, "orvanta-bench-long: needs --model and the test microphone (scripts/test --run)\n");
+        std::fprintf(stderr,
+                     "orvanta-bench-long-dictation: needs --model and the test microphone (scripts/test --run)\n");
         return 2;
     }
 
     WhisperEngine engine(threads);
     if (!engine.load(model, 1).result()) {
-        std::fprintf(stderr, "orvanta-bench-long: the model did not load\n");
+        std::fprintf(stderr, "orvanta-bench-long-dictation: the model did not load\n");
         return 1;
     }
     Settings::remove(SettingsKey::microphoneUID); // the default source: the test microphone
@@ -167,7 +167,7 @@ int main(int argc, char **argv)
         const std::vector<float> reference = readWav(clip + QStringLiteral(".wav"));
         const QString name = QFileInfo(clip).fileName();
 
-        g_log.clear();
+        windows = {};
         recorded.reset();
         controller.handleShortcutDown();
         auto &recorder = static_cast<AudioRecorder &>(controller.recorder());
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         QFile::remove(staged);
         if (!QFile::copy(clip + QStringLiteral(".raw"), staged) ||
             !QFile::rename(staged, QDir(queue).filePath(name + QStringLiteral(".raw")))) {
-            std::fprintf(stderr, "orvanta-bench-long: cannot queue %s\n", qPrintable(name));
+            std::fprintf(stderr, "orvanta-bench-long-dictation: cannot queue %s\n", qPrintable(name));
             return 1;
         }
         const QString done = QDir(queue).filePath(name + QStringLiteral(".done"));
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
             qWarning("%s released", qPrintable(name));
         controller.handleShortcutUp();
         if (!recorded) {
-            std::fprintf(stderr, "orvanta-bench-long: %s: no recording\n", qPrintable(name));
+            std::fprintf(stderr, "orvanta-bench-long-dictation: %s: no recording\n", qPrintable(name));
             return 1;
         }
         QString code = lang;
@@ -205,9 +205,7 @@ int main(int argc, char **argv)
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - releasedAt).count();
         const auto heard = soundSpan(recorded->samples);
         const auto said = soundSpan(reference);
-        static const QRegularExpression voix(
-            QStringLiteral("^Voix : (\\d+) fenêtre\\(s\\).*, (\\d+) pendant la dictée$"));
-        const auto m = g_log.isEmpty() ? QRegularExpressionMatch() : voix.match(g_log.last());
+        QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall); // the engine thread's events
         QJsonObject row{{"clip", name},
                         {"ms", ms},
                         {"lang", code},
@@ -216,8 +214,8 @@ int main(int argc, char **argv)
                         {"error", raw ? QString() : raw.error().description()},
                         {"recorded_s", double(recorded->samples.size()) / 16000},
                         {"dropped", heard && said ? qint64(*said) - qint64(*heard) : -1},
-                        {"windows", m.hasMatch() ? m.captured(1).toInt() : -1},
-                        {"live_windows", m.hasMatch() ? m.captured(2).toInt() : -1}};
+                        {"windows", windows.value(QStringLiteral("windows")).toInt(-1)},
+                        {"live_windows", windows.value(QStringLiteral("decodedLive")).toInt(-1)}};
         std::printf("%s\n", QJsonDocument(row).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
         spin(2600); // past the key-repeat window

@@ -1,6 +1,6 @@
 // Orvanta's engine path on one WAV file, for bench/speech/speech-bench: model check and load,
 // then transcription with the application's decoding options and clean-up. Prints one JSON line.
-//   speech-bench-engine MODEL WAV LANGUAGE THREADS
+//   orvanta-bench-speech-engine MODEL WAV LANGUAGE THREADS
 #include "core/AudioFormat.h"
 #include "speech/TranscriptCleanup.h"
 #include "speech/WhisperEngine.h"
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: speech-bench-engine MODEL WAV LANGUAGE THREADS\n");
+        std::fprintf(stderr, "usage: orvanta-bench-speech-engine MODEL WAV LANGUAGE THREADS\n");
         return 2;
     }
     SF_INFO info{};

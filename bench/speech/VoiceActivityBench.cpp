@@ -2,7 +2,7 @@
 // while recording, for one or more ggml files side by side (runs interleaved, so that a drift of
 // the machine's speed weighs on each alike). The model's cost does not depend on what is heard:
 // the audio is a synthetic tone in noise. Pin it to one CPU, e.g. taskset -c 13.
-//   voice-activity-bench [--seconds N] [--runs N] FILE...
+//   orvanta-bench-voice-activity [--seconds N] [--runs N] FILE...
 #include "speech/VoiceActivity.h"
 
 #include <QCommandLineParser>
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     for (const QString &f : files) {
         models.push_back(VoiceActivity::load(f, 1));
         if (!models.back() || !models.back()->probabilities(audio.data(), audio.size())) {
-            std::fprintf(stderr, "voice-activity-bench: cannot run %s\n", qPrintable(f));
+            std::fprintf(stderr, "orvanta-bench-voice-activity: cannot run %s\n", qPrintable(f));
             return 1;
         }
     }

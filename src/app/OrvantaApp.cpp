@@ -15,6 +15,7 @@
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "core/Translations.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
@@ -23,7 +24,6 @@
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "onboarding/OnboardingWindowController.h"
-#include "platform/LoginItem.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/Relaunch.h"
 #include "platform/ShortcutBackendLoader.h"
@@ -53,16 +53,6 @@ OrvantaApp::OrvantaApp(QObject *parent)
 
 OrvantaApp::~OrvantaApp() = default;
 
-void OrvantaApp::relaunch()
-{
-    Relaunch::relaunch();
-}
-
-void OrvantaApp::setLaunchAtLogin(bool enabled)
-{
-    LoginItem::setLaunchAtLogin(enabled);
-}
-
 int OrvantaApp::run(int argc, char **argv)
 {
     QtPlatformChoice::applyToThisProcess();
@@ -77,6 +67,7 @@ int OrvantaApp::run(int argc, char **argv)
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->tryBecomePrimary()) {
         qCInfo(lcApp) << "Orvanta tourne déjà : cette instance s'arrête";
+        Trace::event("app.alreadyRunning");
         return 0;
     }
     Translations::install(*QCoreApplication::instance(), AppLanguage::localizationToLoad());
@@ -87,7 +78,10 @@ int OrvantaApp::run(int argc, char **argv)
         return showStoreFailure(app);
     m_tray->show();
     // The first turn of the event loop: start-up is over (bench/app/startup measures up to here).
-    QTimer::singleShot(0, this, [] { qCDebug(lcApp) << "Démarrage terminé"; });
+    QTimer::singleShot(0, this, [] {
+        qCDebug(lcApp) << "Démarrage terminé";
+        Trace::event("app.started");
+    });
     const int code = app.exec();
     releaseAll();
     return code;
@@ -159,34 +153,32 @@ bool OrvantaApp::startUp()
     connect(m_instance.get(), &SingleInstance::panelRequested, this,
             [this] { m_shortcuts->tap(GlobalShortcuts::openPanel); });
 
-    // 1. The update service is built by updates(), the first time a window needs it.
-    // 2. The note store; without it there is nothing to do (the store logged why).
+    // The note store; without it there is nothing to do (the store logged why). The update
+    // service is not built here: updates() builds it the first time a window needs it.
     auto opened = NoteStore::openLogged();
     if (!opened) {
         m_storeError = opened.error();
         return false;
     }
     m_store = std::move(opened).value();
-    // 3.
+    // Notes whose transcription a previous run left unfinished are marked failed, not left waiting.
     NoteStore::recoverInterruptedNotes(m_store.get());
-    // 4. Runs for the rest of the process: nothing cancels it.
+    // Interrupted and old used notes are seen to on a schedule for the rest of the process:
+    // nothing cancels it.
     NoteStore::runRetentionLoop(QPointer<NoteStore>(m_store.get()), CancellationToken());
-    // 5.
     m_appState = std::make_unique<AppState>();
-    // 6.
     m_hud = std::make_unique<RecordingHUD>();
-    // 7, 8, 9: the transcription service, the formatting service and the pipeline, as the
-    // command line builds them, with the pipeline's progress on the HUD.
+    // The transcription service, the formatting service and the pipeline, as the command line
+    // builds them, with the pipeline's progress on the HUD.
     DictationPipeline dictation = DictationPipeline::build(m_store.get(), m_appState.get(), m_hud.get());
     m_transcription = std::move(dictation.transcription);
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
     m_instance->serveNotes(m_store.get(), m_pipeline.get());
-    // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
     m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
-    // 11. The hook holds the pipeline weakly.
+    // A finished recording goes to the pipeline; the hook holds the pipeline weakly.
     m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
         if (weak)
             weak->enqueue(std::move(audio));
@@ -205,7 +197,7 @@ bool OrvantaApp::startUp()
         if (transcription)
             transcription->endLiveRecording(kept);
     };
-    // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
+    // The retrieval panel, over the store's notes.
     m_notes = std::make_unique<NoteStoreSource>(m_store.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
     // The shortcut service reports one key-down per hold: each one toggles the panel.
@@ -214,18 +206,20 @@ bool OrvantaApp::startUp()
                                if (panel)
                                    panel->toggle();
                            });
-    // 13. No window yet.
+    // The guide's controller; it makes no window until it is shown.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
-    m_onboarding = std::make_unique<OnboardingWindowController>(
-        m_settingsServices, ShellServices::guideNotes(m_store.get()), m_transcription.get(), OrvantaQml::engine());
-    connect(m_store.get(), &NoteStore::didSave, m_onboarding.get(), &OnboardingWindowController::notesChanged);
-    // 14.
+    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
+                                                                ShellServices::guideNotes(m_store.get()),
+                                                                m_transcription.get(), OrvantaQml::engine());
+    connect(m_store.get(), &NoteStore::didSave, m_onboarding.get(),
+            &OnboardingWindowController::notesChanged);
+    // The speech model loads at start once the guide is done, or when one is installed already.
     const bool onboardingCompleted = Settings::onboardingCompleted();
     const WhisperModel current = WhisperModel::current();
     if (onboardingCompleted || current.installedFolder())
         m_transcription->prepare(current);
-    // 15. The event loop's first turn is when launching has finished.
+    // An unfinished guide opens on the event loop's first turn, when launching has finished.
     if (!onboardingCompleted) {
         QTimer::singleShot(0, m_onboarding.get(), [guide = m_onboarding.get()] { guide->show(); });
     }

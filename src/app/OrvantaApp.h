@@ -45,11 +45,6 @@ public:
     // Returns the process exit code.
     int run(int argc, char **argv);
 
-    // Restarts the program (a new interface language takes effect); the application quits.
-    static void relaunch();
-    // Start at login on or off; the outcome goes to the log.
-    static void setLaunchAtLogin(bool enabled);
-
 private:
     // False when the note store cannot be opened (m_storeError says why).
     bool startUp();

@@ -3,6 +3,7 @@
 #include "capture/AudioDevices.h"
 #include "capture/PulseConnection.h"
 #include "core/Logging.h"
+#include "core/Trace.h"
 
 #include <QMetaObject>
 
@@ -293,6 +294,7 @@ RecordedAudio AudioRecorder::stop()
         const auto delay = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(*first - d->startedAt),
                                     std::chrono::milliseconds(0));
         qCInfo(lcAudio).noquote() << QStringLiteral("Délai d'ouverture du micro : %1 ms").arg(delay.count());
+        Trace::event("audio.openDelay", {{QStringLiteral("milliseconds"), qint64(delay.count())}});
     }
     return RecordedAudio{d->shutdown(true)};
 }

@@ -3,6 +3,7 @@
 #include "capture/AudioRecorder.h"
 #include "core/AppState.h"
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "hud/HudPresenting.h"
 #include "shortcuts/GlobalShortcuts.h"
 
@@ -74,6 +75,7 @@ void DictationController::startDictation()
             return;
         }
         qCInfo(lcDictation) << "Dictée démarrée";
+        Trace::event("dictation.started");
         m_appState.setRecording(true);
         QPointer<DictationController> self(this);
         // Started by a toggle command (a desktop key bound to it): no key is held, and no
@@ -191,6 +193,7 @@ void DictationController::finishDictation(bool atLimit)
         return;
     }
     qCInfo(lcDictation).noquote() << QString::asprintf("Dictée terminée : %.1f s", seconds);
+    Trace::event("dictation.ended", {{QStringLiteral("seconds"), seconds}});
     passLiveSamples(&audio.samples);
     endLive(true);
     if (onRecordingFinished)

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "formatting/LanguageRecognizer.h"
 #include "formatting/LocalModelServer.h"
 #include "formatting/ModelText.h"
@@ -131,6 +132,7 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     const auto chosen = co_await target(deadline);
     if (!chosen) {
         qCInfo(lcFormatting, "Mise en forme ignorée : modèle de langue local indisponible");
+        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("unavailable")}});
         co_return std::nullopt;
     }
     const Target server = chosen.value();
@@ -143,6 +145,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         code = LanguageRecognizer::dominantLanguage(text).value_or(QStringLiteral("en"));
     if (!supportsLanguage(code)) {
         qCInfo(lcFormatting, "Mise en forme ignorée : langue %s non prise en charge", qUtf8Printable(code));
+        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("unsupportedLanguage")},
+                                            {QStringLiteral("language"), code}});
         co_return std::nullopt;
     }
 
@@ -166,6 +170,7 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
     } else if (deadline.hasExpired() || (!reply && reply.error().kind == ChatError::Kind::timeout)) {
         qCInfo(lcFormatting, "Mise en forme abandonnée : pas de réponse en %s, texte brut conservé",
                qUtf8Printable(elapsedText(m_deadline)));
+        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("timedOut")}});
         co_return std::nullopt;
     } else {
         qCInfo(lcFormatting, "Génération structurée refusée (%s) : nouvel essai en mode permissif",
@@ -175,6 +180,8 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         const auto plain = co_await m_client.complete(server.endpoint, plainRequest, deadline);
         if (!plain) {
             qCWarning(lcFormatting, "Mise en forme impossible : %s", qUtf8Printable(plain.error().description()));
+            Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("failed")},
+                                                {QStringLiteral("error"), plain.error().description()}});
             co_return std::nullopt;
         }
         const QString cleanedText = ModelText::cleaned(plain.value());
@@ -184,8 +191,10 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
 
     qCInfo(lcFormatting, "Mise en forme en %s",
            qUtf8Printable(elapsedText(std::chrono::nanoseconds(clock.nsecsElapsed()))));
-    if (!accepts(body, dictation, code))
+    if (!accepts(body, dictation, code)) {
+        Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("rejected")}});
         co_return std::nullopt;
+    }
     if (title.size() > maxTitleLength || TextUnits::wordCount(title) > maxTitleWords) {
         qCInfo(lcFormatting, "Titre proposé ignoré : %lld caractères", static_cast<long long>(title.size()));
         title.clear();
@@ -196,6 +205,7 @@ QCoro::Task<std::optional<FormattedNote>> FormattingService::format(QString text
         qCInfo(lcFormatting, "Titre proposé ignoré : il nomme quelqu'un que la dictée ne nomme pas");
         title.clear();
     }
+    Trace::event("formatting.outcome", {{QStringLiteral("outcome"), QStringLiteral("formatted")}});
     co_return FormattedNote{NoteTitle::forFormatted(split, title, body), body};
 }
 

@@ -1,6 +1,7 @@
 #include "hud/RecordingHUD.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "hud/ScreenUnderMouse.h"
 
 #include <QScreen>
@@ -49,8 +50,10 @@ void RecordingHUD::cancelHideTask()
 void RecordingHUD::show(const HUDContent &content, std::optional<std::chrono::milliseconds> hideAfter)
 {
     // Messages are the program's own sentences, never a note's text.
-    if (content.kind == HUDContent::Kind::Message)
+    if (content.kind == HUDContent::Kind::Message) {
         qCDebug(lcApp).noquote() << QStringLiteral("HUD : %1").arg(content.text);
+        Trace::event("hud.message", {{QStringLiteral("text"), content.text}});
+    }
     cancelHideTask();
     HudWindow *window = panel();
     if (!window->isShown()) {

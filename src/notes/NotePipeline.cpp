@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/DictationLanguages.h"
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "formatting/Formatting.h"
 #include "formatting/NoteTitle.h"
 
@@ -153,6 +154,8 @@ QCoro::Task<> NotePipeline::process(Job job)
                                         .arg(graphemeCount(result.text))
                                         .arg(job.note->formattedText() ? QStringLiteral("true")
                                                                        : QStringLiteral("false"));
+    Trace::event("note.added", {{QStringLiteral("characters"), graphemeCount(result.text)},
+                                {QStringLiteral("formatted"), job.note->formattedText().has_value()}});
     finishJob(job, JobOutcome::Saved, job.note->title());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PortalShortcutBackend.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "platform/KeysymName.h"
 
 #include <QDBusArgument>
@@ -332,6 +333,7 @@ void PortalShortcutBackend::onTransientListed(const QVariantMap &results)
     }
     m_transientStep = TransientStep::Ready;
     qCDebug(lcShortcuts) << "Portail des raccourcis : Échap pendant l'enregistrement lié";
+    Trace::event("shortcuts.escapeBound");
     Q_EMIT transientReady();
 }
 
@@ -364,6 +366,7 @@ void PortalShortcutBackend::onSessionListed(const QVariantMap &results, bool aft
     m_step = Step::Ready;
     qCInfo(lcShortcuts) << (afterBinding ? "Portail des raccourcis : raccourcis liés"
                                          : "Portail des raccourcis : raccourcis déjà liés");
+    Trace::event("shortcuts.bound", {{QStringLiteral("justBound"), afterBinding}});
     if (m_bindAgain)
         bindShortcuts();
     else

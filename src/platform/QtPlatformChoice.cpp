@@ -1,6 +1,7 @@
 #include "platform/QtPlatformChoice.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -54,6 +55,7 @@ void applyToThisProcess()
         return;
     qputenv("QT_QPA_PLATFORM", platform.toUtf8());
     qCInfo(lcApp).noquote() << QStringLiteral("Fenêtres par XWayland (QT_QPA_PLATFORM=%1)").arg(platform);
+    Trace::event("windows.xwayland", {{QStringLiteral("platform"), platform}});
 }
 
 } // namespace QtPlatformChoice

@@ -1,6 +1,7 @@
 #include "platform/ShortcutBackendLoader.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "platform/NullShortcutBackend.h"
 #include "platform/PortalShortcutBackend.h"
 #ifdef ORVANTA_HAVE_X11
@@ -14,6 +15,8 @@ std::unique_ptr<ShortcutBackend> x11(QObject *parent, const QString &why)
     auto backend = std::make_unique<X11ShortcutBackend>(parent);
     if (backend->isFunctional()) {
         qCInfo(lcShortcuts).noquote() << QStringLiteral("Raccourcis globaux : X11 (%1)").arg(why);
+        Trace::event("shortcuts.backend",
+                     {{QStringLiteral("backend"), QStringLiteral("x11")}, {QStringLiteral("why"), why}});
         return backend;
     }
     qCWarning(lcShortcuts) << "Raccourcis globaux : connexion X impossible";
@@ -32,6 +35,8 @@ std::unique_ptr<ShortcutBackend> portal(QObject *parent, const QString &why)
         return nullptr;
     }
     qCInfo(lcShortcuts).noquote() << QStringLiteral("Raccourcis globaux : portail (%1)").arg(why);
+    Trace::event("shortcuts.backend",
+                 {{QStringLiteral("backend"), QStringLiteral("portal")}, {QStringLiteral("why"), why}});
     return std::make_unique<PortalShortcutBackend>(QDBusConnection::sessionBus(), parent);
 }
 
@@ -39,6 +44,8 @@ std::unique_ptr<ShortcutBackend> none(QObject *parent, const QString &why)
 {
     qCWarning(lcShortcuts).noquote()
         << QStringLiteral("Raccourcis globaux : aucun (%1) ; « orvanta dictation toggle » reste possible").arg(why);
+    Trace::event("shortcuts.backend",
+                 {{QStringLiteral("backend"), QStringLiteral("none")}, {QStringLiteral("why"), why}});
     return std::make_unique<NullShortcutBackend>(parent);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/StatusNotifierPresence.h"
 
 #include "core/Logging.h"
+#include "core/Trace.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -52,5 +53,6 @@ void StatusNotifierPresence::settle(bool available)
     m_available = available;
     qCInfo(lcApp).noquote() << (available ? QStringLiteral("Zone de notification présente")
                                           : QStringLiteral("Aucune zone de notification : la fenêtre reste ouverte"));
+    Trace::event("tray.presence", {{QStringLiteral("available"), available}});
     Q_EMIT availableChanged(available);
 }

@@ -3,6 +3,7 @@
 #include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "hud/FloatingPanel.h"
 #include "hud/ScreenUnderMouse.h"
 #include "platform/PasteBackend.h"
@@ -90,6 +91,7 @@ FloatingPanel *RetrievalPanelController::panel()
         connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
             if (m_panel->isActive()) {
                 qCDebug(lcPanel) << "Panneau au clavier";
+                Trace::event("panel.keyboard");
                 m_wasActive = true;
             } else if (m_wasActive && m_panel->isVisible())
                 hide(); // another window took the keyboard
@@ -142,11 +144,13 @@ void RetrievalPanelController::show()
     // no focus-out to an unmapped window): then no activation change will come for this opening.
     if (window->isActive() && !m_wasActive) {
         qCDebug(lcPanel) << "Panneau au clavier";
+        Trace::event("panel.keyboard");
         m_wasActive = true;
     }
     installKeyMonitor();
     startMinuteTicker();
     qCDebug(lcPanel).noquote() << QStringLiteral("Panneau ouvert (%1 note(s))").arg(m_model.pendingCount());
+    Trace::event("panel.opened", {{QStringLiteral("pending"), m_model.pendingCount()}});
 }
 
 void RetrievalPanelController::hide()

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 
 #include <QKeySequence>
 
@@ -196,6 +197,7 @@ void GlobalShortcuts::onBackendDown(const QString &id)
     hold.lastDown = now;
     if (repeat) {
         qCDebug(lcShortcuts) << "→ ignoré : répétition de touche";
+        Trace::event("shortcuts.repeatIgnored");
         return;
     }
     hold.held = true;

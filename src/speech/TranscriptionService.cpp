@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
+#include "core/Trace.h"
 #include "speech/ModelDownloader.h"
 #include "speech/ModelInstall.h"
 #include "speech/TranscriptCleanup.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -55,6 +57,14 @@ Q_SIGNALS:
 };
 
 namespace {
+
+QVariantMap toVariantMap(const QMap<QString, float> &probabilities)
+{
+    QVariantMap out;
+    for (auto it = probabilities.cbegin(); it != probabilities.cend(); ++it)
+        out.insert(it.key(), double(it.value()));
+    return out;
+}
 
 QString wholeSeconds(qint64 ms)
 {
@@ -129,6 +139,7 @@ TranscriptionService::fetchModel(WhisperModel model, std::shared_ptr<ModelPrepar
     const int g = preparation->generation;
     setState(State::downloading(0));
     qCInfo(lcTranscription).noquote() << QStringLiteral("Téléchargement du modèle %1").arg(model.rawValue());
+    Trace::event("model.downloading", {{QStringLiteral("model"), model.rawValue()}});
     const QString modelsDir = WhisperModel::modelsDirectory();
     if (!PrivateFiles::makeFolder(modelsDir))
         co_return DownloadError{false, tr("The folder %1 cannot be created").arg(modelsDir)};
@@ -267,6 +278,8 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         setState(State::ready());
         qCInfo(lcTranscription).noquote()
             << QStringLiteral("Modèle %1 chargé en %2").arg(model.rawValue(), wholeSeconds(clock.elapsed()));
+        Trace::event("model.loaded", {{QStringLiteral("model"), model.rawValue()},
+                                      {QStringLiteral("seconds"), double(clock.elapsed()) / 1000}});
         ok = true;
     } while (false);
 
@@ -281,6 +294,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
     }
     qCWarning(lcTranscription).noquote()
         << QStringLiteral("Échec de préparation du modèle : %1").arg(failure.description);
+    Trace::event("model.failed", {{QStringLiteral("description"), failure.description}});
     if (m_generation == g) {
         setState(State::failed(failure.description));
         m_loadTask.reset();
@@ -375,6 +389,11 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
         qCInfo(lcTranscription).noquote() << QStringLiteral("Langue détectée parmi %1 : %2 (%3)")
                                                  .arg(languages.among.join(QLatin1Char('/')), code,
                                                       describeProbabilities(detected.value().probabilities));
+        Trace::event("language.detected",
+                     {{QStringLiteral("among"), QJsonArray::fromStringList(languages.among)},
+                      {QStringLiteral("code"), code},
+                      {QStringLiteral("probabilities"),
+                       QJsonObject::fromVariantMap(toVariantMap(detected.value().probabilities))}});
     } else {
         code = languages.code;
     }
@@ -387,6 +406,8 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
     qCInfo(lcTranscription).noquote() << QStringLiteral("Transcription de %1 s d'audio en %2 s")
                                              .arg(QString::number(seconds, 'f', 1),
                                                   QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 2));
+    Trace::event("speech.transcribed", {{QStringLiteral("audioSeconds"), seconds},
+                                        {QStringLiteral("seconds"), double(clock.nsecsElapsed()) / 1e9}});
     const QString cleaned = cleanTranscript(raw.value().text);
     if (cleaned.isEmpty())
         co_return TranscriptionError::noSpeech();

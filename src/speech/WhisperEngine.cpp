@@ -2,6 +2,7 @@
 
 #include "core/AudioFormat.h"
 #include "core/Logging.h"
+#include "core/Trace.h"
 #include "speech/EngineKernels.h"
 #include "speech/ModelFileCheck.h"
 #include "speech/OnePassDecoder.h"
@@ -370,6 +371,10 @@ private:
                                                  .arg(double(kept) / sampleRate, 0, 'f', 2)
                                                  .arg(double(total) / sampleRate, 0, 'f', 2)
                                                  .arg(live);
+        Trace::event("speech.windows", {{QStringLiteral("windows"), int(windows.size())},
+                                        {QStringLiteral("speechSeconds"), double(kept) / sampleRate},
+                                        {QStringLiteral("totalSeconds"), double(total) / sampleRate},
+                                        {QStringLiteral("decodedLive"), live}});
     }
 
     // Each window decoded on its own, in order; the texts joined with spaces.
@@ -499,8 +504,10 @@ private:
         QElapsedTimer timer;
         timer.start();
         auto out = decodeForSession(s, w);
-        if (!out && m_interrupts.cancelled.load() == s.id)
+        if (!out && m_interrupts.cancelled.load() == s.id) {
             qCInfo(lcTranscription) << "Dictée annulée : décodage en cours interrompu";
+            Trace::event("speech.decodingCancelled");
+        }
         qCDebug(lcTranscription).noquote() << QStringLiteral("Fenêtre %1–%2 s sur %3 s : %4 ms%5%6")
                                                   .arg(double(w.begin) / sampleRate, 0, 'f', 1)
                                                   .arg(double(w.end) / sampleRate, 0, 'f', 1)
@@ -508,6 +515,12 @@ private:
                                                   .arg(timer.elapsed())
                                                   .arg(guess ? QStringLiteral(", supposée la dernière") : QString())
                                                   .arg(out ? QString() : QStringLiteral(", interrompue"));
+        Trace::event("speech.window", {{QStringLiteral("begin"), double(w.begin) / sampleRate},
+                                       {QStringLiteral("end"), double(w.end) / sampleRate},
+                                       {QStringLiteral("totalSeconds"), double(s.samples.size()) / sampleRate},
+                                       {QStringLiteral("milliseconds"), double(timer.elapsed())},
+                                       {QStringLiteral("guessedLast"), guess},
+                                       {QStringLiteral("interrupted"), !out}});
         return out;
     }
 

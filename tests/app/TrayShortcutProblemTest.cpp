@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "platform/Clipboard.h"
@@ -101,12 +102,7 @@ private Q_SLOTS:
         QTRY_VERIFY(line(tray)->isVisible());
         QVERIFY(line(tray)->property("text").toString().contains(QStringLiteral("orvanta dictation toggle")));
         auto *root = tray.window()->contentRoot();
-        auto click = [&](const char *name) {
-            auto *button = root->findChild<QQuickItem *>(name);
-            QVERIFY(button && button->isVisible());
-            QTest::mouseClick(tray.window(), Qt::LeftButton, {},
-                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
-        };
+        auto click = [&](const char *name) { QVERIFY2(QuickItems::click(root, QLatin1String(name)), name); };
         if (desktop == QLatin1String("sway")) {
             auto *lines = root->findChild<QQuickItem *>("configLines");
             QVERIFY(lines && lines->isVisible());

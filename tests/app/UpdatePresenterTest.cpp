@@ -1,6 +1,7 @@
 #include "app/UpdatePresenter.h"
 
 #include "LoopbackHttpServer.h"
+#include "QuickItems.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
@@ -84,10 +85,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(tray.window()));
         QQuickItem *banner = find(tray, "updateBanner");
         QVERIFY(banner && banner->isVisible());
-        QQuickItem *button = find(tray, "updateButton");
-        QVERIFY(button && button->isVisible());
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseClick(tray.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY(QuickItems::click(tray.window()->contentRoot(), QStringLiteral("updateButton")));
 
         QVERIFY(finished.wait(20000));
         QVERIFY(presenter.dialog());

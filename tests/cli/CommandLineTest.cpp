@@ -1,10 +1,8 @@
 #include "LoopbackHttpServer.h"
 #include "RunningApplication.h"
 #include "cli/SingleInstance.h"
-#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
-#include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
 #include "speech/TranscriptionService.h"
@@ -519,15 +517,9 @@ private Q_SLOTS:
         };
         Settings::setValue(SettingsKey::modelRepositoryURL, server.base().toString());
         TranscriptionService speech;
-        ScriptedFormatter formatter;
-        AppState state;
         Settings::setValue(SettingsKey::formattingEnabled, false);
-        NotePipeline pipeline(m_store.get(), &speech, &formatter, &state,
-                              {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
-                              [] { return Settings::formattingEnabled(); });
-        SingleInstance primary;
-        QVERIFY(primary.tryBecomePrimary());
-        primary.serveNotes(m_store.get(), &pipeline);
+        RunningApplication app(m_store.get(), &speech);
+        QVERIFY(app.serving);
 
         const Run asked = orvanta({QStringLiteral("transcribe"), writeWav(), QStringLiteral("--download")});
         QCOMPARE(asked.code, 1);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The running application as the command line meets it: the primary instance serving a real
-// store through a real pipeline, with scripted speech and formatting (no model runs here).
+// store through a real pipeline, with scripted formatting and scripted speech (no model runs
+// here) unless a test hands it the real transcription service.
 #include "cli/SingleInstance.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
@@ -18,8 +19,8 @@ struct RunningApplication
     // False when another primary already held the socket.
     bool serving = false;
 
-    explicit RunningApplication(NoteStore *store)
-        : pipeline(store, &transcriber, &formatter, &state,
+    explicit RunningApplication(NoteStore *store, Transcribing *speech = nullptr)
+        : pipeline(store, speech ? speech : &transcriber, &formatter, &state,
                    {[] { return QString(); }, [] { return QStringList{QStringLiteral("en")}; }},
                    [] { return Settings::formattingEnabled(); })
     {

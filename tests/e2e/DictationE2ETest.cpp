@@ -1,3 +1,4 @@
+#include "TraceEvents.h"
 #include "XWindows.h"
 #include "capture/TestServices.h"
 #include "core/Settings.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace TestServices;
@@ -37,7 +39,9 @@ class DictationE2ETest : public QObject
     }
 
     QString netLog;
-    QByteArray log;
+    QByteArray log; // the program's log, shown when it does not end cleanly
+    QTemporaryDir traceDir;
+    TraceFile trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
     bool haveModel = false;
 
     static QString testModel()
@@ -54,11 +58,7 @@ class DictationE2ETest : public QObject
         return QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
     }
 
-    bool logContains(const QByteArray &text)
-    {
-        log += app.readAllStandardError();
-        return log.contains(text);
-    }
+    void readLog() { log += app.readAllStandardError(); }
 
     // The program's visible windows named "Orvanta" (the retrieval panel and the tray window).
     static QList<QRect> visibleWindows() { return visibleXWindows(QStringLiteral("Orvanta")); }
@@ -106,6 +106,7 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::formattingEnabled, false);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.orvanta.app.*.debug=true"));
+        env.insert(QStringLiteral("ORVANTA_TRACE"), trace.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("ORVANTA_SHORTCUTS"), QStringLiteral("x11"));
         // Every connection that would leave the machine is refused and written down.
@@ -126,7 +127,10 @@ private Q_SLOTS:
         app.setProcessEnvironment(env);
         app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(app.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Raccourcis globaux : X11 (ORVANTA_SHORTCUTS=x11)"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("shortcuts.backend")), 20000);
+        QCOMPARE(trace.last(QStringLiteral("shortcuts.backend")),
+                 (QJsonObject{{QStringLiteral("backend"), QStringLiteral("x11")},
+                              {QStringLiteral("why"), QStringLiteral("ORVANTA_SHORTCUTS=x11")}}));
     }
 
     void cleanupTestCase()
@@ -152,7 +156,7 @@ private Q_SLOTS:
         second.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(second.readAllStandardError().contains("Orvanta tourne déjà"));
+        QCOMPARE(trace.count(QStringLiteral("app.alreadyRunning")), 1);
         QCOMPARE(app.state(), QProcess::Running);
     }
 
@@ -161,17 +165,17 @@ private Q_SLOTS:
         const QByteArray clip = speech(QStringLiteral("Il faut appeler le médecin demain matin."));
         QVERIFY(!clip.isEmpty());
         QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+s")}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée démarrée"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.started")), 10000);
         const QString name = queueClip(clip);
         QTRY_VERIFY_WITH_TIMEOUT(clipPlayed(name), 20000);
         QTest::qWait(400);
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("s")}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
-        QVERIFY(logContains("Délai d'ouverture du micro : "));
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.ended")), 10000);
+        QVERIFY(trace.last(QStringLiteral("audio.openDelay")).value(QStringLiteral("milliseconds")).toDouble(-1) >= 0);
         if (!haveModel)
             QSKIP("no test speech model: the recording was handed on, no note can be checked");
         // The note the pipeline saved, read back by the command line from the store.
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Note ajoutée"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("note.added")), 120000);
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
@@ -182,16 +186,17 @@ private Q_SLOTS:
 
     void toggleCommandRecordsToo()
     {
+        const int started = trace.count(QStringLiteral("dictation.started"));
+        const int ended = trace.count(QStringLiteral("dictation.ended"));
         QProcess toggle;
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
         QCOMPARE(toggle.exitCode(), 0);
-        log.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée démarrée"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.started")), started + 1, 10000);
         QTest::qWait(800);
         toggle.start(qEnvironmentVariable("ORVANTA_BINARY"), {QStringLiteral("toggle-dictation")});
         QVERIFY(toggle.waitForFinished(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.ended")), ended + 1, 10000);
     }
 
     void holdingOpenPanelOpensItOnce()
@@ -200,15 +205,14 @@ private Q_SLOTS:
         // stays open through the repeats and the release. The recording before may still show
         // its progress in the capsule while the speech model finishes it.
         QTRY_VERIFY_WITH_TIMEOUT(visiblePanels().isEmpty(), 20000);
-        log.clear();
+        trace.clear();
         QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+v")}));
         QTest::qWait(1500);
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("v")}));
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl"), QStringLiteral("alt")}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Panneau ouvert"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("panel.opened")), 10000);
         QTest::qWait(500);
-        logContains("");
-        QCOMPARE(log.count("Panneau ouvert"), 1);
+        QCOMPARE(trace.count(QStringLiteral("panel.opened")), 1);
         QCOMPARE(visiblePanels(), QList<QSize>{QSize(720, 440)});
 
         // Escape, typed into the focused panel, closes it.
@@ -219,14 +223,16 @@ private Q_SLOTS:
     void withoutATrayTheWindowShows()
     {
         QVERIFY(visibleWindows().isEmpty());
-        log.clear();
+        trace.clear();
         QVERIFY(setTrayHost(false));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Aucune zone de notification"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("tray.presence")), 10000);
+        QCOMPARE(trace.last(QStringLiteral("tray.presence")).value(QStringLiteral("available")), false);
         QList<QRect> windows;
         QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows()).size() == 1, 10000);
         QCOMPARE(windows.first().width(), 340);
         QVERIFY(setTrayHost(true));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Zone de notification présente"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.last(QStringLiteral("tray.presence")).value(QStringLiteral("available")) == true,
+                                 10000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
     }
 
@@ -245,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(power.x()), QString::number(power.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY2(app.waitForFinished(15000), "still running after Quit");
-        logContains("");
+        readLog();
         QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, log.right(3000).constData());
     }
 

@@ -2,7 +2,7 @@
 // (SmolLM2-135M-Instruct, converted from the hub by tools/provision-llama), as a user meets it.
 // Skipped (with the reason) unless tools/provision-llama has been run or ORVANTA_LLAMA_SERVER and
 // ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
-#include "core/Logging.h"
+#include "TraceEvents.h"
 #include "core/Settings.h"
 #include "formatting/FormattingService.h"
 #include "formatting/LocalModelServer.h"
@@ -44,15 +44,14 @@ QString configured(const char *variable, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-// The log lines of the formatting area, to tell a refused answer from a server that failed.
-QStringList formattingLog;
-QtMessageHandler previousHandler = nullptr;
-
-void recordFormattingLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// How each note's formatting ended ("formatted", "rejected", "failed", "timedOut", …), to tell a
+// refused answer from a server that failed.
+QStringList outcomes(const TraceEvents &trace)
 {
-    if (context.category && QByteArrayView(context.category) == QByteArrayView(lcFormatting().categoryName()))
-        formattingLog << message;
-    previousHandler(type, context, message);
+    QStringList out;
+    for (const TraceEvent &e : trace.named(u"formatting.outcome"_qs))
+        out << e.fields.value(u"outcome"_qs).toString();
+    return out;
 }
 
 // The local addresses on which `port` is listened to, from the kernel's table ("0100007F" is
@@ -115,6 +114,7 @@ private:
     void checkNote(const FormattedNote &note, const QString &text, const QString &code, const QString &recipient);
 
     QString m_modelPath;
+    std::unique_ptr<TraceRecorder> m_trace;
     std::unique_ptr<LocalModelServer> m_server;
     std::unique_ptr<FormattingService> m_service;
 };
@@ -137,20 +137,17 @@ void RealServerTest::initTestCase()
     // Loading on a busy machine takes far longer than a note may wait for it in use.
     m_service = std::make_unique<FormattingService>(180s);
     m_service->setBuiltInServer(m_server.get());
-    previousHandler = qInstallMessageHandler(recordFormattingLog);
 }
 
 void RealServerTest::cleanupTestCase()
 {
-    if (previousHandler)
-        qInstallMessageHandler(previousHandler);
     m_service.reset();
     m_server.reset();
 }
 
 void RealServerTest::init()
 {
-    formattingLog.clear();
+    m_trace = std::make_unique<TraceRecorder>();
 }
 
 std::optional<FormattedNote> RealServerTest::format(const QString &text, const QString &code)
@@ -161,8 +158,7 @@ std::optional<FormattedNote> RealServerTest::format(const QString &text, const Q
         qInfo("formatted: title «%s» body «%s»", qUtf8Printable(note->title), qUtf8Printable(note->body));
     else
         qInfo("formatted: nothing (the note keeps its raw text)");
-    for (const QString &line : std::as_const(formattingLog))
-        qInfo("log: %s", qUtf8Printable(line));
+    qInfo("trace: %s", m_trace->dump().constData());
     return note;
 }
 
@@ -221,17 +217,16 @@ void RealServerTest::dictationsAreFormatted()
     };
     int formatted = 0;
     for (const Dictation &d : dictations) {
-        formattingLog.clear();
+        m_trace->clear();
         const std::optional<FormattedNote> note = format(d.text, d.code);
         // The server answered in time every time; what it answered was judged.
-        const QString log = formattingLog.join(u'\n');
-        QVERIFY2(formattingLog.filter(u"abandonnée"_qs).isEmpty(), qPrintable(log));
-        QVERIFY2(formattingLog.filter(u"indisponible"_qs).isEmpty(), qPrintable(log));
+        const QStringList ended = outcomes(*m_trace);
+        QCOMPARE(ended.size(), 1);
         if (!note) {
-            QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme (rejetée|impossible) : "_qs)).size() == 1,
-                     qPrintable(log));
+            QVERIFY2(ended.first() == u"rejected"_qs || ended.first() == u"failed"_qs, m_trace->dump().constData());
             continue;
         }
+        QCOMPARE(ended.first(), u"formatted"_qs);
         checkNote(*note, d.text, d.code, d.recipient);
         if (QTest::currentTestFailed())
             return;
@@ -263,10 +258,12 @@ void RealServerTest::refusedAnswerKeepsRawText()
 {
     const QString text = u"euh alors demain matin je dois absolument appeler la banque pour le prêt de la voiture"_qs;
     QVERIFY(!format(text, u"de"_qs));
-    const QString log = formattingLog.join(u'\n');
-    QVERIFY2(formattingLog.filter(QRegularExpression(u"^Mise en forme rejetée : "_qs)).size() == 1 ||
-                 formattingLog.filter(QRegularExpression(u"^Mise en forme impossible : .*too long"_qs)).size() == 1,
-             qPrintable(log));
+    const QJsonObject ended = m_trace->last(u"formatting.outcome"_qs);
+    QVERIFY2(ended.value(u"outcome"_qs) == u"rejected"_qs ||
+                 (ended.value(u"outcome"_qs) == u"failed"_qs &&
+                  ended.value(u"error"_qs).toString().contains(u"too long"_qs)),
+             m_trace->dump().constData());
+    QCOMPARE(m_trace->count(u"formatting.outcome"_qs), 1);
 }
 
 void RealServerTest::crashedHelperIsStartedAgain()
@@ -277,11 +274,11 @@ void RealServerTest::crashedHelperIsStartedAgain()
     QVERIFY(::kill(pid_t(first), SIGKILL) == 0); // the helper this test's server started
     QTRY_VERIFY_WITH_TIMEOUT(!m_server->isRunning(), 10'000);
 
-    formattingLog.clear();
+    m_trace->clear();
     format(u"so I think we should move the meeting to Friday morning"_qs, u"en"_qs);
     QVERIFY(m_server->isRunning());
     QVERIFY(m_server->processId() != first);
-    QVERIFY2(formattingLog.filter(u"indisponible"_qs).isEmpty(), qPrintable(formattingLog.join(u'\n')));
+    QVERIFY2(!outcomes(*m_trace).contains(u"unavailable"_qs), m_trace->dump().constData());
 }
 
 void RealServerTest::idleHelperStops()

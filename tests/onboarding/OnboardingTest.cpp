@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "components/DownloadProgressText.h"
 #include "core/ModelState.h"
 #include "core/Settings.h"
@@ -40,23 +41,13 @@ class OnboardingTest : public QObject
         };
     }
 
-    // Delegates of repeaters have no QObject parent: walk the visual tree.
-    static QQuickItem *find(QQuickItem *root, const QString &name)
+    static QQuickItem *item(QQuickWindow *window, const QString &name)
     {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *hit = find(child, name))
-                return hit;
-        return nullptr;
+        return QuickItems::find(window->contentItem(), name);
     }
-    static QQuickItem *item(QQuickWindow *window, const QString &name) { return find(window->contentItem(), name); }
     static void click(QQuickWindow *window, const QString &name)
     {
-        QQuickItem *target = item(window, name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY2(QuickItems::click(window->contentItem(), name), qPrintable(name));
     }
 
 private Q_SLOTS:

@@ -1,4 +1,5 @@
 #include "FakeNoteSource.h"
+#include "QuickItems.h"
 #include "WindowActivation.h"
 #include "core/Settings.h"
 #include "hud/FloatingPanel.h"
@@ -312,7 +313,7 @@ private Q_SLOTS:
                 second = child;
         }
         QVERIFY(second);
-        const QPoint p = second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint();
+        const QPoint p = QuickItems::centre(second);
         QTest::mouseClick(window(), Qt::LeftButton, {}, p);
         QCOMPARE(selectedTitle(), QStringLiteral("Buy milk"));
         QVERIFY(window()->isVisible()); // a single click only selects

@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "core/DictationLanguages.h"
 #include "core/LanguageNames.h"
 #include "core/Settings.h"
@@ -41,17 +42,6 @@ class SettingsModelsTest : public QObject
                         ? QStringLiteral("---")
                         : o.toMap().value(QStringLiteral("label")).toString());
         return out;
-    }
-
-    // Delegates and layouts hold items without a QObject parent: walk the visual tree.
-    static QQuickItem *findItem(QQuickItem *root, const QString &name, bool visibleOnly = true)
-    {
-        if (root->objectName() == name && (!visibleOnly || root->isVisible()))
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *hit = findItem(child, name, visibleOnly))
-                return hit;
-        return nullptr;
     }
 
     void writeRawSettings(const QByteArray &ini)
@@ -387,8 +377,9 @@ private Q_SLOTS:
         SettingsWindow window(m_services, &updates, nullptr, &engine);
         window.show();
         QVERIFY(window.window());
-        QQuickItem *field = findItem(window.window()->contentItem(), QStringLiteral("formattingEndpoint"));
-        QQuickItem *error = findItem(window.window()->contentItem(), QStringLiteral("formattingEndpointError"), false);
+        QQuickItem *field = QuickItems::find(window.window()->contentItem(), QStringLiteral("formattingEndpoint"));
+        QQuickItem *error =
+            QuickItems::find(window.window()->contentItem(), QStringLiteral("formattingEndpointError"), false);
         QVERIFY(field && error);
         QVERIFY(!error->isVisible());
         field->setProperty("text", QStringLiteral("http://192.168.1.10/v1"));
@@ -414,7 +405,7 @@ private Q_SLOTS:
         SettingsWindow window(m_services, &updates, nullptr, &engine);
         window.show();
         QVERIFY(window.window());
-        QQuickItem *picker = findItem(window.window()->contentItem(), QStringLiteral("microphone"));
+        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
         QVERIFY(picker);
         auto labels = [picker] { return picker->property("model").toStringList(); };
         QVERIFY(!labels().contains(QStringLiteral("USB Headset")));
@@ -627,8 +618,8 @@ private Q_SLOTS:
                                       QStringLiteral("ggml-small.bin"));
         QTRY_COMPARE_WITH_TIMEOUT(transcription.stateKind(), ModelState::Kind::Failed, 10000);
         QQuickItem *failure = nullptr;
-        QTRY_VERIFY((failure = findItem(w->contentItem(), QStringLiteral("failureText"))));
-        QQuickItem *picker = findItem(w->contentItem(), QStringLiteral("model"));
+        QTRY_VERIFY((failure = QuickItems::find(w->contentItem(), QStringLiteral("failureText"))));
+        QQuickItem *picker = QuickItems::find(w->contentItem(), QStringLiteral("model"));
         QVERIFY(picker);
         for (QQuickItem *item : {failure, picker}) {
             const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -645,12 +636,12 @@ private Q_SLOTS:
         SettingsWindow window(m_services, &updates, nullptr, &engine);
         window.show();
         QVERIFY(window.window());
-        QQuickItem *why = findItem(window.window()->contentItem(), QStringLiteral("updatesOff"));
+        QQuickItem *why = QuickItems::find(window.window()->contentItem(), QStringLiteral("updatesOff"));
         QVERIFY(why);
         QCOMPARE(why->property("text").toString(), GeneralSettingsModel::updatesOffText(false));
         QVERIFY(!why->property("text").toString().isEmpty());
         QVERIFY(GeneralSettingsModel::updatesOffText(true).isEmpty());
-        QQuickItem *checkNow = findItem(window.window()->contentItem(), QStringLiteral("checkNow"));
+        QQuickItem *checkNow = QuickItems::find(window.window()->contentItem(), QStringLiteral("checkNow"));
         QVERIFY(checkNow && !checkNow->isEnabled());
     }
 };

@@ -1,3 +1,4 @@
+#include "TraceEvents.h"
 #include "core/Settings.h"
 #include "speech/AwaitTask.h"
 #include "speech/ModelInstall.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,17 +27,6 @@ QString testModel()
     return env.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta/models/ggml-small-q5_0.bin")) : env;
 }
 
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (QByteArray(ctx.category) == "com.orvanta.app.Transcription") {
-        if (!msg.startsWith("whisper:"))
-            g_log << msg;
-    } else if (g_previous) {
-        g_previous(type, ctx, msg);
-    }
-}
 
 struct Sentence
 {
@@ -58,7 +50,7 @@ class SpeechEndToEndTest : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<TranscriptionService> m_service;
     QHash<QString, std::vector<float>> m_audio;
-    QtMessageHandler m_previous = nullptr;
+    std::unique_ptr<TraceRecorder> m_trace;
 
     std::vector<float> audio(const QString &code)
     {
@@ -92,17 +84,17 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QFileInfo(testModel()).absoluteFilePath(), m_dir.filePath(small.fileName())));
         small.setInstalledFolder(m_dir.path());
         Settings::setValue(SettingsKey::whisperModel, small.rawValue());
-        m_previous = g_previous = qInstallMessageHandler(collect);
+        // The engine's own chatter stays out of the test's output; its warnings do not.
+        QLoggingCategory::setFilterRules(QStringLiteral("com.orvanta.app.Transcription.info=false"));
         m_service = std::make_unique<TranscriptionService>();
         m_service->prepare(small);
     }
     void cleanupTestCase()
     {
         m_service.reset();
-        if (m_previous)
-            qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
     }
-    void init() { g_log.clear(); }
+    void init() { m_trace = std::make_unique<TraceRecorder>(); }
 
     void transcribesCloseToTheText_data()
     {
@@ -135,11 +127,14 @@ private Q_SLOTS:
         const auto r = run(voice, LanguageChoice::detect({"fr", "en"}));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(r->languageCode, voice);
-        QCOMPARE(g_log
-                     .filter(QRegularExpression("^Langue détectée parmi fr/en : " + voice + " \\(" + voice +
-                                                " \\d+ %, \\w\\w \\d+ %\\)$"))
-                     .size(),
-                 1);
+        QCOMPARE(m_trace->count("language.detected"), 1);
+        const QJsonObject detected = m_trace->last("language.detected");
+        QCOMPARE(detected.value("code").toString(), voice);
+        // The language chosen is the likelier of the two.
+        const QJsonObject p = detected.value("probabilities").toObject();
+        QCOMPARE(p.keys(), (QStringList{"en", "fr"}));
+        const QString other = voice == "fr" ? "en" : "fr";
+        QVERIFY2(p.value(voice).toDouble() >= p.value(other).toDouble(), m_trace->dump().constData());
     }
 
     void germanAmongFrenchAndEnglishGivesOneOfThem()
@@ -155,8 +150,8 @@ private Q_SLOTS:
         QVERIFY(r || r.error() == TranscriptionError::noSpeech());
         if (r)
             QCOMPARE(r->languageCode, QStringLiteral("fr"));
-        QVERIFY(g_log.filter("Langue détectée").isEmpty());
-        QCOMPARE(g_log.filter("Transcription de").size(), 1);
+        QVERIFY(!m_trace->contains("language.detected"));
+        QCOMPARE(m_trace->count("speech.transcribed"), 1);
     }
 
     void silenceIsNoSpeech_data()
@@ -235,11 +230,12 @@ private Q_SLOTS:
         const auto r = awaitTask(m_service->transcribe(padded, LanguageChoice::fixed("en")));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QVERIFY2(wordErrorRate(QString::fromUtf8(sentences[0].text), r->text) <= 0.5, qPrintable(r->text));
-        const QStringList line = g_log.filter("Voix : 1 fenêtre(s)");
-        QCOMPARE(line.size(), 1);
+        QCOMPARE(m_trace->count("speech.windows"), 1);
+        const QJsonObject windows = m_trace->last("speech.windows");
+        QCOMPARE(windows.value("windows").toInt(), 1);
         // The window holds the speech and a little of the silence around it, not all of it.
-        const double kept = line.first().section(' ', 4, 4).toDouble();
-        QVERIFY2(kept < double(speech.size()) / 16000 + 1.0, qPrintable(line.first()));
+        const double kept = windows.value("speechSeconds").toDouble();
+        QVERIFY2(kept > 0 && kept < double(speech.size()) / 16000 + 1.0, m_trace->dump().constData());
     }
 
     void longDictationIsCutAtPauses()
@@ -252,7 +248,7 @@ private Q_SLOTS:
         const double wer = wordErrorRate(m_longReference, r->text);
         qInfo().noquote() << "WER" << wer << ":" << r->text;
         QVERIFY2(wer <= 0.25, qPrintable(QStringLiteral("WER %1 for \"%2\"").arg(wer).arg(r->text)));
-        QVERIFY2(windowsOfLastTranscription().first >= 2, qPrintable(g_log.join('\n')));
+        QVERIFY2(windowsOfLastTranscription().first >= 2, m_trace->dump().constData());
     }
 
     // Transcribed while it is made, a recording gives the text it gives when transcribed after
@@ -275,9 +271,9 @@ private Q_SLOTS:
         const auto live = awaitTask(m_service->transcribe(dictation, choice));
         QVERIFY2(live, qPrintable(live ? QString() : live.error().description()));
         const auto [windows, decodedLive] = windowsOfLastTranscription();
-        QVERIFY2(windows >= 2 && decodedLive == windows, qPrintable(g_log.join('\n')));
+        QVERIFY2(windows >= 2 && decodedLive == windows, m_trace->dump().constData());
 
-        g_log.clear();
+        m_trace->clear();
         const auto after = awaitTask(m_service->transcribe(dictation, choice));
         QVERIFY2(after, qPrintable(after ? QString() : after.error().description()));
         QCOMPARE(windowsOfLastTranscription(), std::pair(windows, 0));
@@ -297,7 +293,7 @@ private Q_SLOTS:
         const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(windowsOfLastTranscription().second, 0);
-        QVERIFY2(g_log.contains("Dictée annulée : décodage en cours interrompu"), qPrintable(g_log.join('\n')));
+        QVERIFY2(m_trace->contains("speech.decodingCancelled"), m_trace->dump().constData());
     }
 
     // Released right after its last sentence, a long recording leaves only that sentence to
@@ -390,16 +386,11 @@ private:
                 samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(std::min(upTo, at + 8000))));
     }
 
-    // From the engine's log line: the windows decoded, and how many before the recording ended.
-    static std::pair<int, int> windowsOfLastTranscription()
+    // The windows the engine decoded, and how many of them before the recording ended.
+    std::pair<int, int> windowsOfLastTranscription() const
     {
-        static const QRegularExpression line(
-            "^Voix : (\\d+) fenêtre\\(s\\), [\\d.]+ s sur [\\d.]+ s, (\\d+) pendant la dictée$");
-        std::pair<int, int> found{-1, -1};
-        for (const QString &l : std::as_const(g_log))
-            if (const auto m = line.match(l); m.hasMatch())
-                found = {m.captured(1).toInt(), m.captured(2).toInt()};
-        return found;
+        const QJsonObject w = m_trace->last("speech.windows");
+        return {w.value("windows").toInt(-1), w.value("decodedLive").toInt(-1)};
     }
 
     std::vector<float> m_long;

@@ -1,6 +1,7 @@
 #include "speech/TranscriptionService.h"
 
 #include "LoopbackHttpServer.h"
+#include "TraceEvents.h"
 #include "core/Settings.h"
 #include "speech/AwaitTask.h"
 #include "speech/HubFiles.h"
@@ -21,13 +22,6 @@ const QByteArray &silentModel()
 {
     static const QByteArray b = TinyModel::bytes(true);
     return b;
-}
-
-QStringList g_log;
-void collect(QtMsgType, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (QByteArray(ctx.category) == "com.orvanta.app.Transcription" && !msg.startsWith("whisper:"))
-        g_log << msg;
 }
 
 const WhisperModel small(WhisperModel::Case::small);
@@ -64,7 +58,7 @@ class TranscriptionServiceTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QtMessageHandler m_previous = nullptr;
+    std::unique_ptr<TraceRecorder> m_trace;
 
     // Installs a model file in a folder of its own and remembers it.
     QString install(const WhisperModel &m, const QByteArray &content)
@@ -77,14 +71,12 @@ class TranscriptionServiceTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_previous = qInstallMessageHandler(collect); }
-    void cleanupTestCase() { qInstallMessageHandler(m_previous); }
     void init()
     {
         Settings::open()->clear();
         QDir(WhisperModel::modelsDirectory()).removeRecursively();
         m_dir = std::make_unique<QTemporaryDir>();
-        g_log.clear();
+        m_trace = std::make_unique<TraceRecorder>();
     }
 
     void initialValues()
@@ -111,7 +103,9 @@ private Q_SLOTS:
         QCOMPARE(rec.states, (QList<State>{State::loading(), State::ready()}));
         QCOMPARE(s.generation(), 1);
         QCOMPARE(modelSpy.count(), 1);
-        QVERIFY(g_log.filter(QRegularExpression("^Modèle openai_whisper-small_216MB chargé en \\d+ s$")).size() == 1);
+        QCOMPARE(m_trace->count("model.loaded"), 1);
+        QCOMPARE(m_trace->last("model.loaded").value("model"), small.rawValue());
+        QVERIFY(m_trace->last("model.loaded").value("seconds").toDouble(-1) >= 0);
 
         QSignalSpy stateSpy(&s, &TranscriptionService::stateChanged);
         s.prepare(small); // already prepared: nothing happens
@@ -167,7 +161,8 @@ private Q_SLOTS:
         QCOMPARE(small.installedFile(), std::optional<QString>(QDir(folder).filePath("ggml-small-q5_0.bin")));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"ggml-small-q5_0.bin"});
         QVERIFY(!QFileInfo::exists(folder + ".download")); // the weights are in the converted file now
-        QVERIFY(g_log.contains("Téléchargement du modèle openai_whisper-small_216MB"));
+        QCOMPARE(m_trace->count("model.downloading"), 1);
+        QCOMPARE(m_trace->last("model.downloading").value("model"), small.rawValue());
     }
 
     void switchingModelsDuringADownload()
@@ -193,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(s.state(), State::ready());
         const QDir staging(QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + ".download"));
         QVERIFY(!staging.entryList(QDir::Files).isEmpty()); // kept for a later resume
-        QVERIFY(g_log.filter("Échec").isEmpty());           // a superseded preparation logs nothing
+        QVERIFY(!m_trace->contains("model.failed"));        // a superseded preparation reports no failure
     }
 
     // Cancel goes back to a state that offers the download again, keeps what came, and the next
@@ -213,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!s.hasPreparation());
         QTest::qWait(100);
         QCOMPARE(s.state(), State::idle()); // the cancelled work publishes nothing
-        QVERIFY(g_log.filter("Échec").isEmpty());
+        QVERIFY(!m_trace->contains("model.failed"));
 
         server.requests.clear();
         s.prepare(small);
@@ -279,7 +274,8 @@ private Q_SLOTS:
         waitForState(s, Kind::Failed);
         QCOMPARE(s.message(), QStringLiteral("The file is not a Whisper model in ggml format"));
         QVERIFY(!s.hasPreparation());
-        QCOMPARE(g_log.filter("Échec de préparation du modèle : The file is not a Whisper model").size(), 1);
+        QCOMPARE(m_trace->named("model.failed").size(), 1);
+        QCOMPARE(m_trace->last("model.failed").value("description"), s.message());
 
         install(small, silentModel());
         s.prepare(small); // the "Try again" button
@@ -308,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(s.hasPreparation());
         for (const State &st : rec.states)
             QVERIFY(st.kind != Kind::Failed);
-        QCOMPARE(g_log.filter("Échec de préparation du modèle").size(), 1); // still logged
+        QCOMPARE(m_trace->count("model.failed"), 1); // still reported
     }
 
     void vanishedFolderDownloadsAgain()
@@ -360,22 +356,23 @@ private Q_SLOTS:
         QVERIFY(!r);
         QCOMPARE(r.error(), TranscriptionError::noSpeech()); // the tiny model hears nothing
         QCOMPARE(r.error().description(), QStringLiteral("No speech detected"));
-        QCOMPARE(g_log.filter(QRegularExpression("^Transcription de 1\\.5 s d'audio en \\d+\\.\\d\\d s$")).size(), 1);
-        QVERIFY(g_log.filter("Langue détectée").isEmpty());
+        QCOMPARE(m_trace->count("speech.transcribed"), 1);
+        QCOMPARE(m_trace->last("speech.transcribed").value("audioSeconds").toDouble(), 1.5);
+        QVERIFY(m_trace->last("speech.transcribed").value("seconds").toDouble(-1) >= 0);
+        QVERIFY(!m_trace->contains("language.detected"));
     }
 
-    void detectionIsLogged_data()
+    void detectionIsReported_data()
     {
         QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("single code: no table") << QStringList{"fr"} << "^Langue détectée parmi fr : fr \\(\\)$";
-        QTest::newRow("two codes") << QStringList{"fr", "en"}
-                                   << "^Langue détectée parmi fr/en : (fr|en) \\((fr|en) \\d+ %, (fr|en) \\d+ %\\)$";
+        QTest::addColumn<QStringList>("scored"); // the codes with a probability
+        QTest::newRow("single code: no table") << QStringList{"fr"} << QStringList{};
+        QTest::newRow("two codes") << QStringList{"fr", "en"} << QStringList{"en", "fr"};
     }
-    void detectionIsLogged()
+    void detectionIsReported()
     {
         QFETCH(QStringList, codes);
-        QFETCH(QString, pattern);
+        QFETCH(QStringList, scored);
         install(small, silentModel());
         TranscriptionService s;
         s.prepare(small);
@@ -383,7 +380,19 @@ private Q_SLOTS:
         const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.02f), LanguageChoice::detect(codes)));
         QVERIFY(!r);
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
-        QCOMPARE(g_log.filter(QRegularExpression(pattern)).size(), 1);
+        QCOMPARE(m_trace->count("language.detected"), 1);
+        const QJsonObject detected = m_trace->last("language.detected");
+        QCOMPARE(detected.value("among").toVariant().toStringList(), codes);
+        QVERIFY2(codes.contains(detected.value("code").toString()), qPrintable(detected.value("code").toString()));
+        const QJsonObject probabilities = detected.value("probabilities").toObject();
+        QCOMPARE(probabilities.keys(), scored);
+        double sum = 0;
+        for (const QJsonValue p : probabilities) {
+            QVERIFY(p.toDouble(-1) >= 0 && p.toDouble() <= 1);
+            sum += p.toDouble();
+        }
+        if (!scored.isEmpty())
+            QCOMPARE_LT(std::abs(sum - 1), 0.01);
     }
 
     void failedPreparationMakesTranscriptionUnavailable()

@@ -1,6 +1,7 @@
 #include "tray/TrayController.h"
 
 #include "../retrieval/FakeNoteSource.h"
+#include "QuickItems.h"
 #include "WindowActivation.h"
 #include "hud/FloatingPanel.h"
 #include "retrieval/TimeFormat.h"
@@ -22,15 +23,6 @@ class TrayControllerTest : public QObject
     std::unique_ptr<TrayController> tray;
 
     QQuickItem *find(const char *name) { return tray->window()->contentRoot()->findChild<QQuickItem *>(name); }
-    // Items made by a Repeater are visual children only, so walk the item tree.
-    static void collect(QQuickItem *item, const char *name, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName() == QLatin1String(name))
-                out << child;
-            collect(child, name, out);
-        }
-    }
     bool onX() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
     void fillNotes(int count)
     {
@@ -316,17 +308,14 @@ private Q_SLOTS:
         tray->show();
         QVERIFY(activateForTest(tray->window()));
         QCOMPARE(find("waitingCaption")->property("text").toString(), QStringLiteral("Waiting · 7"));
-        QList<QQuickItem *> rows;
-        collect(tray->window()->contentRoot(), "noteRow", rows);
+        QList<QQuickItem *> rows = QuickItems::findAll(tray->window()->contentRoot(), QStringLiteral("noteRow"));
         QCOMPARE(rows.size(), 5);
         std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
         QQuickItem *row = rows.at(1);
-        const QPoint p = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
-        QTest::mouseClick(tray->window(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(tray->window(), Qt::LeftButton, {}, QuickItems::centre(row));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("raw 2"));
         QVERIFY(tray->window()->isVisible()); // the window stays open
-        QList<QQuickItem *> marks;
-        collect(row, "copiedMark", marks);
+        const QList<QQuickItem *> marks = QuickItems::findAll(row, QStringLiteral("copiedMark"));
         QCOMPARE(marks.size(), 1);
         QVERIFY(marks.first()->isVisible());
         QWindow other;
@@ -390,8 +379,8 @@ private Q_SLOTS:
         QTRY_VERIFY(find("needsModel")->isVisible());
         QVERIFY(!find("captureText")->isVisible());
         QVERIFY(find("trayModelStatus")->isVisible());
-        QList<QQuickItem *> files;
-        collect(tray->window()->contentRoot(), "useModelFile", files);
+        const QList<QQuickItem *> files =
+            QuickItems::findAll(tray->window()->contentRoot(), QStringLiteral("useModelFile"));
         QVERIFY(std::any_of(files.begin(), files.end(), [](QQuickItem *i) { return i->isVisible(); }));
         tray->setModelState(ModelState::Kind::Ready);
         QTRY_VERIFY(find("captureText")->isVisible());

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "QuickItems.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
 #include "updates/UpdateService.h"
@@ -29,22 +30,13 @@ class UpdateDialogTest : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_appImage;
 
-    static QQuickItem *find(QQuickItem *root, const QString &name)
+    static QQuickItem *item(QQuickWindow *window, const QString &name)
     {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *hit = find(child, name))
-                return hit;
-        return nullptr;
+        return QuickItems::find(window->contentItem(), name);
     }
-    static QQuickItem *item(QQuickWindow *window, const QString &name) { return find(window->contentItem(), name); }
     static void click(QQuickWindow *window, const QString &name)
     {
-        QQuickItem *target = item(window, name);
-        QVERIFY2(target, qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY2(QuickItems::click(window->contentItem(), name), qPrintable(name));
     }
     static QString text(QQuickWindow *window, const QString &name)
     {

@@ -1,3 +1,4 @@
+#include "TraceEvents.h"
 #include "XWindows.h"
 #include "capture/TestServices.h"
 #include "core/Settings.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QRasterWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -66,19 +68,17 @@ class WaylandSessionTest : public QObject
 
     QProcess app;
     QProcess trayWatcher;
-    QByteArray log;
+    QTemporaryDir traceDir;
+    TraceFile trace{traceDir.filePath(QStringLiteral("trace.jsonl"))};
     std::unique_ptr<TypingWindow> typing;
     bool haveModel = false;
 
-    bool logContains(const QByteArray &text)
+    int hudMessages(const QString &text) const
     {
-        log += app.readAllStandardError();
-        return log.contains(text);
-    }
-    int logCount(const QByteArray &text)
-    {
-        logContains({});
-        return int(log.count(text));
+        int n = 0;
+        for (const TraceEvent &e : trace.named(QStringLiteral("hud.message")))
+            n += e.fields.value(QStringLiteral("text")).toString() == text;
+        return n;
     }
 
     static bool fakekey(const QStringList &args) { return run(qEnvironmentVariable("ORVANTA_FAKEKEY"), args); }
@@ -142,14 +142,20 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("ORVANTA_SHORTCUTS"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.orvanta.app.*.debug=true"));
+        env.insert(QStringLiteral("ORVANTA_TRACE"), trace.path());
         app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.start(qEnvironmentVariable("ORVANTA_BINARY"), {});
         QVERIFY(app.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Fenêtres par XWayland (QT_QPA_PLATFORM=xcb)"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Raccourcis globaux : portail (session Wayland)"), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(logContains("Portail des raccourcis : raccourcis"), log.constData(), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(logContains("chargé en"), log.constData(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("windows.xwayland")), 20000);
+        QCOMPARE(trace.last(QStringLiteral("windows.xwayland")).value(QStringLiteral("platform")),
+                 QStringLiteral("xcb"));
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("shortcuts.backend")), 20000);
+        QCOMPARE(trace.last(QStringLiteral("shortcuts.backend")),
+                 (QJsonObject{{QStringLiteral("backend"), QStringLiteral("portal")},
+                              {QStringLiteral("why"), QStringLiteral("session Wayland")}}));
+        QTRY_VERIFY2_WITH_TIMEOUT(trace.contains(QStringLiteral("shortcuts.bound")), trace.dump().constData(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(trace.contains(QStringLiteral("model.loaded")), trace.dump().constData(), 60000);
         QVERIFY(typing->isActive());
     }
 
@@ -176,7 +182,7 @@ private Q_SLOTS:
         const QByteArray clip = speech(QStringLiteral("Il faut appeler le médecin demain matin."));
         QVERIFY(!clip.isEmpty());
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyS)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée démarrée"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.started")), 10000);
         QList<QRect> hud;
         QTRY_VERIFY_WITH_TIMEOUT((hud = xWindows(QStringLiteral("Orvanta HUD"))).size() == 1, 10000);
         QCOMPARE(hud.first(), QRect(1024 / 2 - 240, 0, 480, 80));
@@ -184,12 +190,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(clipPlayed(name), 20000);
         QTest::qWait(400);
         QVERIFY(fakekey({up(keyS), up(keyAlt), up(keyCtrl)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Dictée terminée : "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("dictation.ended")), 10000);
         // Plasma repeated the key-down while it was held: all but the first were ignored.
-        QVERIFY(logCount("répétition de touche") >= 3);
-        QCOMPARE(logCount("Dictée démarrée"), 1);
+        QVERIFY(trace.count(QStringLiteral("shortcuts.repeatIgnored")) >= 3);
+        QCOMPARE(trace.count(QStringLiteral("dictation.started")), 1);
         // Transcription competes with the rest of the suite for the processor: be patient.
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Note ajoutée"), 240000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("note.added")), 240000);
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
@@ -202,26 +208,26 @@ private Q_SLOTS:
 
     void shortPressIsTooShort()
     {
-        const int started = logCount("Dictée démarrée");
+        const int started = trace.count(QStringLiteral("dictation.started"));
         QVERIFY(fakekey(
             {down(keyCtrl), down(keyAlt), down(keyS), QStringLiteral("sleep:150"), up(keyS), up(keyAlt), up(keyCtrl)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("HUD : Too short, nothing was recorded") == 1, 10000);
-        QCOMPARE(logCount("Dictée démarrée"), started + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(hudMessages(QStringLiteral("Too short, nothing was recorded")) == 1, 10000);
+        QCOMPARE(trace.count(QStringLiteral("dictation.started")), started + 1);
     }
 
     // Escape during the hold cancels; afterwards Escape reaches the user's window again.
     void escapeCancels()
     {
-        const int kept = logCount("Dictée terminée : ");
+        const int kept = trace.count(QStringLiteral("dictation.ended"));
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyS)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Dictée démarrée") == 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Échap pendant l'enregistrement"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.started")) == 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("shortcuts.escapeBound")), 10000);
         QTest::qWait(300);
         QVERIFY(fakekey({down(keyEscape), up(keyEscape)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("HUD : Dictation canceled"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudMessages(QStringLiteral("Dictation canceled")) == 1, 10000);
         QVERIFY(fakekey({up(keyS), up(keyAlt), up(keyCtrl)}));
         QTest::qWait(500);
-        QCOMPARE(logCount("Dictée terminée : "), kept);
+        QCOMPARE(trace.count(QStringLiteral("dictation.ended")), kept);
 
         typing->keys.clear();
         QVERIFY(QTest::qWaitFor(
@@ -235,12 +241,16 @@ private Q_SLOTS:
     // Lifting a modifier first ends the hold at that moment.
     void modifierLiftedFirstEndsTheHold()
     {
-        const int kept = logCount("Dictée terminée : ");
+        const int kept = trace.count(QStringLiteral("dictation.ended"));
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyS)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Dictée démarrée") == 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.started")) == 4, 10000);
         QTest::qWait(1000);
         QVERIFY(fakekey({up(keyAlt)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Dictée terminée : ") == kept + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("dictation.ended")) == kept + 1, 10000);
+        // Ended when the modifier was lifted, about a second in, not when the other keys were.
+        const double seconds =
+            trace.last(QStringLiteral("dictation.ended")).value(QStringLiteral("seconds")).toDouble();
+        QVERIFY2(seconds >= 0.8 && seconds < 5, qPrintable(QString::number(seconds)));
         QVERIFY(fakekey({up(keyS), up(keyCtrl)}));
     }
 
@@ -254,16 +264,16 @@ private Q_SLOTS:
         QVERIFY(!expected.isEmpty());
 
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyV), up(keyV), up(keyAlt), up(keyCtrl)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("Panneau ouvert"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("panel.opened")), 10000);
         QList<QRect> panel;
         QTRY_VERIFY_WITH_TIMEOUT((panel = xWindows(QStringLiteral("Orvanta"))).size() == 1, 10000);
         QCOMPARE(panel.first(), QRect(1024 / 2 - 360, int(0.2 * 768), 720, 440));
         QTRY_VERIFY_WITH_TIMEOUT(!typing->isActive(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Panneau au clavier") == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("panel.keyboard")) == 1, 10000);
 
         typing->keys.clear();
         QVERIFY(fakekey({down(keyCtrl), down(keyC), up(keyC), up(keyCtrl)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logContains("HUD : Copied. The fennik stays in your list"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudMessages(QStringLiteral("Copied. The fennik stays in your list")) == 1, 10000);
         QVERIFY(!typing->keys.contains(Qt::Key_C));
         QTRY_VERIFY_WITH_TIMEOUT(xWindows(QStringLiteral("Orvanta")).isEmpty(), 10000);
         QString pasted;
@@ -281,11 +291,11 @@ private Q_SLOTS:
         // as a user takes one: the focus events of the closing are still arriving on a loaded
         // machine, and one landing after the reopening would close the panel again.
         QTest::qWait(1500);
-        const int opened = logCount("Panneau ouvert");
+        const int opened = trace.count(QStringLiteral("panel.opened"));
         QVERIFY(fakekey({down(keyCtrl), down(keyAlt), down(keyV), up(keyV), up(keyAlt), up(keyCtrl)}));
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Panneau ouvert") == opened + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("panel.opened")) == opened + 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(xWindows(QStringLiteral("Orvanta")).size() == 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(logCount("Panneau au clavier") == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace.count(QStringLiteral("panel.keyboard")) == 2, 10000);
         TypingWindow other;
         other.resize(300, 200);
         other.show();
