@@ -4,9 +4,7 @@
 #include "app/StoreFailureWindow.h"
 #include "app/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
-#include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
-#include "cli/DictationPipeline.h"
 #include "cli/SingleInstance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppLanguage.h"
@@ -16,12 +14,14 @@
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
+#include "dictation/DictationController.h"
+#include "dictation/DictationHudPresenter.h"
+#include "dictation/DictationPipeline.h"
+#include "dictation/NotePipeline.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
-#include "notes/DictationHudPresenter.h"
 #include "notes/NoteContext.h"
-#include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/LoginItem.h"
@@ -179,33 +179,16 @@ bool OrvantaApp::startUp()
     // 7, 8, 9: the transcription service, the formatting service and the pipeline, as the
     // command line builds them, with the pipeline's progress on the HUD.
     DictationPipeline dictation = DictationPipeline::build(m_modelContainer.get(), m_appState.get(), m_hud.get());
+    m_instance->serveNotes(m_modelContainer.get(), dictation.pipeline.get());
+    // 10.
+    m_microphone = std::make_unique<MicrophoneAccess>();
+    m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
+    // 11. Each recording is transcribed while it is made, then queued, under its session.
+    dictation.attach(*m_dictation);
     m_transcription = std::move(dictation.transcription);
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
-    m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
-    // 10.
-    m_microphone = std::make_unique<MicrophoneAccess>();
-    m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
-    // 11. The hook holds the pipeline weakly.
-    m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
-        if (weak)
-            weak->enqueue(std::move(audio));
-    };
-    // A recording is transcribed while it is made, in the language its note will get.
-    QPointer<TranscriptionService> transcription(m_transcription.get());
-    m_dictation->live.started = [transcription, pipeline = QPointer<NotePipeline>(m_pipeline.get())] {
-        if (transcription && pipeline)
-            transcription->beginLiveRecording(pipeline->chooseLanguage());
-    };
-    m_dictation->live.samples = [transcription](std::vector<float> samples) {
-        if (transcription)
-            transcription->feedLiveRecording(std::move(samples));
-    };
-    m_dictation->live.ended = [transcription](bool kept) {
-        if (transcription)
-            transcription->endLiveRecording(kept);
-    };
     // 12. Its shortcut toggles the panel; the handler holds the controller weakly.
     m_notes = std::make_unique<NoteStoreSource>(m_modelContainer.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());

@@ -2,10 +2,10 @@
 
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
+#include "dictation/NotePipeline.h"
 #include "notes/AudioFile.h"
 #include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
-#include "notes/NotePipeline.h"
 #include "speech/WhisperModel.h"
 
 #include <QDir>

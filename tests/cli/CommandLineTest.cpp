@@ -4,7 +4,7 @@
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
 #include "speech/TranscriptionService.h"

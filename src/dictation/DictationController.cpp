@@ -1,4 +1,4 @@
-#include "capture/DictationController.h"
+#include "dictation/DictationController.h"
 
 #include "capture/AudioRecorder.h"
 #include "core/AppState.h"
@@ -74,6 +74,7 @@ void DictationController::startDictation()
             return;
         }
         qCInfo(lcDictation) << "Dictée démarrée";
+        m_session.emplace(languages.choose());
         m_appState.setRecording(true);
         QPointer<DictationController> self(this);
         // Started by a toggle command (a desktop key bound to it): no key is held, and no
@@ -106,7 +107,7 @@ void DictationController::startDictation()
         if (live.started) {
             m_live = true;
             m_livePassed = 0;
-            live.started();
+            live.started(*m_session);
             auto *feed = new QTimer;
             connect(feed, &QTimer::timeout, this, [self] {
                 if (self)
@@ -186,6 +187,7 @@ void DictationController::finishDictation(bool atLimit)
     const double seconds = audio.duration();
     if (!(seconds >= minimumRecordingSeconds)) {
         endLive(false);
+        m_session.reset();
         m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Too short, nothing was recorded")),
                    tooShortMessageTime);
         return;
@@ -193,8 +195,10 @@ void DictationController::finishDictation(bool atLimit)
     qCInfo(lcDictation).noquote() << QString::asprintf("Dictée terminée : %.1f s", seconds);
     passLiveSamples(&audio.samples);
     endLive(true);
+    DictationSession session = m_session ? std::move(*m_session) : DictationSession(languages.choose());
+    m_session.reset();
     if (onRecordingFinished)
-        onRecordingFinished(std::move(audio));
+        onRecordingFinished(std::move(session), std::move(audio));
 }
 
 void DictationController::cancelDictation()
@@ -205,6 +209,7 @@ void DictationController::cancelDictation()
     m_recorder->discardSamples();
     m_recorder->teardown();
     endLive(false);
+    m_session.reset();
     qCInfo(lcDictation) << "Dictation canceled";
     m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Dictation canceled")), cancelledMessageTime);
 }
@@ -218,7 +223,7 @@ void DictationController::onRecorderInterrupted(const QString &reason)
 
 void DictationController::passLiveSamples(const std::vector<float> *recording)
 {
-    if (!m_live || !live.samples)
+    if (!m_live || !live.samples || !m_session)
         return;
     std::vector<float> more;
     if (!recording)
@@ -227,7 +232,7 @@ void DictationController::passLiveSamples(const std::vector<float> *recording)
         more.assign(recording->begin() + std::ptrdiff_t(m_livePassed), recording->end());
     m_livePassed += more.size();
     if (!more.empty())
-        live.samples(std::move(more));
+        live.samples(*m_session, std::move(more));
 }
 
 void DictationController::endLive(bool kept)
@@ -235,8 +240,8 @@ void DictationController::endLive(bool kept)
     if (!m_live)
         return;
     m_live = false;
-    if (live.ended)
-        live.ended(kept);
+    if (live.ended && m_session)
+        live.ended(*m_session, kept);
 }
 
 float DictationController::currentLevel() const
