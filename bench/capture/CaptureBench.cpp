@@ -6,10 +6,10 @@
 //  3. with an X server too (run it through `scripts/test --run`), the delay from the shortcut's
 //     key-down reaching the program to the first captured buffer.
 #include "capture/AudioRecorder.h"
-#include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "core/AudioFormat.h"
 #include "core/Settings.h"
+#include "dictation/DictationController.h"
 #include "hud/HudPresenting.h"
 #include "platform/ShortcutBackendLoader.h"
 #include "shortcuts/GlobalShortcuts.h"

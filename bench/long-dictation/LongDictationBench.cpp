@@ -12,10 +12,10 @@
 // (its sound's span in the recording against the same span in the clip); windows decoded and
 // how many of them while the dictation was still being spoken. The last line: the peak RSS.
 #include "capture/AudioRecorder.h"
-#include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/Trace.h"
+#include "dictation/DictationController.h"
 #include "hud/HudPresenting.h"
 #include "platform/NullShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
@@ -151,14 +151,21 @@ int main(int argc, char **argv)
     DictationController controller(appState, hud, shortcuts, access);
 
     // The application's wiring, with the engine in place of the transcription service.
-    int session = 0;
     LanguageChoice choice;
-    controller.live.started = [&] { engine.liveStart(++session, choice); };
-    controller.live.samples = [&](std::vector<float> s) { engine.liveFeed(session, std::move(s)); };
-    controller.live.ended = [&](bool kept) { kept ? engine.liveEnd(session) : engine.liveCancel(session); };
+    controller.live.started = [&](const DictationSession &session) { engine.liveStart(session.id(), choice); };
+    controller.live.samples = [&](const DictationSession &session, std::vector<float> s) {
+        engine.liveFeed(session.id(), std::move(s));
+    };
+    controller.live.ended = [&](const DictationSession &session, bool kept) {
+        kept ? engine.liveEnd(session.id()) : engine.liveCancel(session.id());
+    };
     std::optional<RecordedAudio> recorded;
+    SessionId session = 0;
     Clock::time_point releasedAt;
-    controller.onRecordingFinished = [&](RecordedAudio audio) { recorded = std::move(audio); };
+    controller.onRecordingFinished = [&](DictationSession of, RecordedAudio audio) {
+        session = of.id();
+        recorded = std::move(audio);
+    };
 
     for (const QString &clipArg : clips) {
         const QString clip = clipArg.section(QLatin1Char('='), 0, 0);
@@ -197,11 +204,11 @@ int main(int argc, char **argv)
         }
         QString code = lang;
         if (!detect.isEmpty()) {
-            const auto detected = engine.detectLanguage(recorded->samples, detect).result();
+            const auto detected = engine.detectLanguage(recorded->samples, detect, session).result();
             if (detected)
                 code = detected.value().code;
         }
-        const auto raw = engine.transcribe(recorded->samples, code).result();
+        const auto raw = engine.transcribe(recorded->samples, code, session).result();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - releasedAt).count();
         const auto heard = soundSpan(recorded->samples);
         const auto said = soundSpan(reference);

@@ -4,9 +4,7 @@
 #include "app/StoreFailureWindow.h"
 #include "app/UpdatePresenter.h"
 #include "capture/AudioDevices.h"
-#include "capture/DictationController.h"
 #include "capture/MicrophoneAccess.h"
-#include "cli/DictationPipeline.h"
 #include "cli/SingleInstance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppLanguage.h"
@@ -17,11 +15,13 @@
 #include "core/Settings.h"
 #include "core/Trace.h"
 #include "core/Translations.h"
+#include "dictation/DictationController.h"
+#include "dictation/DictationHudPresenter.h"
+#include "dictation/DictationPipeline.h"
+#include "dictation/NotePipeline.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
-#include "notes/DictationHudPresenter.h"
-#include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/QtPlatformChoice.h"
@@ -171,32 +171,15 @@ bool OrvantaApp::startUp()
     // The transcription service, the formatting service and the pipeline, as the command line
     // builds them, with the pipeline's progress on the HUD.
     DictationPipeline dictation = DictationPipeline::build(m_store.get(), m_appState.get(), m_hud.get());
+    m_instance->serveNotes(m_store.get(), dictation.pipeline.get());
+    m_microphone = std::make_unique<MicrophoneAccess>();
+    m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
+    // Each recording is transcribed while it is made, then queued, under its session.
+    dictation.attach(*m_dictation);
     m_transcription = std::move(dictation.transcription);
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
-    m_instance->serveNotes(m_store.get(), m_pipeline.get());
-    m_microphone = std::make_unique<MicrophoneAccess>();
-    m_dictation = std::make_unique<DictationController>(*m_appState, *m_hud, *m_shortcuts, *m_microphone);
-    // A finished recording goes to the pipeline; the hook holds the pipeline weakly.
-    m_dictation->onRecordingFinished = [weak = QPointer<NotePipeline>(m_pipeline.get())](RecordedAudio audio) {
-        if (weak)
-            weak->enqueue(std::move(audio));
-    };
-    // A recording is transcribed while it is made, in the language its note will get.
-    QPointer<TranscriptionService> transcription(m_transcription.get());
-    m_dictation->live.started = [transcription, pipeline = QPointer<NotePipeline>(m_pipeline.get())] {
-        if (transcription && pipeline)
-            transcription->beginLiveRecording(pipeline->chooseLanguage());
-    };
-    m_dictation->live.samples = [transcription](std::vector<float> samples) {
-        if (transcription)
-            transcription->feedLiveRecording(std::move(samples));
-    };
-    m_dictation->live.ended = [transcription](bool kept) {
-        if (transcription)
-            transcription->endLiveRecording(kept);
-    };
     // The retrieval panel, over the store's notes.
     m_notes = std::make_unique<NoteStoreSource>(m_store.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());

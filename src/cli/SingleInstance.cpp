@@ -2,9 +2,9 @@
 
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
+#include "dictation/NotePipeline.h"
 #include "notes/AudioFile.h"
 #include "notes/NoteJson.h"
-#include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "speech/WhisperModel.h"
 

@@ -15,6 +15,12 @@ struct SampleSpan
     bool operator==(const SampleSpan &) const = default;
 };
 
+// The samples of one window.
+inline std::vector<float> samplesIn(const std::vector<float> &samples, SampleSpan span)
+{
+    return {samples.begin() + std::ptrdiff_t(span.begin), samples.begin() + std::ptrdiff_t(span.end)};
+}
+
 struct SpeechCutRules
 {
     static constexpr size_t frame = 512; // samples per probability

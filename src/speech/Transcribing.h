@@ -7,7 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
+
+// One dictation as the engine knows it: what it heard of the recording while it was made and the
+// recording's transcription carry the same id. 0: a transcription with no live part.
+using SessionId = quint64;
+
+// A new id, never given before in this process.
+inline SessionId newSessionId()
+{
+    static std::atomic<SessionId> last{0};
+    return ++last;
+}
 
 // The language argument of a transcription: one fixed code, or detection among the spoken ones.
 struct LanguageChoice
@@ -75,5 +87,7 @@ class Transcribing
 public:
     virtual ~Transcribing() = default;
     // samples: 16 kHz mono float. Taken by value: the coroutine outlives the caller's frame.
-    virtual QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) = 0;
+    // session: the dictation the samples were recorded in, whose live work the engine takes up.
+    virtual QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages,
+                                                         SessionId session) = 0;
 };

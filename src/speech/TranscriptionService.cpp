@@ -325,23 +325,23 @@ void TranscriptionService::importModel(const QString &modelRawValue, const QStri
                                  : pathOrFolder);
 }
 
-void TranscriptionService::beginLiveRecording(LanguageChoice languages)
+void TranscriptionService::beginLiveRecording(SessionId session, LanguageChoice languages)
 {
-    if (m_liveSession)
+    if (m_liveSession && m_liveSession != session)
         m_engine.liveCancel(m_liveSession);
-    m_liveSession = ++m_liveSessions;
+    m_liveSession = session;
     m_engine.liveStart(m_liveSession, std::move(languages));
 }
 
-void TranscriptionService::feedLiveRecording(std::vector<float> samples)
+void TranscriptionService::feedLiveRecording(SessionId session, std::vector<float> samples)
 {
-    if (m_liveSession && !samples.empty())
+    if (m_liveSession && m_liveSession == session && !samples.empty())
         m_engine.liveFeed(m_liveSession, std::move(samples));
 }
 
-void TranscriptionService::endLiveRecording(bool kept)
+void TranscriptionService::endLiveRecording(SessionId session, bool kept)
 {
-    if (!m_liveSession)
+    if (!m_liveSession || m_liveSession != session)
         return;
     if (kept)
         m_engine.liveEnd(m_liveSession);
@@ -362,7 +362,8 @@ QString TranscriptionService::describeProbabilities(const QMap<QString, float> &
     return parts.join(QStringLiteral(", "));
 }
 
-QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<float> samples, LanguageChoice languages)
+QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<float> samples, LanguageChoice languages,
+                                                                   SessionId session)
 {
     QPointer<TranscriptionService> self(this);
     if (!m_loadTask)
@@ -380,7 +381,7 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
     const double seconds = double(samples.size()) / AudioFormat::sampleRate;
     QString code;
     if (languages.kind == LanguageChoice::Kind::Detect) {
-        auto detected = co_await m_engine.detectLanguage(samples, languages.among);
+        auto detected = co_await m_engine.detectLanguage(samples, languages.among, session);
         if (!self)
             co_return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
         if (!detected)
@@ -398,7 +399,7 @@ QCoro::Task<TranscriptionOutcome> TranscriptionService::transcribe(std::vector<f
         code = languages.code;
     }
 
-    auto raw = co_await m_engine.transcribe(std::move(samples), code);
+    auto raw = co_await m_engine.transcribe(std::move(samples), code, session);
     if (!self)
         co_return TranscriptionError::modelUnavailable(QStringLiteral("not loaded"));
     if (!raw)

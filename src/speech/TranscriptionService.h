@@ -84,14 +84,16 @@ public:
     // Loading, then Ready, or Failed with the reason. Unknown raw values fail too.
     Q_INVOKABLE void importModel(const QString &modelRawValue, const QString &pathOrFolder);
 
-    QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) override;
+    QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages,
+                                                 SessionId session) override;
 
-    // The recording being made, transcribed while it is made: begun with the language choice its
-    // transcription will get, fed with its samples as they come, ended when it stops (kept:
-    // its transcription follows; else its work is thrown away).
-    void beginLiveRecording(LanguageChoice languages);
-    void feedLiveRecording(std::vector<float> samples);
-    void endLiveRecording(bool kept);
+    // The recording being made, transcribed while it is made: begun with its session's id and the
+    // language choice its transcription will get, fed with its samples as they come, ended when
+    // it stops (kept: its transcription, under the same session, follows; else its work is thrown
+    // away). A new session ends the one before it; calls for another session are ignored.
+    void beginLiveRecording(SessionId session, LanguageChoice languages);
+    void feedLiveRecording(SessionId session, std::vector<float> samples);
+    void endLiveRecording(SessionId session, bool kept);
 
     // "fr 91 %, en 9 %": highest first, percent rounded half away from zero.
     static QString describeProbabilities(const QMap<QString, float> &probabilities);
@@ -119,6 +121,5 @@ private:
     WhisperEngine m_engine;
     std::shared_ptr<ModelPreparation> m_loadTask;
     int m_generation = 0;
-    int m_liveSession = 0; // the recording being made, 0 when none
-    int m_liveSessions = 0;
+    SessionId m_liveSession = 0; // the recording being made, 0 when none
 };

@@ -2,6 +2,8 @@
 
 #include "core/AudioFormat.h"
 #include "speech/EngineKernels.h"
+#include "speech/LanguageDetector.h"
+#include "speech/LiveSessions.h"
 #include "speech/Transcribing.h"
 
 #include <QFuture>
@@ -15,27 +17,7 @@
 #include <optional>
 #include <vector>
 
-struct LanguageDetection
-{
-    QString code;
-    QMap<QString, float> probabilities; // empty when no detection pass ran
-};
-
-struct RawTranscript
-{
-    QString text;
-    QString languageCode;
-};
-
 class EngineWorker;
-
-// Set on the caller's thread, read by the engine's between the steps of a decoding: what the
-// queue has not reached yet but should stop the work under way.
-struct LiveInterrupts
-{
-    std::atomic<int> cancelled{0}; // the last live session cancelled (Escape): all its work stops
-    std::atomic<int> ended{0};     // the last live session ended: a guess that its end can do without stops
-};
 
 // Owns the whisper.cpp context on one worker thread. Every call is queued onto that thread and
 // runs there one at a time; results come back as futures that resume the caller on its thread.
@@ -66,17 +48,21 @@ public:
     // again on the CPU, which the engine keeps from then on.
     QFuture<Expected<bool, TranscriptionError>> load(QString modelFile, int generation,
                                                      SpeechDevice device = SpeechDevice::Automatic);
+    // session: the live session the samples were recorded in (0: none). Its detection, its
+    // voice windows and its decoded windows are taken up instead of being made again; the
+    // voice windows found for a session serve its next call too.
     QFuture<Expected<LanguageDetection, TranscriptionError>> detectLanguage(std::vector<float> samples,
-                                                                            QStringList codes);
-    QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language);
+                                                                            QStringList codes, SessionId session = 0);
+    QFuture<Expected<RawTranscript, TranscriptionError>> transcribe(std::vector<float> samples, QString language,
+                                                                    SessionId session = 0);
 
     // A recording transcribed while it is made (with the voice-activity model; otherwise these do
-    // nothing): started, fed with its samples as they come, ended. The transcription of exactly
-    // those samples then takes what was done; cancelling throws it away.
-    void liveStart(int session, LanguageChoice choice);
-    void liveFeed(int session, std::vector<float> samples);
-    void liveEnd(int session);
-    void liveCancel(int session);
+    // nothing): started, fed with its samples as they come, ended. The transcription under the
+    // same session then takes what was done; cancelling throws it away.
+    void liveStart(SessionId session, LanguageChoice choice);
+    void liveFeed(SessionId session, std::vector<float> samples);
+    void liveEnd(SessionId session);
+    void liveCancel(SessionId session);
 
     // For tests and the benchmark: the generation of the installed instance (0 before any).
     QFuture<int> installedGeneration();

@@ -1,8 +1,8 @@
 #include "TestServices.h"
 #include "capture/AudioRecorder.h"
-#include "capture/DictationController.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "dictation/DictationController.h"
 #include "hud/HudDouble.h"
 #include "platform/X11ShortcutBackend.h"
 #include "shortcuts/GlobalShortcuts.h"
@@ -56,7 +56,9 @@ private Q_SLOTS:
         access = std::make_unique<MicrophoneAccess>();
         controller = std::make_unique<DictationController>(*appState, *hud, *shortcuts, *access);
         finished.clear();
-        controller->onRecordingFinished = [this](RecordedAudio audio) { finished.push_back(std::move(audio)); };
+        controller->onRecordingFinished = [this](DictationSession, RecordedAudio audio) {
+            finished.push_back(std::move(audio));
+        };
     }
 
     void cleanup()

@@ -3,6 +3,7 @@
 #include "cli/SingleInstance.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
+#include "dictation/NotePipeline.h"
 #include "notes/NoteStore.h"
 #include "notes/TestDoubles.h"
 #include "speech/TranscriptionService.h"

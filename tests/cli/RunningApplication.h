@@ -6,7 +6,7 @@
 #include "cli/SingleInstance.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 #include "notes/TestDoubles.h"
 
 struct RunningApplication

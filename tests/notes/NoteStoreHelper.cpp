@@ -5,7 +5,7 @@
 #include "TestDoubles.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 #include "notes/NoteStore.h"
 
 #include <QCoreApplication>

@@ -23,6 +23,7 @@ public:
     {
         size_t sampleCount;
         LanguageChoice languages;
+        SessionId session;
     };
     QList<Call> calls;
     QList<TranscriptionOutcome> script;
@@ -31,9 +32,10 @@ public:
     bool immediate = false;
     int waiting = 0;
 
-    QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages) override
+    QCoro::Task<TranscriptionOutcome> transcribe(std::vector<float> samples, LanguageChoice languages,
+                                                 SessionId session) override
     {
-        calls.append({samples.size(), languages});
+        calls.append({samples.size(), languages, session});
         TranscriptionOutcome outcome = script.isEmpty()
             ? TranscriptionOutcome(TranscriptionResult{QStringLiteral("hello world"), QStringLiteral("en")})
             : script.takeFirst();

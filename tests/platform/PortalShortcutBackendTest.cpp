@@ -1,8 +1,8 @@
 #include "platform/PortalShortcutBackend.h"
 
 #include "PrivateBus.h"
-#include "capture/DictationController.h"
 #include "core/AppState.h"
+#include "dictation/DictationController.h"
 #include "hud/HudDouble.h"
 #include "shortcuts/GlobalShortcuts.h"
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
         auto recorder = std::make_unique<CountingRecorder>();
         DictationController controller(appState, hud, shortcuts, access, std::move(recorder));
         int finished = 0;
-        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        controller.onRecordingFinished = [&](DictationSession, RecordedAudio) { ++finished; };
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
         test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
         QTRY_VERIFY(appState.isRecording());
@@ -208,7 +208,7 @@ private Q_SLOTS:
         MicrophoneAccess access;
         DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
         int finished = 0;
-        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        controller.onRecordingFinished = [&](DictationSession, RecordedAudio) { ++finished; };
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
         for (int i = 0; i < 15; ++i) {
             test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
@@ -244,7 +244,7 @@ private Q_SLOTS:
         MicrophoneAccess access;
         DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
         int finished = 0;
-        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        controller.onRecordingFinished = [&](DictationSession, RecordedAudio) { ++finished; };
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
 
         for (int round = 0; round < 2; ++round) {
@@ -294,7 +294,7 @@ private Q_SLOTS:
         MicrophoneAccess access;
         DictationController controller(appState, hud, shortcuts, access, std::make_unique<CountingRecorder>());
         int finished = 0;
-        controller.onRecordingFinished = [&](RecordedAudio) { ++finished; };
+        controller.onRecordingFinished = [&](DictationSession, RecordedAudio) { ++finished; };
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 10000);
         test(QStringLiteral("Press"), {GlobalShortcuts::dictation});
         QTRY_COMPARE_WITH_TIMEOUT(transient.count(), 1, 10000);

@@ -64,7 +64,7 @@ class SpeechEndToEndTest : public QObject
 
     TranscriptionOutcome run(const QString &voice, LanguageChoice choice)
     {
-        return awaitTask(m_service->transcribe(audio(voice), std::move(choice)));
+        return awaitTask(m_service->transcribe(audio(voice), std::move(choice), 0));
     }
 
 private Q_SLOTS:
@@ -172,7 +172,7 @@ private Q_SLOTS:
         for (float &v : quiet)
             v = float((rng.generateDouble() * 2 - 1) * noise);
         const int passes = awaitTask(m_service->engine().encoderPasses());
-        const auto r = awaitTask(m_service->transcribe(quiet, choice));
+        const auto r = awaitTask(m_service->transcribe(quiet, choice, 0));
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
         QCOMPARE(awaitTask(m_service->engine().encoderPasses()), passes);
@@ -207,9 +207,9 @@ private Q_SLOTS:
         const int passes = awaitTask(m_service->engine().encoderPasses());
         if (live) {
             feedLive(*noise, choice, noise->size());
-            m_service->endLiveRecording(true);
+            m_service->endLiveRecording(m_session, true);
         }
-        const auto r = awaitTask(m_service->transcribe(*noise, choice));
+        const auto r = awaitTask(m_service->transcribe(*noise, choice, live ? m_session : 0));
         QVERIFY2(!r, qPrintable(r ? r->text : QString()));
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
         QCOMPARE(awaitTask(m_service->engine().encoderPasses()), passes);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         const std::vector<float> after(padded.begin(), padded.begin() + 5 * 16000 / 4);
         padded.insert(padded.end(), speech.begin(), speech.end());
         padded.insert(padded.end(), after.begin(), after.end());
-        const auto r = awaitTask(m_service->transcribe(padded, LanguageChoice::fixed("en")));
+        const auto r = awaitTask(m_service->transcribe(padded, LanguageChoice::fixed("en"), 0));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QVERIFY2(wordErrorRate(QString::fromUtf8(sentences[0].text), r->text) <= 0.5, qPrintable(r->text));
         QCOMPARE(m_trace->count("speech.windows"), 1);
@@ -242,7 +242,7 @@ private Q_SLOTS:
     {
         if (!hasVoiceActivityModel())
             QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
-        const auto r = awaitTask(m_service->transcribe(longDictation(), LanguageChoice::detect({"fr", "en"})));
+        const auto r = awaitTask(m_service->transcribe(longDictation(), LanguageChoice::detect({"fr", "en"}), 0));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(r->languageCode, QStringLiteral("en"));
         const double wer = wordErrorRate(m_longReference, r->text);
@@ -267,14 +267,14 @@ private Q_SLOTS:
             QSKIP("no voice-activity model (run tools/provision-models, then configure again)");
         const std::vector<float> dictation = longDictation();
         feedLive(dictation, choice, dictation.size());
-        m_service->endLiveRecording(true);
-        const auto live = awaitTask(m_service->transcribe(dictation, choice));
+        m_service->endLiveRecording(m_session, true);
+        const auto live = awaitTask(m_service->transcribe(dictation, choice, m_session));
         QVERIFY2(live, qPrintable(live ? QString() : live.error().description()));
         const auto [windows, decodedLive] = windowsOfLastTranscription();
         QVERIFY2(windows >= 2 && decodedLive == windows, m_trace->dump().constData());
 
         m_trace->clear();
-        const auto after = awaitTask(m_service->transcribe(dictation, choice));
+        const auto after = awaitTask(m_service->transcribe(dictation, choice, 0));
         QVERIFY2(after, qPrintable(after ? QString() : after.error().description()));
         QCOMPARE(windowsOfLastTranscription(), std::pair(windows, 0));
         QCOMPARE(live->text, after->text);
@@ -289,8 +289,8 @@ private Q_SLOTS:
         const std::vector<float> dictation = longDictation();
         // Up to a pause: the engine decodes the open window there, and Escape stops it midway.
         feedLive(dictation, LanguageChoice::fixed("en"), m_longEnds[2]);
-        m_service->endLiveRecording(false); // Escape
-        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+        m_service->endLiveRecording(m_session, false); // Escape
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en"), m_session));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(windowsOfLastTranscription().second, 0);
         QVERIFY2(m_trace->contains("speech.decodingCancelled"), m_trace->dump().constData());
@@ -310,10 +310,11 @@ private Q_SLOTS:
         QFuture<int> caughtUp = m_service->engine().installedGeneration(); // queued behind that pause's work
         QTRY_VERIFY_WITH_TIMEOUT(caughtUp.isFinished(), 300000);
         for (size_t at = pause; at < end; at += 8000)
-            m_service->feedLiveRecording(std::vector<float>(
-                dictation.begin() + std::ptrdiff_t(at), dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
-        m_service->endLiveRecording(true);
-        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+            m_service->feedLiveRecording(
+                m_session, std::vector<float>(dictation.begin() + std::ptrdiff_t(at),
+                                              dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
+        m_service->endLiveRecording(m_session, true);
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en"), m_session));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         QCOMPARE(windowsOfLastTranscription(), std::pair(2, 1));
         const double wer = wordErrorRate(m_longReference.section(QLatin1Char('.'), 0, 3), r->text);
@@ -334,10 +335,11 @@ private Q_SLOTS:
         QFuture<int> caughtUp = m_service->engine().installedGeneration();
         QTRY_VERIFY_WITH_TIMEOUT(caughtUp.isFinished(), 300000);
         for (size_t at = guessed; at < end; at += 8000)
-            m_service->feedLiveRecording(std::vector<float>(
-                dictation.begin() + std::ptrdiff_t(at), dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
-        m_service->endLiveRecording(true); // before the engine reaches the cut
-        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en")));
+            m_service->feedLiveRecording(
+                m_session, std::vector<float>(dictation.begin() + std::ptrdiff_t(at),
+                                              dictation.begin() + std::ptrdiff_t(std::min(end, at + 8000))));
+        m_service->endLiveRecording(m_session, true); // before the engine reaches the cut
+        const auto r = awaitTask(m_service->transcribe(dictation, LanguageChoice::fixed("en"), m_session));
         QVERIFY2(r, qPrintable(r ? QString() : r.error().description()));
         // The guess, the rest of the closed window, the last window.
         QCOMPARE(windowsOfLastTranscription().first, 3);
@@ -380,10 +382,12 @@ private:
     // As the recorder hands them over: half a second at a time.
     void feedLive(const std::vector<float> &samples, const LanguageChoice &choice, size_t upTo)
     {
-        m_service->beginLiveRecording(choice);
+        m_session = newSessionId();
+        m_service->beginLiveRecording(m_session, choice);
         for (size_t at = 0; at < upTo; at += 8000)
-            m_service->feedLiveRecording(std::vector<float>(
-                samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(std::min(upTo, at + 8000))));
+            m_service->feedLiveRecording(
+                m_session, std::vector<float>(samples.begin() + std::ptrdiff_t(at),
+                                              samples.begin() + std::ptrdiff_t(std::min(upTo, at + 8000))));
     }
 
     // The windows the engine decoded, and how many of them before the recording ended.
@@ -393,6 +397,7 @@ private:
         return {w.value("windows").toInt(-1), w.value("decodedLive").toInt(-1)};
     }
 
+    SessionId m_session = 0; // of the last recording fed live
     std::vector<float> m_long;
     std::vector<size_t> m_longSpeechEnds; // where each sentence ends
     std::vector<size_t> m_longEnds;       // where the pause after it ends

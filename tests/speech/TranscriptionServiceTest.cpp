@@ -350,7 +350,7 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::whisperModel, small.rawValue());
         install(small, silentModel());
         TranscriptionService s;
-        const auto r = awaitTask(s.transcribe(std::vector<float>(24000, 0.0f), LanguageChoice::fixed("fr")));
+        const auto r = awaitTask(s.transcribe(std::vector<float>(24000, 0.0f), LanguageChoice::fixed("fr"), 0));
         QCOMPARE(s.generation(), 1);
         QCOMPARE(s.state(), State::ready());
         QVERIFY(!r);
@@ -377,7 +377,7 @@ private Q_SLOTS:
         TranscriptionService s;
         s.prepare(small);
         // Loud enough for the energy test, which answers quieter audio before any detection.
-        const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.02f), LanguageChoice::detect(codes)));
+        const auto r = awaitTask(s.transcribe(std::vector<float>(16000, 0.02f), LanguageChoice::detect(codes), 0));
         QVERIFY(!r);
         QCOMPARE(r.error(), TranscriptionError::noSpeech());
         QCOMPARE(m_trace->count("language.detected"), 1);
@@ -400,7 +400,7 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::whisperModel, small.rawValue());
         install(small, QByteArray("junk"));
         TranscriptionService s;
-        const auto r = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr")));
+        const auto r = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr"), 0));
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), TranscriptionError::Kind::ModelUnavailable);
         QCOMPARE(r.error().description(),
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(!s.hasPreparation());
         // The next dictation starts a fresh attempt.
         install(small, silentModel());
-        const auto again = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr")));
+        const auto again = awaitTask(s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr"), 0));
         QCOMPARE(s.generation(), 2);
         QCOMPARE(again.error(), TranscriptionError::noSpeech());
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
         install(large, silentModel());
         TranscriptionService s;
         s.prepare(small);
-        auto task = s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr"));
+        auto task = s.transcribe(std::vector<float>(16000), LanguageChoice::fixed("fr"), 0);
         s.prepare(large);
         const auto r = awaitTask(std::move(task));
         QVERIFY(!r);
@@ -443,7 +443,7 @@ private Q_SLOTS:
         std::vector<float> samples(kind == 1 ? 121 * 16000 : kind == 2 ? 0 : 8000, 0.0f);
         if (kind == 0)
             samples[10] = std::numeric_limits<float>::quiet_NaN();
-        const auto r = awaitTask(s.transcribe(samples, LanguageChoice::detect({"fr", "en"})));
+        const auto r = awaitTask(s.transcribe(samples, LanguageChoice::detect({"fr", "en"}), 0));
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), kind == 2 ? TranscriptionError::Kind::NoSpeech : TranscriptionError::Kind::Engine);
     }

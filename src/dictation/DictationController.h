@@ -4,6 +4,7 @@
 #include "capture/MicrophoneAccess.h"
 #include "capture/RecordedAudio.h"
 #include "core/AudioFormat.h"
+#include "dictation/DictationSession.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppState;
@@ -20,7 +22,8 @@ class HudPresenting;
 
 // Turns the held "dictation" shortcut into recordings: records while it is held, checks the
 // length on release and hands the recording on; Escape cancels; two minutes at most. The
-// shortcut service reports one key-down per hold.
+// shortcut service reports one key-down per hold. Each recording is a DictationSession, started
+// with the language preferences as they are when it starts.
 class DictationController : public QObject
 {
     Q_OBJECT
@@ -39,20 +42,22 @@ public:
                         std::unique_ptr<AudioRecording> recorder = nullptr, QObject *parent = nullptr);
     ~DictationController() override;
 
-    // Where a finished recording goes; set once by the shell.
-    std::function<void(RecordedAudio)> onRecordingFinished;
+    // Where a finished recording goes, with the session it was recorded in; set once (DictationPipeline).
+    std::function<void(DictationSession, RecordedAudio)> onRecordingFinished;
 
-    // For work on a recording while it is made (set once by the shell): started when it begins,
-    // samples with what it captured since the last call (every liveInterval, and its tail when it
-    // stops), ended when it stops: kept when it goes on to onRecordingFinished right after, else
-    // dropped (cancelled, too short).
+    // For work on a recording while it is made (set once, DictationPipeline): started when it
+    // begins, samples with what it captured since the last call (every liveInterval, and its tail
+    // when it stops), ended when it stops: kept when it goes on to onRecordingFinished right
+    // after, else dropped (cancelled, too short). Each is given the recording's session.
     struct LiveHooks
     {
-        std::function<void()> started;
-        std::function<void(std::vector<float>)> samples;
-        std::function<void(bool kept)> ended;
+        std::function<void(const DictationSession &)> started;
+        std::function<void(const DictationSession &, std::vector<float>)> samples;
+        std::function<void(const DictationSession &, bool kept)> ended;
     };
     LiveHooks live;
+    // Read when a recording starts; its session keeps the choice to the end.
+    LanguagePreferences languages = LanguagePreferences::fromSettings();
     static constexpr auto liveInterval = std::chrono::milliseconds(500);
 
     void handleShortcutDown();
@@ -90,7 +95,8 @@ private:
     // an entry cancels it.
     std::vector<std::shared_ptr<void>> m_sessionTasks;
     bool m_isShortcutHeld = false;
-    bool m_live = false;          // the live hooks follow the running recording
+    std::optional<DictationSession> m_session; // of the running recording
+    bool m_live = false;                       // the live hooks follow it
     std::size_t m_livePassed = 0; // samples handed to them
     std::chrono::milliseconds m_sessionLimit{std::chrono::milliseconds(int(maximumRecordingSeconds * 1000))};
 };

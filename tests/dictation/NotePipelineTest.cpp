@@ -1,10 +1,10 @@
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 
-#include "TestDoubles.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "notes/DictationHudPresenter.h"
+#include "dictation/DictationHudPresenter.h"
 #include "notes/NoteStore.h"
+#include "notes/TestDoubles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -331,6 +331,32 @@ private Q_SLOTS:
         m_pipeline->enqueue(audioOf(1));
         QTRY_VERIFY(m_pipeline->isIdle());
         QCOMPARE(m_transcriber->calls.first().languages, choice);
+    }
+
+    // A recording is transcribed under the session it was made in, with the languages read when
+    // it started: preferences changed while it waits do not reach it. A file's recording is a
+    // session of its own, its languages read when it is queued.
+    void jobKeepsItsSession()
+    {
+        m_transcriber->holding = true;
+        m_spoken = {QStringLiteral("fr"), QStringLiteral("en")};
+        const DictationSession dictated(LanguageChoice::fixed(QStringLiteral("de")));
+        m_pipeline->enqueue(audioOf(1), dictated);
+        m_pipeline->enqueue(audioOf(2));
+        m_lock = QStringLiteral("es");
+        m_spoken = {QStringLiteral("es")};
+        QTRY_COMPARE(m_transcriber->waiting, 1);
+        m_transcriber->release();
+        QTRY_COMPARE(m_transcriber->calls.size(), 2);
+        QTRY_COMPARE(m_transcriber->waiting, 1);
+        m_transcriber->release();
+        QTRY_VERIFY(m_pipeline->isIdle());
+        QCOMPARE(m_transcriber->calls[0].session, dictated.id());
+        QCOMPARE(m_transcriber->calls[0].languages, LanguageChoice::fixed(QStringLiteral("de")));
+        QCOMPARE(m_transcriber->calls[1].languages,
+                 LanguageChoice::detect({QStringLiteral("fr"), QStringLiteral("en")}));
+        QVERIFY(m_transcriber->calls[1].session != 0);
+        QVERIFY(m_transcriber->calls[1].session != dictated.id());
     }
 
     // A note that does not reach the disk is never reported as saved; it waits in memory and is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/RecordedAudio.h"
+#include "dictation/DictationSession.h"
 #include "notes/NoteStore.h"
 #include "speech/Transcribing.h"
 
@@ -15,16 +16,6 @@
 class AppState;
 class Formatting;
 
-// The dictation language preferences, read at each job (the settings may change between two).
-struct LanguagePreferences
-{
-    std::function<QString()> lock;       // the effective lock, empty when none
-    std::function<QStringList()> spoken; // the spoken languages, in the user's order
-
-    // dictationLanguageLock() and spokenLanguages() of the settings.
-    static LanguagePreferences fromSettings();
-};
-
 // Turns each finished recording into a stored note, one at a time, in arrival order.
 // Main thread only; the one worker suspends while transcription and formatting run elsewhere.
 class NotePipeline : public QObject
@@ -38,17 +29,17 @@ public:
     Q_ENUM(JobOutcome)
 
     // None of the collaborators is owned; they must outlive the pipeline. formattingEnabled is
-    // asked at each job, like the languages.
+    // asked at each job; the languages when a recording from a file is queued.
     NotePipeline(NoteStore *store, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                  LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent = nullptr);
 
-    // Saves a placeholder note at once and queues the recording; returns the note's id.
+    // Saves a placeholder note at once and queues the recording, transcribed under its session
+    // (with the language choice the session took when it started); returns the note's id.
+    QUuid enqueue(RecordedAudio audio, DictationSession session);
+    // A recording from a file: a session of its own, with the languages as they are now.
     QUuid enqueue(RecordedAudio audio);
 
     bool isIdle() const { return !m_working; }
-    // The language rule for a recording: the lock, the one spoken language, or detection among
-    // them. Also asked when a recording starts, for the work done while it is made.
-    LanguageChoice chooseLanguage() const;
 
 Q_SIGNALS:
     // What happens, for whoever shows it; waiting counts the recordings queued and not started.
@@ -67,6 +58,7 @@ private:
         QPointer<VoiceNote> note;
         QUuid id;
         RecordedAudio audio;
+        DictationSession session;
     };
 
     void startWorkerIfIdle();

@@ -1,4 +1,4 @@
-#include "notes/DictationHudPresenter.h"
+#include "dictation/DictationHudPresenter.h"
 
 #include "core/AppState.h"
 #include "hud/HudPresenting.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "capture/DictationController.h"
+#include "dictation/DictationController.h"
 
 #include "capture/AudioRecorder.h"
 #include "core/AppState.h"
@@ -76,6 +76,7 @@ void DictationController::startDictation()
         }
         qCInfo(lcDictation) << "Dictée démarrée";
         Trace::event("dictation.started");
+        m_session.emplace(languages.choose());
         m_appState.setRecording(true);
         QPointer<DictationController> self(this);
         // Started by a toggle command (a desktop key bound to it): no key is held, and no
@@ -108,7 +109,7 @@ void DictationController::startDictation()
         if (live.started) {
             m_live = true;
             m_livePassed = 0;
-            live.started();
+            live.started(*m_session);
             auto *feed = new QTimer;
             connect(feed, &QTimer::timeout, this, [self] {
                 if (self)
@@ -188,6 +189,7 @@ void DictationController::finishDictation(bool atLimit)
     const double seconds = audio.duration();
     if (!(seconds >= minimumRecordingSeconds)) {
         endLive(false);
+        m_session.reset();
         m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Too short, nothing was recorded")),
                    tooShortMessageTime);
         return;
@@ -196,8 +198,10 @@ void DictationController::finishDictation(bool atLimit)
     Trace::event("dictation.ended", {{QStringLiteral("seconds"), seconds}});
     passLiveSamples(&audio.samples);
     endLive(true);
+    DictationSession session = m_session ? std::move(*m_session) : DictationSession(languages.choose());
+    m_session.reset();
     if (onRecordingFinished)
-        onRecordingFinished(std::move(audio));
+        onRecordingFinished(std::move(session), std::move(audio));
 }
 
 void DictationController::cancelDictation()
@@ -208,6 +212,7 @@ void DictationController::cancelDictation()
     m_recorder->discardSamples();
     m_recorder->teardown();
     endLive(false);
+    m_session.reset();
     qCInfo(lcDictation) << "Dictation canceled";
     m_hud.show(HUDContent::message(QStringLiteral("xmark.circle"), tr("Dictation canceled")), cancelledMessageTime);
 }
@@ -221,7 +226,7 @@ void DictationController::onRecorderInterrupted(const QString &reason)
 
 void DictationController::passLiveSamples(const std::vector<float> *recording)
 {
-    if (!m_live || !live.samples)
+    if (!m_live || !live.samples || !m_session)
         return;
     std::vector<float> more;
     if (!recording)
@@ -230,7 +235,7 @@ void DictationController::passLiveSamples(const std::vector<float> *recording)
         more.assign(recording->begin() + std::ptrdiff_t(m_livePassed), recording->end());
     m_livePassed += more.size();
     if (!more.empty())
-        live.samples(std::move(more));
+        live.samples(*m_session, std::move(more));
 }
 
 void DictationController::endLive(bool kept)
@@ -238,8 +243,8 @@ void DictationController::endLive(bool kept)
     if (!m_live)
         return;
     m_live = false;
-    if (live.ended)
-        live.ended(kept);
+    if (live.ended && m_session)
+        live.ended(*m_session, kept);
 }
 
 float DictationController::currentLevel() const

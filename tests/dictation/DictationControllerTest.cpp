@@ -1,4 +1,4 @@
-#include "capture/DictationController.h"
+#include "dictation/DictationController.h"
 
 #include "core/AppState.h"
 #include "core/Settings.h"
@@ -86,6 +86,7 @@ class DictationControllerTest : public QObject
     std::unique_ptr<ScriptedAccess> access;
     std::unique_ptr<DictationController> controller;
     std::vector<RecordedAudio> finished;
+    QList<SessionId> finishedSessions;
 
     void press() { backend->press(ctrlAltS); }
     void release() { backend->releaseId(GlobalShortcuts::dictation); }
@@ -106,7 +107,11 @@ private Q_SLOTS:
         recorder = r.get();
         controller = std::make_unique<DictationController>(*appState, *hud, *shortcuts, *access, std::move(r));
         finished.clear();
-        controller->onRecordingFinished = [this](RecordedAudio audio) { finished.push_back(std::move(audio)); };
+        finishedSessions.clear();
+        controller->onRecordingFinished = [this](DictationSession session, RecordedAudio audio) {
+            finishedSessions << session.id();
+            finished.push_back(std::move(audio));
+        };
     }
 
     void cleanup()
@@ -355,12 +360,21 @@ private Q_SLOTS:
         QFETCH(QStringList, events);
         QStringList seen;
         std::vector<float> passed;
-        controller->live.started = [&] { seen << "started"; };
-        controller->live.samples = [&](std::vector<float> more) {
+        // Every hook is given the one session of the recording, which it is then queued with.
+        QList<SessionId> sessions;
+        controller->live.started = [&](const DictationSession &s) {
+            seen << "started";
+            sessions << s.id();
+        };
+        controller->live.samples = [&](const DictationSession &s, std::vector<float> more) {
             seen << QStringLiteral("samples %1").arg(more.size());
+            sessions << s.id();
             passed.insert(passed.end(), more.begin(), more.end());
         };
-        controller->live.ended = [&](bool kept) { seen << (kept ? "ended kept" : "ended dropped"); };
+        controller->live.ended = [&](const DictationSession &s, bool kept) {
+            seen << (kept ? "ended kept" : "ended dropped");
+            sessions << s.id();
+        };
         for (int i = 0; i < (end == "short" ? 4000 : 20000); ++i)
             recorder->live.push_back(float(i % 100) / 100.0f);
         press();
@@ -373,13 +387,39 @@ private Q_SLOTS:
             backend->press(QKeyCombination(Qt::Key_Escape));
         release();
         QCOMPARE(seen, events);
+        QVERIFY(sessions.first() != 0);
+        QCOMPARE(sessions, QList<SessionId>(events.size(), sessions.first()));
         if (end == "release") {
             QCOMPARE(finished.size(), size_t(1));
             QCOMPARE(passed, finished[0].samples); // every sample once, in order
+            QCOMPARE(finishedSessions, QList<SessionId>{sessions.first()});
         }
         // Nothing more once the recording has ended.
         QTest::qWait(int(DictationController::liveInterval.count()) * 2);
         QCOMPARE(seen, events);
+    }
+
+    // The languages are read once, when the recording starts: a change while the key is held
+    // reaches the next recording, not this one, and each recording is a session of its own.
+    void sessionTakesTheLanguagesAtTheStart()
+    {
+        QString lock = QStringLiteral("fr");
+        controller->languages = {[&] { return lock; }, [] { return QStringList{"fr", "de"}; }};
+        QList<LanguageChoice> started;
+        controller->live.started = [&](const DictationSession &s) { started << s.languages(); };
+        QList<DictationSession> sessions;
+        controller->onRecordingFinished = [&](DictationSession session, RecordedAudio) { sessions << session; };
+        press();
+        lock = QStringLiteral("de");
+        release();
+        press();
+        lock.clear();
+        release();
+        QCOMPARE(sessions.size(), 2);
+        QCOMPARE(sessions[0].languages(), LanguageChoice::fixed("fr"));
+        QCOMPARE(sessions[1].languages(), LanguageChoice::fixed("de"));
+        QCOMPARE(started, (QList<LanguageChoice>{LanguageChoice::fixed("fr"), LanguageChoice::fixed("de")}));
+        QVERIFY(sessions[0].id() != sessions[1].id());
     }
 
     void noHookDropsTheRecording()

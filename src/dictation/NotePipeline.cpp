@@ -1,7 +1,6 @@
-#include "notes/NotePipeline.h"
+#include "dictation/NotePipeline.h"
 
 #include "core/AppState.h"
-#include "core/DictationLanguages.h"
 #include "core/Logging.h"
 #include "core/Trace.h"
 #include "formatting/Formatting.h"
@@ -24,11 +23,6 @@ qsizetype graphemeCount(const QString &text)
 
 } // namespace
 
-LanguagePreferences LanguagePreferences::fromSettings()
-{
-    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
-}
-
 NotePipeline::NotePipeline(NoteStore *store, Transcribing *transcriber, Formatting *formatter, AppState *appState,
                            LanguagePreferences languages, std::function<bool()> formattingEnabled, QObject *parent)
     : QObject(parent)
@@ -42,11 +36,16 @@ NotePipeline::NotePipeline(NoteStore *store, Transcribing *transcriber, Formatti
 
 QUuid NotePipeline::enqueue(RecordedAudio audio)
 {
+    return enqueue(std::move(audio), DictationSession(m_languages.choose()));
+}
+
+QUuid NotePipeline::enqueue(RecordedAudio audio, DictationSession session)
+{
     auto *note = new VoiceNote(tr("Transcribing…"), QString(), NoteStatus::Processing, audio.duration());
     const QUuid id = note->id();
     m_store->insert(note);
     saveStore();
-    m_queue.push_back(Job{note, id, std::move(audio)});
+    m_queue.push_back(Job{note, id, std::move(audio), std::move(session)});
     m_appState->setPendingJobs(m_appState->pendingJobs() + 1);
     Q_EMIT jobQueued(waiting());
     startWorkerIfIdle();
@@ -77,24 +76,13 @@ QCoro::Task<> NotePipeline::work()
         m_working = false;
 }
 
-LanguageChoice NotePipeline::chooseLanguage() const
-{
-    const QString lock = m_languages.lock ? m_languages.lock() : QString();
-    if (!lock.isEmpty())
-        return LanguageChoice::fixed(lock);
-    const QStringList spoken = m_languages.spoken ? m_languages.spoken() : QStringList();
-    if (spoken.size() == 1)
-        return LanguageChoice::fixed(spoken.first());
-    return LanguageChoice::detect(spoken);
-}
-
 QCoro::Task<> NotePipeline::process(Job job)
 {
     QPointer<NotePipeline> self(this);
-    const LanguageChoice languages = chooseLanguage();
     std::optional<TranscriptionOutcome> outcome;
     try {
-        outcome = co_await m_transcriber->transcribe(std::move(job.audio.samples), languages);
+        outcome =
+            co_await m_transcriber->transcribe(std::move(job.audio.samples), job.session.languages(), job.session.id());
     } catch (const std::exception &e) {
         outcome = TranscriptionOutcome(TranscriptionError::engine(QString::fromUtf8(e.what())));
     }
