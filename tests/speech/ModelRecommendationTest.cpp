@@ -51,6 +51,7 @@ private Q_SLOTS:
     {
         const double gflops = ModelRecommendation::measureCpuGflops(2);
         QVERIFY2(gflops > 1 && gflops < 100000, qPrintable(QString::number(gflops)));
+        qInfo("%.1f GFLOP/s on 2 threads", gflops); // what ModelRecommendation's work figures divide
         const double small = ModelRecommendation::estimatedMs(WhisperModel(WhisperModel::Case::small), gflops);
         const double turbo = ModelRecommendation::estimatedMs(WhisperModel(WhisperModel::Case::largeV3Turbo), gflops);
         QVERIFY(small > 0 && turbo > 3 * small);

@@ -410,8 +410,8 @@
 <context>
     <name>WhisperModel</name>
     <message>
-        <source>Small (lighter, 175 MB)</source>
-        <translation>Small (plus léger, 175 Mo)</translation>
+        <source>Small (lighter, 264 MB)</source>
+        <translation>Small (plus léger, 264 Mo)</translation>
     </message>
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>
