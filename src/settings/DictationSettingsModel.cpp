@@ -157,20 +157,21 @@ bool DictationSettingsModel::speechDeviceOffered()
 
 QVariantList DictationSettingsModel::speechDeviceOptions()
 {
-    return {QVariantMap{{QStringLiteral("value"), QStringLiteral("automatic")}, {QStringLiteral("label"), tr("Automatic")}},
-            QVariantMap{{QStringLiteral("value"), QStringLiteral("cpu")}, {QStringLiteral("label"), tr("CPU only")}}};
+    return {QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::Automatic)},
+                        {QStringLiteral("label"), tr("Automatic")}},
+            QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::CpuOnly)},
+                        {QStringLiteral("label"), tr("CPU only")}}};
 }
 
 QString DictationSettingsModel::speechDevice() const
 {
-    return speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)) == SpeechDevice::CpuOnly
-               ? QStringLiteral("cpu")
-               : QStringLiteral("automatic");
+    return speechDeviceSetting(speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
 }
 
 void DictationSettingsModel::setSpeechDevice(const QString &value)
 {
-    if ((value != u"automatic" && value != u"cpu") || value == speechDevice())
+    // Only the stored forms of a choice are taken.
+    if (speechDeviceSetting(speechDeviceFromSetting(value)) != value || value == speechDevice())
         return;
     Settings::setValue(SettingsKey::speechDevice, value);
     Q_EMIT speechDeviceChanged();

@@ -7,11 +7,10 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
+#include <cmath>
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
 #include <ggml.h>
-
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -20,7 +19,8 @@ namespace {
 // same machine.
 double workOf(WhisperModel model)
 {
-    return model == WhisperModel(WhisperModel::Case::small) ? 9.0 * 1.25 : 9.0 * 8.4;
+    // Small q8_0 901 ms, Turbo q5_0 3929 ms, at 220 GFLOP/s (an AMD EPYC's two cores).
+    return model == WhisperModel(WhisperModel::Case::small) ? 0.901 * 220 : 3.929 * 220;
 }
 
 constexpr double targetMs = 1500;
@@ -47,9 +47,9 @@ ModelRecommendation ModelRecommendation::forMachine(const QString &gpu, double c
                            .arg(gpu)};
     const double turboMs = estimatedMs(turbo, cpuGflops);
     if (turboMs <= targetMs)
-        return {turbo, QCoreApplication::translate("ModelRecommendation",
-                                                   "Recommended here: this computer's processor gives the text of a "
-                                                   "5-second dictation in about %1 s even with the most accurate model.")
+        return {turbo, QCoreApplication::translate(
+                           "ModelRecommendation", "Recommended here: this computer's processor gives the text of a "
+                                                  "5-second dictation in about %1 s even with the most accurate model.")
                            .arg(seconds(turboMs))};
     if (!std::isfinite(turboMs))
         return {small, QCoreApplication::translate("ModelRecommendation",
@@ -74,8 +74,8 @@ double ModelRecommendation::measureCpuGflops(int threads)
             ggml_backend_reg_get_proc_address(reg, "ggml_backend_set_n_threads")))
         setThreads(cpu, std::max(1, threads));
 
-    // One feed-forward product of Small's encoder over a 10 s window: 768 x 3072 weights in the
-    // type they ship in, times 512 positions.
+    // One feed-forward product of Small's encoder over a 10 s window: 768 x 3072 weights in
+    // Turbo's type, times 512 positions.
     constexpr int64_t k = 768, n = 3072, m = 512;
     ggml_init_params params{3 * ggml_tensor_overhead() + ggml_graph_overhead(), nullptr, true};
     ggml_context *ctx = ggml_init(params);

@@ -110,8 +110,9 @@ qint64 WhisperModel::installedSize() const
 
 QStringList WhisperModel::legacyFileNames() const
 {
-    return m_case == Case::small ? QStringList{QStringLiteral("ggml-small-q5_0.bin"), QStringLiteral("ggml-small-q5_1.bin")}
-                                 : QStringList{};
+    return m_case == Case::small
+               ? QStringList{QStringLiteral("ggml-small-q5_0.bin"), QStringLiteral("ggml-small-q5_1.bin")}
+               : QStringList{};
 }
 
 std::optional<QString> WhisperModel::installedFile() const

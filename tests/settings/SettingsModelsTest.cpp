@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_prepared, prepared);
 
-        model.setSpeechDevice(QStringLiteral("cpu")); // unchanged: nothing loads again
+        model.setSpeechDevice(QStringLiteral("cpu"));            // unchanged: nothing loads again
         model.setSpeechDevice(QStringLiteral("/dev/dri/card0")); // not a choice: not stored
         QCOMPARE(stored(SettingsKey::speechDevice), QStringLiteral("cpu"));
         QCOMPARE(changed.count(), 1);

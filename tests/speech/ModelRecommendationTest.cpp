@@ -1,6 +1,7 @@
 #include "speech/ModelRecommendation.h"
 
 #include "speech/EngineKernels.h"
+#include "speech/WhisperEngine.h"
 
 #include <QLocale>
 #include <QTest>
@@ -57,12 +58,18 @@ private Q_SLOTS:
         QVERIFY(small > 0 && turbo > 3 * small);
     }
 
-    // No Vulkan device here but Mesa's software one, which ggml leaves out unless told: small.
+    // No Vulkan device here but Mesa's software one, which ggml leaves out unless told: the
+    // measurement decides, and a CPU that is not far beyond Turbo's needs gets Small.
     void hereWithoutAGpu()
     {
         if (!engineGpuDevice().isEmpty())
             QSKIP("this machine has a GPU");
-        QCOMPARE(ModelRecommendation::here().model.rawValue(), WhisperModel(WhisperModel::Case::small).rawValue());
+        const double gflops = ModelRecommendation::measureCpuGflops(WhisperEngine::defaultThreadCount());
+        if (ModelRecommendation::estimatedMs(WhisperModel(WhisperModel::Case::largeV3Turbo), gflops) < 1500 * 1.2)
+            QSKIP("this CPU runs Turbo in about 1.5 s");
+        const ModelRecommendation here = ModelRecommendation::here();
+        QCOMPARE(here.model.rawValue(), WhisperModel(WhisperModel::Case::small).rawValue());
+        QVERIFY2(here.reason.contains(QStringLiteral("5-second")), qPrintable(here.reason)); // measured, says so
     }
 };
 

@@ -101,8 +101,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("found"); // empty: not installed
         QTest::newRow("earlier q5_1") << QStringList{"ggml-small-q5_1.bin"} << "ggml-small-q5_1.bin";
         QTest::newRow("earlier q5_0") << QStringList{"ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
-        QTest::newRow("both earlier ones") << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin"}
-                                           << "ggml-small-q5_0.bin";
+        QTest::newRow("both earlier ones")
+            << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
         QTest::newRow("all three") << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin", "ggml-small-q8_0.bin"}
                                    << "ggml-small-q8_0.bin";
         QTest::newRow("another model's file") << QStringList{"ggml-base.bin"} << "";
