@@ -19,7 +19,7 @@ namespace {
 // same machine.
 double workOf(WhisperModel model)
 {
-    // Small q8_0 901 ms, Turbo q5_0 3929 ms, at 220 GFLOP/s (an AMD EPYC's two cores).
+    // Small q8_0 901 ms, Turbo q5_0 3929 ms, at 220 GFLOP/s (the benchmark machine's two cores).
     return model == WhisperModel(WhisperModel::Case::small) ? 0.901 * 220 : 3.929 * 220;
 }
 
