@@ -98,7 +98,7 @@ WhisperWeightType WhisperModel::weightType() const
         // slower still; no worse in words (bench/latency).
         return WhisperWeightType::Q8_0;
     case Case::largeV3Turbo:
-        break;
+        break; // q8_0 is 5 to 8 % faster but 300 MB more to download and to hold
     }
     return WhisperWeightType::Q5_0;
 }
