@@ -3,12 +3,13 @@
 //
 //   orvanta-bench-latency --model FILE --threads N --mode before|onepass|engine
 //                   [--floor F --margin M] [--detect en,fr,de,es] [--runs R] [--fresh-state]
-//                   [--in-turn] WAV[=LANG] ...
+//                   [--in-turn] [--no-flash-attn] WAV[=LANG] ...
 //
 // before:  what the engine did first: detection on a padded 30 s window, then whisper_full.
 // onepass: the one-encoder-pass decoder with the given window floor and margin (margin -1: full).
 // engine:  WhisperEngine itself, as the application calls it.
 // --in-turn: (onepass) the fallback's candidates decoded one after the other, not side by side.
+// --no-flash-attn: (before, onepass) whisper.cpp's attention without its fused kernel.
 #include "core/AudioFormat.h"
 #include "speech/OnePassDecoder.h"
 #include "speech/RestrictedLanguageSampler.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
     bool windowGiven = false;
     bool freshState = false; // a new whisper_state per clip: no history between clips
     bool inTurn = false;
+    bool flashAttn = true;
     QStringList detect;
     std::vector<std::pair<std::string, std::string>> clips; // path, language
     const QStringList args = app.arguments();
@@ -188,6 +190,8 @@ int main(int argc, char **argv)
             freshState = true;
         else if (a == QLatin1String("--in-turn"))
             inTurn = true;
+        else if (a == QLatin1String("--no-flash-attn"))
+            flashAttn = false;
         else if (a == QLatin1String("--runs"))
             runs = std::max(1, next().toInt());
         else {
@@ -219,6 +223,7 @@ int main(int argc, char **argv)
     } else {
         whisper_context_params cp = whisper_context_default_params();
         cp.use_gpu = false;
+        cp.flash_attn = flashAttn;
         ctx = whisper_init_from_file_with_params_no_state(model.toLocal8Bit().constData(), cp);
         st = ctx ? whisper_init_state(ctx) : nullptr;
         if (!st)

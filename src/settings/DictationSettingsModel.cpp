@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "formatting/FormattingModels.h"
 #include "formatting/LocalModelServer.h"
+#include "speech/EngineKernels.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -147,6 +148,36 @@ void DictationSettingsModel::setModel(const QString &rawValue)
         return;
     SettingsStore::instance()->setWhisperModel(rawValue);
     m_services->prepareModel(*chosen);
+}
+
+bool DictationSettingsModel::speechDeviceOffered()
+{
+    return engineHasGpuBackend();
+}
+
+QVariantList DictationSettingsModel::speechDeviceOptions()
+{
+    return {QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::Automatic)},
+                        {QStringLiteral("label"), tr("Automatic")}},
+            QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::CpuOnly)},
+                        {QStringLiteral("label"), tr("CPU only")}}};
+}
+
+QString DictationSettingsModel::speechDevice() const
+{
+    return speechDeviceSetting(speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
+}
+
+void DictationSettingsModel::setSpeechDevice(const QString &value)
+{
+    // Only the stored forms of a choice are taken.
+    if (speechDeviceSetting(speechDeviceFromSetting(value)) != value || value == speechDevice())
+        return;
+    Settings::setValue(SettingsKey::speechDevice, value);
+    Q_EMIT speechDeviceChanged();
+    // The engine picks its device when it loads a model; one not installed yet is not fetched for this.
+    if (modelInstalled())
+        m_services->prepareModel(WhisperModel::current());
 }
 
 bool DictationSettingsModel::formattingEnabled() const

@@ -26,6 +26,11 @@ class DictationSettingsModel : public QObject
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged FINAL)
     // Whether the chosen model has an installed folder (what "Load model" versus "Download model" reads).
     Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged FINAL)
+    // Where speech is computed: [{value, label}] "automatic" (the GPU when there is one), "cpu".
+    // Offered only by a build that carries a GPU backend.
+    Q_PROPERTY(bool speechDeviceOffered READ speechDeviceOffered CONSTANT FINAL)
+    Q_PROPERTY(QVariantList speechDeviceOptions READ speechDeviceOptions CONSTANT FINAL)
+    Q_PROPERTY(QString speechDevice READ speechDevice WRITE setSpeechDevice NOTIFY speechDeviceChanged FINAL)
     Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged FINAL)
     Q_PROPERTY(
         QString formattingEndpoint READ formattingEndpoint WRITE setFormattingEndpoint NOTIFY formattingChanged FINAL)
@@ -57,6 +62,11 @@ public:
     // Stores the choice and prepares it (downloads or loads it).
     void setModel(const QString &rawValue);
     bool modelInstalled() const { return WhisperModel::current().installedFolder().has_value(); }
+    static bool speechDeviceOffered();
+    static QVariantList speechDeviceOptions();
+    QString speechDevice() const;
+    // Stores the choice; an installed model loads again on that device.
+    void setSpeechDevice(const QString &value);
     bool formattingEnabled() const;
     void setFormattingEnabled(bool on);
     QString formattingEndpoint() const;
@@ -87,6 +97,7 @@ Q_SIGNALS:
     void microphoneChanged();
     void lockChanged();
     void modelChanged();
+    void speechDeviceChanged();
     void formattingChanged();
     void formattingEndpointErrorChanged();
 

@@ -67,6 +67,11 @@ SpeechDevice speechDeviceFromSetting(const QString &value)
     return value == QLatin1String("cpu") ? SpeechDevice::CpuOnly : SpeechDevice::Automatic;
 }
 
+QString speechDeviceSetting(SpeechDevice device)
+{
+    return device == SpeechDevice::CpuOnly ? QStringLiteral("cpu") : QStringLiteral("automatic");
+}
+
 bool engineHasGpuBackend()
 {
 #ifdef ORVANTA_WHISPER_VULKAN

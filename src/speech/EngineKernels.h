@@ -18,6 +18,8 @@ enum class SpeechDevice { Automatic, CpuOnly };
 
 // The stored choice; anything but "cpu" is automatic.
 SpeechDevice speechDeviceFromSetting(const QString &value);
+// What is stored for a choice: "automatic" or "cpu".
+QString speechDeviceSetting(SpeechDevice device);
 
 // Whether this build carries a GPU backend.
 bool engineHasGpuBackend();

@@ -148,6 +148,11 @@ OnePassDecoder::Window OnePassDecoder::windowFor(int mels, int encoderLayers, in
         {80, 6, 512, {768, 100}},
         // small: 512 positions (10.2 s) and 2 s of margin, no worse than the full window.
         {80, 12, 768, {512, 100}},
+        // large-v3-turbo (its encoder is large-v3's): 512 positions and 2 s, a third of the full
+        // window's time for 5 s; every detection kept, the recorded and neural voices a little
+        // better, espeak-ng's robotic ones 1.4 points worse (a few words on its shortest clips),
+        // the same with any floor up to 1024.
+        {128, 32, 1280, {512, 100}},
     };
     for (const Measured &m : measured)
         if (m.mels == mels && m.layers == encoderLayers && m.state == encoderState)

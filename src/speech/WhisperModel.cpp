@@ -63,7 +63,7 @@ QString WhisperModel::rawValue() const
 
 QString WhisperModel::label() const
 {
-    return m_case == Case::small ? QCoreApplication::translate("WhisperModel", "Small (lighter, 175 MB)")
+    return m_case == Case::small ? QCoreApplication::translate("WhisperModel", "Small (lighter, 264 MB)")
                                  : QCoreApplication::translate("WhisperModel", "Large v3 Turbo (recommended, 574 MB)");
 }
 
@@ -86,7 +86,7 @@ ModelSource WhisperModel::source() const
 
 QString WhisperModel::fileName() const
 {
-    return m_case == Case::small ? QStringLiteral("ggml-small-q5_0.bin")
+    return m_case == Case::small ? QStringLiteral("ggml-small-q8_0.bin")
                                  : QStringLiteral("ggml-large-v3-turbo-q5_0.bin");
 }
 
@@ -94,21 +94,25 @@ WhisperWeightType WhisperModel::weightType() const
 {
     switch (m_case) {
     case Case::small:
-        return WhisperWeightType::Q5_0;
+        // Faster than q5_0 with ggml's kernels here (its dot products need no unpacking), f16
+        // slower still; no worse in words (bench/latency).
+        return WhisperWeightType::Q8_0;
     case Case::largeV3Turbo:
-        break;
+        break; // q8_0 is 5 to 8 % faster but 300 MB more to download and to hold
     }
     return WhisperWeightType::Q5_0;
 }
 
 qint64 WhisperModel::installedSize() const
 {
-    return m_case == Case::small ? 175209663 : 574041195;
+    return m_case == Case::small ? 264464607 : 574041195;
 }
 
 QStringList WhisperModel::legacyFileNames() const
 {
-    return m_case == Case::small ? QStringList{QStringLiteral("ggml-small-q5_1.bin")} : QStringList{};
+    return m_case == Case::small
+               ? QStringList{QStringLiteral("ggml-small-q5_0.bin"), QStringLiteral("ggml-small-q5_1.bin")}
+               : QStringList{};
 }
 
 std::optional<QString> WhisperModel::installedFile() const

@@ -8,6 +8,7 @@
 #include "settings/SettingsWindow.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
+#include "speech/EngineKernels.h"
 #include "speech/TranscriptionService.h"
 #include "updates/UpdateService.h"
 
@@ -18,6 +19,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The settings window's controls against the real settings file.
@@ -255,6 +257,86 @@ private Q_SLOTS:
         model.setModel(QStringLiteral("../../etc")); // not a model: nothing stored or started
         QCOMPARE(stored(SettingsKey::whisperModel), small);
         QCOMPARE(m_prepared.size(), 1);
+    }
+
+    void speechDeviceReading_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // invalid: absent
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("absent") << QVariant() << "automatic";
+        QTest::newRow("automatic") << QVariant(QStringLiteral("automatic")) << "automatic";
+        QTest::newRow("cpu") << QVariant(QStringLiteral("cpu")) << "cpu";
+        QTest::newRow("unknown device") << QVariant(QStringLiteral("npu")) << "automatic";
+        QTest::newRow("a number") << QVariant(3) << "automatic";
+    }
+    void speechDeviceReading()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        if (stored.isValid())
+            Settings::setValue(SettingsKey::speechDevice, stored);
+        DictationSettingsModel model(m_services);
+        QCOMPARE(model.speechDevice(), shown);
+        QCOMPARE(labels(model.speechDeviceOptions()), (QStringList{"Automatic", "CPU only"}));
+    }
+
+    // The engine takes its device when it loads: a change loads the installed model again, and
+    // never starts a download of one that is not there.
+    void choosingTheSpeechDevice_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("model installed") << true;
+        QTest::newRow("nothing installed") << false;
+    }
+    void choosingTheSpeechDevice()
+    {
+        QFETCH(bool, installed);
+        const WhisperModel current = WhisperModel::current();
+        QTemporaryDir folder;
+        if (installed) {
+            QFile file(QDir(folder.path()).filePath(current.fileName()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            current.setInstalledFolder(folder.path());
+        }
+        DictationSettingsModel model(m_services);
+        QCOMPARE(model.modelInstalled(), installed);
+        QSignalSpy changed(&model, &DictationSettingsModel::speechDeviceChanged);
+        const QList<QString> prepared = installed ? QList<QString>{current.rawValue()} : QList<QString>{};
+
+        model.setSpeechDevice(QStringLiteral("cpu"));
+        QCOMPARE(stored(SettingsKey::speechDevice), QStringLiteral("cpu"));
+        QCOMPARE(model.speechDevice(), QStringLiteral("cpu"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_prepared, prepared);
+
+        model.setSpeechDevice(QStringLiteral("cpu"));            // unchanged: nothing loads again
+        model.setSpeechDevice(QStringLiteral("/dev/dri/card0")); // not a choice: not stored
+        QCOMPARE(stored(SettingsKey::speechDevice), QStringLiteral("cpu"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_prepared, prepared);
+
+        model.setSpeechDevice(QStringLiteral("automatic"));
+        QCOMPARE(stored(SettingsKey::speechDevice), QStringLiteral("automatic"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_prepared.size(), prepared.size() * 2);
+    }
+
+    // The row shows where the build can compute on a GPU, and its picker stores the choice.
+    void speechDeviceRowInTheWindow()
+    {
+        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QVERIFY(window.window());
+        QQuickItem *picker = findItem(window.window()->contentItem(), QStringLiteral("speechDevice"), false);
+        QVERIFY(picker);
+        QCOMPARE(picker->isVisible(), engineHasGpuBackend());
+        QCOMPARE(picker->property("current").toString(), QStringLiteral("automatic"));
+        QVERIFY(QMetaObject::invokeMethod(picker, "picked", Q_ARG(QString, QStringLiteral("cpu"))));
+        QCOMPARE(stored(SettingsKey::speechDevice), QStringLiteral("cpu"));
+        QCOMPARE(picker->property("current").toString(), QStringLiteral("cpu"));
     }
 
     void hostileModelFolders_data()

@@ -474,7 +474,8 @@ private Q_SLOTS:
         QTest::newRow("small") << 80 << 12 << 768 << true;
         QTest::newRow("tiny: not measured") << 80 << 4 << 384 << false;
         QTest::newRow("medium: not measured") << 80 << 24 << 1024 << false;
-        QTest::newRow("large-v3-turbo") << 128 << 32 << 1280 << false;
+        QTest::newRow("large-v3-turbo") << 128 << 32 << 1280 << true;
+        QTest::newRow("turbo's shape with 80 bands") << 80 << 32 << 1280 << false;
         QTest::newRow("small's shape with 128 bands") << 128 << 12 << 768 << false;
     }
     void windowPerModel()

@@ -158,8 +158,8 @@ private Q_SLOTS:
         QCOMPARE(lastBytes, small.source().totalSize());
         const QString folder = QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue());
         QCOMPARE(small.installedFolder(), std::optional<QString>(folder));
-        QCOMPARE(small.installedFile(), std::optional<QString>(QDir(folder).filePath("ggml-small-q5_0.bin")));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"ggml-small-q5_0.bin"});
+        QCOMPARE(small.installedFile(), std::optional<QString>(QDir(folder).filePath("ggml-small-q8_0.bin")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"ggml-small-q8_0.bin"});
         QVERIFY(!QFileInfo::exists(folder + ".download")); // the weights are in the converted file now
         QCOMPARE(m_trace->count("model.downloading"), 1);
         QCOMPARE(m_trace->last("model.downloading").value("model"), small.rawValue());
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(rec.kinds(), (QList<Kind>{Kind::Loading, Kind::Ready}));
         QCOMPARE(small.installedFile(),
                  std::optional<QString>(
-                     QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/ggml-small-q5_0.bin")));
+                     QDir(WhisperModel::modelsDirectory()).filePath(small.rawValue() + "/" + small.fileName())));
     }
 
     void importRefusesWhatIsNotThatModel_data()

@@ -1,8 +1,8 @@
 #include "speech/EngineKernels.h"
 #include "speech/SpokenSamples.h"
+#include "speech/TinyHubModel.h"
 #include "speech/WhisperEngine.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -10,16 +10,6 @@
 // when GGML_VK_VISIBLE_DEVICES names it, as this test's environment does), against the CPU with the
 // same real model: the GPU path must give the same words. lavapipe is slow, hence the tiny model.
 namespace {
-QString tinyModel()
-{
-    const QString env = qEnvironmentVariable("ORVANTA_TINY_MODEL");
-    if (!env.isEmpty())
-        return env;
-    const QString cache = qEnvironmentVariable("ORVANTA_CACHE");
-    return QDir(cache.isEmpty() ? QDir::home().filePath(QStringLiteral(".cache/orvanta")) : cache)
-        .filePath(QStringLiteral("models/ggml-tiny.bin"));
-}
-
 template<typename T> T await(QFuture<T> f)
 {
     f.waitForFinished();
@@ -38,8 +28,8 @@ private Q_SLOTS:
     {
         if (!engineHasGpuBackend())
             QSKIP("built without ggml's Vulkan backend");
-        if (!QFile::exists(tinyModel()))
-            QSKIP(qPrintable("no tiny model at " + tinyModel() + " (run tools/provision-models)"));
+        if (!QFile::exists(tinyHubModel()))
+            QSKIP(qPrintable("no tiny model at " + tinyHubModel() + " (run tools/provision-models)"));
         if (!speechToolsPresent())
             QSKIP("espeak-ng and sox are needed to make the test speech");
         if (engineGpuDevice().isEmpty())
@@ -62,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(bool, gpu);
         WhisperEngine engine(2);
-        QVERIFY(await(engine.load(tinyModel(), 1, speechDeviceFromSetting(setting))));
+        QVERIFY(await(engine.load(tinyHubModel(), 1, speechDeviceFromSetting(setting))));
         const QString device = await(engine.device());
         QCOMPARE(device.isEmpty(), !gpu);
         if (gpu)
@@ -73,8 +63,8 @@ private Q_SLOTS:
     {
         WhisperEngine cpu(2);
         WhisperEngine gpu(2);
-        QVERIFY(await(cpu.load(tinyModel(), 1, SpeechDevice::CpuOnly)));
-        QVERIFY(await(gpu.load(tinyModel(), 1, SpeechDevice::Automatic)));
+        QVERIFY(await(cpu.load(tinyHubModel(), 1, SpeechDevice::CpuOnly)));
+        QVERIFY(await(gpu.load(tinyHubModel(), 1, SpeechDevice::Automatic)));
         QVERIFY(!await(gpu.device()).isEmpty());
 
         const auto detectedOnCpu = await(cpu.detectLanguage(m_speech, {"fr", "en"}));

@@ -215,6 +215,9 @@ private slots:
         QTest::newRow("small q5_0") << QStringLiteral("openai/whisper-small")
                                     << QStringLiteral("973afd24965f72e36ca33b3055d56a652f456b4d")
                                     << QStringLiteral("q5_0") << QStringLiteral("ggml-small-q5_0.bin") << 12 << 768;
+        QTest::newRow("small q8_0") << QStringLiteral("openai/whisper-small")
+                                    << QStringLiteral("973afd24965f72e36ca33b3055d56a652f456b4d")
+                                    << QStringLiteral("q8_0") << QStringLiteral("ggml-small-q8_0.bin") << 12 << 768;
     }
 
     // The files tools/provision-models made from the same folders with the Python converter:

@@ -52,9 +52,9 @@ private Q_SLOTS:
         QVERIFY(!WhisperModel::fromRawValue(QStringLiteral("small")));
         QVERIFY(!WhisperModel::fromRawValue(QString()));
         QCOMPARE(all[0].fileName(), QStringLiteral("ggml-large-v3-turbo-q5_0.bin"));
-        QCOMPARE(all[1].fileName(), QStringLiteral("ggml-small-q5_0.bin"));
+        QCOMPARE(all[1].fileName(), QStringLiteral("ggml-small-q8_0.bin"));
         QCOMPARE(all[0].label(), QStringLiteral("Large v3 Turbo (recommended, 574 MB)"));
-        QCOMPARE(all[1].label(), QStringLiteral("Small (lighter, 175 MB)"));
+        QCOMPARE(all[1].label(), QStringLiteral("Small (lighter, 264 MB)"));
     }
 
     void modelsDirectoryFollowsXdgDataHome()
@@ -100,9 +100,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("found"); // empty: not installed
         QTest::newRow("earlier q5_1") << QStringList{"ggml-small-q5_1.bin"} << "ggml-small-q5_1.bin";
-        QTest::newRow("both") << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
+        QTest::newRow("earlier q5_0") << QStringList{"ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
+        QTest::newRow("both earlier ones")
+            << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin"} << "ggml-small-q5_0.bin";
+        QTest::newRow("all three") << QStringList{"ggml-small-q5_1.bin", "ggml-small-q5_0.bin", "ggml-small-q8_0.bin"}
+                                   << "ggml-small-q8_0.bin";
         QTest::newRow("another model's file") << QStringList{"ggml-base.bin"} << "";
-        QTest::newRow("a download under way") << QStringList{"ggml-small-q5_0.bin.converting"} << "";
+        QTest::newRow("a download under way") << QStringList{"ggml-small-q8_0.bin.converting"} << "";
     }
     void earlierFileNameStillCounts()
     {

@@ -84,6 +84,10 @@ MODELS = {
         "outputs": [
             ("ggml-small-q5_0.bin", "q5_0",
              "f5b9c7de26124044fe781ef8919e5e8a3089b0ae82cac2b1dca39200c3c153f7"),
+            # The type the program installs: faster than q5_0 with the engine's kernels, no
+            # worse in words (bench/latency).
+            ("ggml-small-q8_0.bin", "q8_0",
+             "15af82ccf5089f607008387d753f1f534e294677bcab30d7827727fc9b79c377"),
         ],
     },
 }

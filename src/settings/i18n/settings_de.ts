@@ -91,6 +91,10 @@
         <source>GGUF models (*.gguf)</source>
         <translation>GGUF-Modelle (*.gguf)</translation>
     </message>
+    <message>
+        <source>Run speech on:</source>
+        <translation>Sprache berechnen auf:</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -129,6 +133,14 @@
     <message>
         <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
         <translation>%1 ist nicht installiert: %2 auf der Festplatte, etwa %3 Arbeitsspeicher während der Korrektur. Laden Sie es mit „orvanta formatter download“ herunter oder verwenden Sie eine GGUF-Datei, die Sie haben.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>CPU only</source>
+        <translation>Nur Prozessor</translation>
     </message>
 </context>
 <context>

@@ -91,6 +91,10 @@
         <source>GGUF models (*.gguf)</source>
         <translation>Modelos GGUF (*.gguf)</translation>
     </message>
+    <message>
+        <source>Run speech on:</source>
+        <translation>Procesar la voz en:</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -129,6 +133,14 @@
     <message>
         <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
         <translation>%1 no está instalado: %2 en disco, unos %3 de memoria mientras corrige. Descárguelo con «orvanta formatter download» o use un archivo GGUF que tenga.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>CPU only</source>
+        <translation>Solo el procesador</translation>
     </message>
 </context>
 <context>

@@ -91,6 +91,10 @@
         <source>GGUF models (*.gguf)</source>
         <translation>Modèles GGUF (*.gguf)</translation>
     </message>
+    <message>
+        <source>Run speech on:</source>
+        <translation>Calculer la parole sur :</translation>
+    </message>
 </context>
 <context>
     <name>DictationSettingsModel</name>
@@ -129,6 +133,14 @@
     <message>
         <source>%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with &quot;orvanta formatter download&quot;, or use a GGUF file you have.</source>
         <translation>%1 n&apos;est pas installé : %2 sur le disque, environ %3 de mémoire pendant la mise en forme. Téléchargez-le avec « orvanta formatter download », ou utilisez un fichier GGUF que vous avez.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>CPU only</source>
+        <translation>Processeur seul</translation>
     </message>
 </context>
 <context>

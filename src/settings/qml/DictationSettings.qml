@@ -105,6 +105,17 @@ ColumnLayout {
                 onPicked: value => page.model.model = value
             }
         }
+        SettingsRow {
+            visible: page.model.speechDeviceOffered
+            label: qsTr("Run speech on:")
+            OptionPicker {
+                Accessible.name: parent.parent.spokenLabel // the row's label
+                objectName: "speechDevice"
+                options: page.model.speechDeviceOptions
+                current: page.model.speechDevice
+                onPicked: value => page.model.speechDevice = value
+            }
+        }
         ModelStatusView {
             objectName: "modelStatus"
             Layout.fillWidth: true

@@ -8,8 +8,16 @@
         <translation>Hier empfohlen: Dieser Computer hat einen Grafikprozessor (%1), den das genaueste Modell braucht, um mit dem Diktat Schritt zu halten.</translation>
     </message>
     <message>
-        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
-        <translation>Hier empfohlen: Ohne Grafikprozessor liefert Small den Text eines kurzen Diktats in etwa einer Sekunde; Large v3 Turbo braucht über zehnmal so lange.</translation>
+        <source>Recommended here: this computer's processor gives the text of a 5-second dictation in about %1 s even with the most accurate model.</source>
+        <translation>Hier empfohlen: Der Prozessor dieses Computers liefert den Text eines 5-Sekunden-Diktats selbst mit dem genauesten Modell in etwa %1 s.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small keeps up with dictation; Large v3 Turbo takes many times as long.</source>
+        <translation>Hier empfohlen: Ohne Grafikprozessor hält Small mit dem Diktat Schritt; Large v3 Turbo braucht ein Vielfaches davon.</translation>
+    </message>
+    <message>
+        <source>Recommended here: on this computer's processor, without a graphics processor, Small gives the text of a 5-second dictation in about %1 s; Large v3 Turbo would take about %2 s.</source>
+        <translation>Hier empfohlen: Auf dem Prozessor dieses Computers, ohne Grafikprozessor, liefert Small den Text eines 5-Sekunden-Diktats in etwa %1 s; Large v3 Turbo bräuchte etwa %2 s.</translation>
     </message>
 </context>
 <context>
@@ -402,8 +410,8 @@
 <context>
     <name>WhisperModel</name>
     <message>
-        <source>Small (lighter, 175 MB)</source>
-        <translation>Small (leichter, 175 MB)</translation>
+        <source>Small (lighter, 264 MB)</source>
+        <translation>Small (leichter, 264 MB)</translation>
     </message>
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>

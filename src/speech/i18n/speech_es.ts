@@ -8,8 +8,16 @@
         <translation>Recomendado aquí: este ordenador tiene un procesador gráfico (%1), que el modelo más preciso necesita para seguir el dictado.</translation>
     </message>
     <message>
-        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
-        <translation>Recomendado aquí: sin procesador gráfico, Small da el texto de un dictado corto en alrededor de un segundo; Large v3 Turbo tarda más de diez veces más.</translation>
+        <source>Recommended here: this computer's processor gives the text of a 5-second dictation in about %1 s even with the most accurate model.</source>
+        <translation>Recomendado aquí: el procesador de este equipo da el texto de un dictado de 5 segundos en unos %1 s incluso con el modelo más preciso.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small keeps up with dictation; Large v3 Turbo takes many times as long.</source>
+        <translation>Recomendado aquí: sin procesador gráfico, Small sigue el dictado; Large v3 Turbo tarda mucho más.</translation>
+    </message>
+    <message>
+        <source>Recommended here: on this computer's processor, without a graphics processor, Small gives the text of a 5-second dictation in about %1 s; Large v3 Turbo would take about %2 s.</source>
+        <translation>Recomendado aquí: en el procesador de este equipo, sin procesador gráfico, Small da el texto de un dictado de 5 segundos en unos %1 s; Large v3 Turbo tardaría unos %2 s.</translation>
     </message>
 </context>
 <context>
@@ -402,8 +410,8 @@
 <context>
     <name>WhisperModel</name>
     <message>
-        <source>Small (lighter, 175 MB)</source>
-        <translation>Small (más ligero, 175 MB)</translation>
+        <source>Small (lighter, 264 MB)</source>
+        <translation>Small (más ligero, 264 MB)</translation>
     </message>
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>

@@ -8,8 +8,16 @@
         <translation>Recommandé ici : cet ordinateur a un processeur graphique (%1), dont le modèle le plus précis a besoin pour suivre la dictée.</translation>
     </message>
     <message>
-        <source>Recommended here: without a graphics processor, Small gives the text of a short dictation in about a second; Large v3 Turbo takes over ten times as long.</source>
-        <translation>Recommandé ici : sans processeur graphique, Small donne le texte d'une courte dictée en une seconde environ ; Large v3 Turbo met plus de dix fois plus longtemps.</translation>
+        <source>Recommended here: this computer's processor gives the text of a 5-second dictation in about %1 s even with the most accurate model.</source>
+        <translation>Recommandé ici : le processeur de cet ordinateur donne le texte d’une dictée de 5 secondes en %1 s environ, même avec le modèle le plus précis.</translation>
+    </message>
+    <message>
+        <source>Recommended here: without a graphics processor, Small keeps up with dictation; Large v3 Turbo takes many times as long.</source>
+        <translation>Recommandé ici : sans processeur graphique, Small suit la dictée ; Large v3 Turbo prend bien plus de temps.</translation>
+    </message>
+    <message>
+        <source>Recommended here: on this computer's processor, without a graphics processor, Small gives the text of a 5-second dictation in about %1 s; Large v3 Turbo would take about %2 s.</source>
+        <translation>Recommandé ici : sur le processeur de cet ordinateur, sans processeur graphique, Small donne le texte d’une dictée de 5 secondes en %1 s environ ; Large v3 Turbo prendrait %2 s environ.</translation>
     </message>
 </context>
 <context>
@@ -402,8 +410,8 @@
 <context>
     <name>WhisperModel</name>
     <message>
-        <source>Small (lighter, 175 MB)</source>
-        <translation>Small (plus léger, 175 Mo)</translation>
+        <source>Small (lighter, 264 MB)</source>
+        <translation>Small (plus léger, 264 Mo)</translation>
     </message>
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>
