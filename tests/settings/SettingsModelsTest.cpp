@@ -330,7 +330,7 @@ private Q_SLOTS:
         SettingsWindow window(m_services, &updates, nullptr, &engine);
         window.show();
         QVERIFY(window.window());
-        QQuickItem *picker = findItem(window.window()->contentItem(), QStringLiteral("speechDevice"), false);
+        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("speechDevice"), false);
         QVERIFY(picker);
         QCOMPARE(picker->isVisible(), engineHasGpuBackend());
         QCOMPARE(picker->property("current").toString(), QStringLiteral("automatic"));
