@@ -4,7 +4,7 @@
 // really is the first of its process; the scenarios are repeated per scene-graph set-up
 // (default, basic and threaded render loops, the software renderer).
 #include "core/AppState.h"
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
 #include "retrieval/RetrievalPanelController.h"

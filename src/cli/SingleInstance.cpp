@@ -2,7 +2,7 @@
 
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 #include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 
 #include <QJsonObject>
 #include <QLockFile>

@@ -1,7 +1,7 @@
 #include "hud/RecordingHUD.h"
 
 #include "core/Logging.h"
-#include "hud/ScreenUnderMouse.h"
+#include "components/ScreenUnderMouse.h"
 
 #include <QScreen>
 #include <QTimer>

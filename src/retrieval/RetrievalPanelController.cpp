@@ -3,12 +3,12 @@
 #include "components/QmlModule.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
-#include "hud/ScreenUnderMouse.h"
+#include "components/FloatingPanel.h"
+#include "components/ScreenUnderMouse.h"
 #include "platform/PasteBackend.h"
 #include "platform/PasteBackendLoader.h"
 #include "platform/WindowActivation.h"
-#include "retrieval/TimeFormat.h"
+#include "core/TimeFormat.h"
 
 #include <QClipboard>
 #include <QCoroTimer>

@@ -1,5 +1,5 @@
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "platform/Clipboard.h"
 #include "platform/NullShortcutBackend.h"
 #include "platform/X11ShortcutBackend.h"

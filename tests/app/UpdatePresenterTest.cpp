@@ -3,7 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"

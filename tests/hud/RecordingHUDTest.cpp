@@ -1,5 +1,5 @@
 #include "hud/RecordingHUD.h"
-#include "hud/ScreenUnderMouse.h"
+#include "components/ScreenUnderMouse.h"
 
 #include <QScreen>
 #include <QSignalSpy>

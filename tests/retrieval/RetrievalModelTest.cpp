@@ -2,7 +2,7 @@
 
 #include "FakeNoteSource.h"
 #include "notes/SearchText.h"
-#include "retrieval/TimeFormat.h"
+#include "core/TimeFormat.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

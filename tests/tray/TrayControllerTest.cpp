@@ -2,8 +2,8 @@
 
 #include "../retrieval/FakeNoteSource.h"
 #include "WindowActivation.h"
-#include "hud/FloatingPanel.h"
-#include "retrieval/TimeFormat.h"
+#include "components/FloatingPanel.h"
+#include "core/TimeFormat.h"
 #include "tray/TrayIcon.h"
 #include "tray/TrayStatusIcon.h"
 

@@ -10,7 +10,7 @@
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/SettingsStore.h"
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
 #include "tray/TrayController.h"

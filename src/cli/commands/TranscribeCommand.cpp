@@ -5,7 +5,7 @@
 #include "cli/commands/CommandOutput.h"
 #include "cli/commands/CommandParser.h"
 #include "core/AppState.h"
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
