@@ -326,10 +326,10 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QQmlEngine engine;
         OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
-        controller.model()->setModelReady(true); // else the step says a model is needed instead
         controller.show();
         QQuickWindow *window = controller.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setModelReady(true); // else the step says a model is needed instead
         controller.model()->setStep(OnboardingModel::TryIt);
         if (!status.isEmpty()) {
             m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1),
