@@ -1,8 +1,8 @@
 #include "cli/SingleInstance.h"
 
+#include "cli/AudioFile.h"
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
-#include "cli/AudioFile.h"
 #include "notes/NoteContext.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Expected.h"
 #include "cli/AudioFile.h"
+#include "core/Expected.h"
 
 #include <QJsonObject>
 #include <QLockFile>

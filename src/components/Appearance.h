@@ -126,7 +126,10 @@ class AppearanceColors : public QObject
     Q_PROPERTY(QColor blue READ blue NOTIFY changed FINAL)
 
 public:
-    explicit AppearanceColors(Appearance &appearance) : QObject(&appearance), m_appearance(appearance) {}
+    explicit AppearanceColors(Appearance &appearance)
+        : QObject(&appearance)
+        , m_appearance(appearance)
+    {}
     QColor accent() const { return m_appearance.current().accent; }
     QColor accentForeground() const { return m_appearance.current().onAccent; }
     QColor accentText() const { return m_appearance.current().accentText; }

@@ -1,12 +1,11 @@
 #include "core/TimeFormat.h"
 
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/unistr.h>
-
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/unistr.h>
 
 namespace {
 // One formatter per locale name; building an ICU formatter costs far more than using it.

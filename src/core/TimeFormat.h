@@ -24,8 +24,7 @@ std::chrono::milliseconds untilNextMinute(const QTime &now);
 
 // The soonest of those among the items a list shows (each with its createdAt), and of the next
 // minute's start: a list refreshed after it keeps every "8 sec. ago" and "5 min ago" right.
-template <typename Items>
-std::chrono::milliseconds untilRelativeChange(const Items &items, const QDateTime &now)
+template<typename Items> std::chrono::milliseconds untilRelativeChange(const Items &items, const QDateTime &now)
 {
     // At the start of every minute in any case; sooner when a row's own unit turns over.
     std::chrono::milliseconds soonest = untilNextMinute(now.time());

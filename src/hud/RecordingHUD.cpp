@@ -1,7 +1,7 @@
 #include "hud/RecordingHUD.h"
 
-#include "core/Logging.h"
 #include "components/ScreenUnderMouse.h"
+#include "core/Logging.h"
 
 #include <QScreen>
 #include <QTimer>

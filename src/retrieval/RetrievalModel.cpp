@@ -2,8 +2,8 @@
 
 #include "core/LanguageNames.h"
 #include "core/Logging.h"
-#include "notes/SearchText.h"
 #include "core/TimeFormat.h"
+#include "notes/SearchText.h"
 
 #include <QSet>
 

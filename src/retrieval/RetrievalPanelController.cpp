@@ -1,14 +1,14 @@
 #include "retrieval/RetrievalPanelController.h"
 
+#include "components/FloatingPanel.h"
 #include "components/QmlModule.h"
+#include "components/ScreenUnderMouse.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
-#include "components/FloatingPanel.h"
-#include "components/ScreenUnderMouse.h"
+#include "core/TimeFormat.h"
 #include "platform/PasteBackend.h"
 #include "platform/PasteBackendLoader.h"
 #include "platform/WindowActivation.h"
-#include "core/TimeFormat.h"
 
 #include <QClipboard>
 #include <QCoroTimer>

@@ -2,13 +2,13 @@
 
 #include "components/Appearance.h"
 #include "components/DownloadProgressText.h"
+#include "components/FloatingPanel.h"
 #include "components/QmlModule.h"
+#include "components/ScreenUnderMouse.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
-#include "components/FloatingPanel.h"
-#include "components/ScreenUnderMouse.h"
-#include "platform/WindowActivation.h"
 #include "core/TimeFormat.h"
+#include "platform/WindowActivation.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -3,11 +3,11 @@
 //   orvanta-surfaces-host panel|tray|settings|guide|hud
 // Prints "ready" once the surface is on screen. The HUD starts recording and then shows what
 // each line of its standard input names: "progress", "saved" (a note cut at the limit).
+#include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "retrieval/RetrievalNoteSource.h"

@@ -1,5 +1,5 @@
-#include "core/Settings.h"
 #include "components/FloatingPanel.h"
+#include "core/Settings.h"
 #include "platform/Clipboard.h"
 #include "platform/NullShortcutBackend.h"
 #include "platform/X11ShortcutBackend.h"

@@ -1,9 +1,9 @@
 #include "app/UpdatePresenter.h"
 
 #include "LoopbackHttpServer.h"
+#include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
-#include "components/FloatingPanel.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"

@@ -1,4 +1,5 @@
 #include "hud/RecordingHUD.h"
+
 #include "components/ScreenUnderMouse.h"
 
 #include <QScreen>

@@ -314,9 +314,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status"); // empty: no note yet
         QTest::addColumn<QString>("shown");
         QTest::newRow("no note") << QString() << "tryItWaiting";
-        QTest::newRow("processing") << "processing" << "tryItProcessing";
-        QTest::newRow("saved") << "pending" << "tryItSaved";
-        QTest::newRow("failed") << "failed" << "tryItFailed";
+        QTest::newRow("processing") << "processing"
+                                    << "tryItProcessing";
+        QTest::newRow("saved") << "pending"
+                               << "tryItSaved";
+        QTest::newRow("failed") << "failed"
+                                << "tryItFailed";
     }
     void tryItShowsTheNotesState()
     {

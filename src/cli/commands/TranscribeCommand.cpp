@@ -1,11 +1,11 @@
 #include "cli/commands/TranscribeCommand.h"
 
+#include "cli/AudioFile.h"
 #include "cli/DictationPipeline.h"
 #include "cli/ModelDownloadCommand.h"
 #include "cli/commands/CommandOutput.h"
 #include "cli/commands/CommandParser.h"
 #include "core/AppState.h"
-#include "cli/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NotePipeline.h"
 #include "notes/NoteStore.h"
