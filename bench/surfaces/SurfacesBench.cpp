@@ -3,8 +3,8 @@
 // Every scenario runs in a fresh process of this same program ("--case NAME"), so a first opening
 // really is the first of its process; the scenarios are repeated per scene-graph set-up
 // (default, basic and threaded render loops, the software renderer).
+#include "components/FloatingPanel.h"
 #include "core/AppState.h"
-#include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
 #include "retrieval/RetrievalPanelController.h"

@@ -39,15 +39,15 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
     services->microphoneAccess = [microphone] {
         switch (microphone->status()) {
         case MicrophoneAccess::Status::notDetermined:
-            return SettingsServices::MicrophoneAccess::notDetermined;
+            return SettingsServices::MicrophoneAccess::NotDetermined;
         case MicrophoneAccess::Status::restricted:
-            return SettingsServices::MicrophoneAccess::restricted;
+            return SettingsServices::MicrophoneAccess::Restricted;
         case MicrophoneAccess::Status::denied:
-            return SettingsServices::MicrophoneAccess::denied;
+            return SettingsServices::MicrophoneAccess::Denied;
         case MicrophoneAccess::Status::authorized:
             break;
         }
-        return SettingsServices::MicrophoneAccess::authorized;
+        return SettingsServices::MicrophoneAccess::Authorized;
     };
     services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
     services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };

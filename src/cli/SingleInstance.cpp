@@ -1,9 +1,9 @@
 #include "cli/SingleInstance.h"
 
+#include "cli/AudioFile.h"
 #include "cli/RequestLanguage.h"
 #include "core/Logging.h"
 #include "dictation/NotePipeline.h"
-#include "notes/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NoteStore.h"
 #include "speech/WhisperModel.h"

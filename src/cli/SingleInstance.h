@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/AudioFile.h"
 #include "core/Expected.h"
-#include "notes/AudioFile.h"
 
 #include <QJsonObject>
 #include <QLockFile>

@@ -212,7 +212,9 @@ Appearance::Appearance(DesktopAppearance *desktop, QObject *parent)
     : QObject(parent)
     , m_desktop(desktop)
     , m_startPalette(QGuiApplication::palette())
+    , m_colorsObject(new AppearanceColors(*this))
 {
+    connect(this, &Appearance::changed, m_colorsObject, &AppearanceColors::changed);
     connect(m_desktop, &DesktopAppearance::changed, this, &Appearance::update);
     update();
     // The desktop's font changes reach the application object as an event.
@@ -306,28 +308,3 @@ void Appearance::follow(QQuickWindow *window)
     connect(this, &Appearance::changed, window, apply);
 }
 
-QVariantMap Appearance::colors() const
-{
-    const Colors &c = m_colors;
-    return {
-        {QStringLiteral("accent"), c.accent},
-        {QStringLiteral("accentForeground"), c.onAccent},
-        {QStringLiteral("accentText"), c.accentText},
-        {QStringLiteral("primaryText"), c.primaryText},
-        {QStringLiteral("secondaryText"), c.secondaryText},
-        {QStringLiteral("placeholderText"), c.placeholderText},
-        {QStringLiteral("tertiaryText"), c.tertiaryText},
-        {QStringLiteral("tertiaryFill"), c.tertiaryFill},
-        {QStringLiteral("quinaryFill"), c.quinaryFill},
-        {QStringLiteral("separator"), c.separator},
-        {QStringLiteral("glass"), c.glass},
-        {QStringLiteral("glassEdge"), c.glassEdge},
-        {QStringLiteral("red"), c.red},
-        {QStringLiteral("green"), c.green},
-        {QStringLiteral("orange"), c.orange},
-        {QStringLiteral("blue"), c.blue},
-        {QStringLiteral("window"), c.window},
-        {QStringLiteral("base"), c.base},
-        {QStringLiteral("button"), c.button},
-    };
-}

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QObject>
 #include <QPalette>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class DesktopAppearance;
@@ -17,13 +16,15 @@ class QQuickWindow;
 // at 4.5:1 or more on what it is drawn on. The same set becomes the application palette, so the
 // standard controls of the settings window and the guide match the custom surfaces.
 // One instance, the QML singleton Appearance of Orvanta.Components; Theme.qml reads it.
+class AppearanceColors;
+
 class Appearance : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed FINAL)
+    Q_PROPERTY(AppearanceColors *colors READ colors CONSTANT FINAL)
     // The desktop's text size against the 13-pixel body text the surfaces' sizes are given for:
     // the application font's pixel size (its point size at the screen's resolution) over 13.
     Q_PROPERTY(qreal fontScale READ fontScale NOTIFY fontScaleChanged FINAL)
@@ -73,7 +74,7 @@ public:
     bool dark() const { return m_dark; }
     qreal fontScale() const { return m_fontScale; }
     const Colors &current() const { return m_colors; }
-    QVariantMap colors() const;
+    AppearanceColors *colors() const { return m_colorsObject; }
     // FollowDesktop unless the screenshots or a test force a scheme.
     void setScheme(Scheme scheme);
     // Gives the window's controls the palette, now and at every change. Qt Quick Controls take
@@ -98,4 +99,57 @@ private:
     bool m_applied = false;
     qreal m_fontScale = 1;
     Colors m_colors;
+    AppearanceColors *m_colorsObject;
+};
+
+// The current set's colours as Theme.qml reads them, one typed property each (accentForeground
+// is the text on the accent).
+class AppearanceColors : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed FINAL)
+    Q_PROPERTY(QColor accentForeground READ accentForeground NOTIFY changed FINAL)
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor placeholderText READ placeholderText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor tertiaryFill READ tertiaryFill NOTIFY changed FINAL)
+    Q_PROPERTY(QColor quinaryFill READ quinaryFill NOTIFY changed FINAL)
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed FINAL)
+    Q_PROPERTY(QColor glass READ glass NOTIFY changed FINAL)
+    Q_PROPERTY(QColor glassEdge READ glassEdge NOTIFY changed FINAL)
+    Q_PROPERTY(QColor red READ red NOTIFY changed FINAL)
+    Q_PROPERTY(QColor green READ green NOTIFY changed FINAL)
+    Q_PROPERTY(QColor orange READ orange NOTIFY changed FINAL)
+    Q_PROPERTY(QColor blue READ blue NOTIFY changed FINAL)
+
+public:
+    explicit AppearanceColors(Appearance &appearance)
+        : QObject(&appearance)
+        , m_appearance(appearance)
+    {}
+    QColor accent() const { return m_appearance.current().accent; }
+    QColor accentForeground() const { return m_appearance.current().onAccent; }
+    QColor accentText() const { return m_appearance.current().accentText; }
+    QColor primaryText() const { return m_appearance.current().primaryText; }
+    QColor secondaryText() const { return m_appearance.current().secondaryText; }
+    QColor placeholderText() const { return m_appearance.current().placeholderText; }
+    QColor tertiaryText() const { return m_appearance.current().tertiaryText; }
+    QColor tertiaryFill() const { return m_appearance.current().tertiaryFill; }
+    QColor quinaryFill() const { return m_appearance.current().quinaryFill; }
+    QColor separator() const { return m_appearance.current().separator; }
+    QColor glass() const { return m_appearance.current().glass; }
+    QColor glassEdge() const { return m_appearance.current().glassEdge; }
+    QColor red() const { return m_appearance.current().red; }
+    QColor green() const { return m_appearance.current().green; }
+    QColor orange() const { return m_appearance.current().orange; }
+    QColor blue() const { return m_appearance.current().blue; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const Appearance &m_appearance;
 };

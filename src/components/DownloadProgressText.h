@@ -12,8 +12,9 @@ class DownloadProgressText : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY changed FINAL)
-    Q_PROPERTY(qint64 bytesReceived READ bytesReceived WRITE setBytesReceived NOTIFY changed FINAL)
-    Q_PROPERTY(qint64 bytesTotal READ bytesTotal WRITE setBytesTotal NOTIFY changed FINAL)
+    // Numbers in QML, exact to 2^53 bytes.
+    Q_PROPERTY(double bytesReceived READ bytesReceived WRITE setBytesReceived NOTIFY changed FINAL)
+    Q_PROPERTY(double bytesTotal READ bytesTotal WRITE setBytesTotal NOTIFY changed FINAL)
     Q_PROPERTY(double bytesPerSecond READ bytesPerSecond WRITE setBytesPerSecond NOTIFY changed FINAL)
     // -1 while unknown.
     Q_PROPERTY(int secondsLeft READ secondsLeft WRITE setSecondsLeft NOTIFY changed FINAL)

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+
+// The capsule's four rows; the view picks its row by these names (HUDModel registers them for QML).
+namespace HudRow {
+Q_NAMESPACE
+enum class Kind { Recording, Progress, Saved, Message };
+Q_ENUM_NS(Kind)
+} // namespace HudRow
 
 // What the heads-up capsule shows: one of four rows.
 struct HUDContent
 {
-    enum class Kind { Recording, Progress, Saved, Message };
+    using Kind = HudRow::Kind;
     Kind kind = Kind::Progress;
     QDateTime startedAt; // Recording
     QString text;        // Progress text, Saved title, Message text

@@ -10,14 +10,20 @@
 #include <functional>
 #include <optional>
 
+// The rows' kinds, named in QML as HudRow.Recording, HudRow.Progress, HudRow.Saved, HudRow.Message.
+namespace HudRowForeign {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(HudRow)
+QML_FOREIGN_NAMESPACE(HudRow)
+} // namespace HudRowForeign
+
 // The view model the capsule draws. Main thread only; setters notify only on a real change.
 class HUDModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the HUD")
-    // 0 recording, 1 progress, 2 saved, 3 message (HUDContent::Kind)
-    Q_PROPERTY(int kind READ kind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(HudRow::Kind kind READ kind NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString text READ text NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged FINAL)
@@ -37,7 +43,7 @@ public:
 
     const HUDContent &content() const { return m_content; }
     void setContent(const HUDContent &content);
-    int kind() const { return int(m_content.kind); }
+    HudRow::Kind kind() const { return m_content.kind; }
     QString text() const { return m_content.text; }
     QString symbol() const { return m_content.symbol; }
 

@@ -1,4 +1,4 @@
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "hud/RecordingHUD.h"
 
+#include "components/ScreenUnderMouse.h"
 #include "core/Logging.h"
 #include "core/Trace.h"
-#include "hud/ScreenUnderMouse.h"
 
 #include <QScreen>
 #include <QTimer>

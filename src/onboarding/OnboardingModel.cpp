@@ -38,12 +38,12 @@ QList<int> OnboardingModel::visited() const
 QList<int> OnboardingModel::marks() const
 {
     QList<int> out;
-    for (int step = welcome; step <= tryIt; ++step) {
-        StepMark mark = StepMark::notDone;
+    for (int step = Welcome; step <= TryIt; ++step) {
+        StepMark mark = StepMark::NotDone;
         if (step == m_step)
-            mark = StepMark::current;
-        else if (m_visited.contains(step) && (step != model || m_modelReady))
-            mark = StepMark::done;
+            mark = StepMark::Current;
+        else if (m_visited.contains(step) && (step != Model || m_modelReady))
+            mark = StepMark::Done;
         out << int(mark);
     }
     return out;
@@ -60,13 +60,13 @@ void OnboardingModel::setModelReady(bool ready)
 
 void OnboardingModel::setStep(int step)
 {
-    if (step < welcome || step > tryIt)
+    if (step < Welcome || step > TryIt)
         return;
-    if (step == tryIt)
+    if (step == TryIt)
         m_testStartedAt = QDateTime::currentDateTimeUtc(); // also when re-entering the step
     if (!m_visited.contains(step))
         m_visited.append(step);
-    if (step == permissions) {
+    if (step == Permissions) {
         refreshMicrophoneAccess();
         m_accessTimer.start();
     } else {
@@ -74,7 +74,7 @@ void OnboardingModel::setStep(int step)
     }
     const bool changed = step != m_step;
     m_step = step;
-    if (step == tryIt)
+    if (step == TryIt)
         refreshTryIt();
     if (changed) {
         Q_EMIT stepChanged();
@@ -85,9 +85,9 @@ void OnboardingModel::setStep(int step)
 QString OnboardingModel::primaryTitle() const
 {
     switch (m_step) {
-    case welcome:
+    case Welcome:
         return tr("Get started");
-    case tryIt:
+    case TryIt:
         return tr("Done");
     default:
         return tr("Continue");
@@ -96,13 +96,13 @@ QString OnboardingModel::primaryTitle() const
 
 void OnboardingModel::back()
 {
-    if (m_step > welcome)
+    if (m_step > Welcome)
         setStep(m_step - 1);
 }
 
 void OnboardingModel::primary()
 {
-    if (m_step == tryIt)
+    if (m_step == TryIt)
         Q_EMIT finishRequested();
     else
         setStep(m_step + 1);
@@ -172,23 +172,23 @@ QString OnboardingModel::tryItSubtitle() const
     QString keys = m_services->shortcutText(QStringLiteral("dictation"));
     if (keys.isEmpty())
         keys = QStringLiteral("Ctrl+Alt+S");
-    return tr("Hold ") + keys + tr(", say something, then let go.");
+    return tr("Hold %1, say something, then let go.").arg(keys);
 }
 
 void OnboardingModel::refreshTryIt()
 {
     const std::optional<Note> note = m_notes ? m_notes(m_testStartedAt) : std::nullopt;
-    TryItState state = TryItState::waiting;
+    TryItState state = TryItState::Waiting;
     QString title;
     QString text;
     if (note) {
         title = note->title;
         if (note->status == u"processing")
-            state = TryItState::processing;
+            state = TryItState::Processing;
         else if (note->status == u"failed")
-            state = TryItState::failed;
+            state = TryItState::Failed;
         else {
-            state = TryItState::saved;
+            state = TryItState::Saved;
             text = note->text;
         }
     }

@@ -15,6 +15,12 @@
 #include <memory>
 #include <optional>
 
+namespace MicrophonePermissionForeign {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MicrophonePermission)
+QML_FOREIGN_NAMESPACE(MicrophonePermission)
+} // namespace MicrophonePermissionForeign
+
 // The state of the first-run guide: the step shown, the steps visited, and what each step reads
 // (microphone access, the model choice, the try-it note). Nothing here is stored except the
 // settings the steps change.
@@ -32,7 +38,7 @@ class OnboardingModel : public QObject
     // step says that dictation needs one.
     Q_PROPERTY(bool modelReady READ modelReady WRITE setModelReady NOTIFY modelReadyChanged FINAL)
     Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged FINAL)
-    Q_PROPERTY(int microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
+    Q_PROPERTY(MicrophonePermission::Access microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
     // The model cards, in catalogue order: [{value, title, detail, badge}], the detail with the
@@ -53,12 +59,12 @@ class OnboardingModel : public QObject
     Q_PROPERTY(ShortcutRecorderModel *openPanelShortcut READ openPanelShortcut CONSTANT FINAL)
 
 public:
-    enum Step { welcome, permissions, languages, model, tryIt };
+    enum Step { Welcome, Permissions, Languages, Model, TryIt };
     Q_ENUM(Step)
-    enum class TryItState { waiting, processing, saved, failed };
+    enum class TryItState { Waiting, Processing, Saved, Failed };
     Q_ENUM(TryItState)
     // current: the step shown; done: visited, and for the model step a model is ready.
-    enum class StepMark { current, done, notDone };
+    enum class StepMark { Current, Done, NotDone };
     Q_ENUM(StepMark)
 
     // The newest note created at or after a time: its status ("processing", "pending", "used",
@@ -89,7 +95,7 @@ public:
     Q_INVOKABLE void back();
     Q_INVOKABLE void primary();
 
-    int microphoneAccess() const { return int(m_microphoneAccess); }
+    SettingsServices::MicrophoneAccess microphoneAccess() const { return m_microphoneAccess; }
     Q_INVOKABLE void refreshMicrophoneAccess();
     Q_INVOKABLE void allowMicrophone();
     Q_INVOKABLE void openMicrophoneSettings() { m_services->openMicrophoneSettings(); }
@@ -135,12 +141,12 @@ private:
     SpokenLanguages m_spoken;
     ShortcutRecorderModel m_dictationShortcut;
     ShortcutRecorderModel m_openPanelShortcut;
-    int m_step = welcome;
-    QList<int> m_visited{welcome};
+    int m_step = Welcome;
+    QList<int> m_visited{Welcome};
     QDateTime m_testStartedAt;
     SettingsServices::MicrophoneAccess m_microphoneAccess;
     QTimer m_accessTimer;
-    TryItState m_tryItState = TryItState::waiting;
+    TryItState m_tryItState = TryItState::Waiting;
     QString m_tryItTitle;
     QString m_tryItText;
     bool m_launchAtLogin = false;

@@ -2,8 +2,8 @@
 
 #include "core/LanguageNames.h"
 #include "core/Logging.h"
+#include "core/TimeFormat.h"
 #include "notes/SearchText.h"
-#include "retrieval/TimeFormat.h"
 
 #include <QSet>
 
@@ -318,7 +318,7 @@ void RetrievalModel::reload()
             if (!count) {
                 qCWarning(lcPanel).noquote() << QStringLiteral("Lecture des notes impossible : %1").arg(count.error());
             } else if (count.value() != m_processingCount) {
-                m_processingCount = count.value();
+                m_processingCount = int(count.value());
                 Q_EMIT processingCountChanged();
             }
         }

@@ -18,7 +18,7 @@ class RetrievalModel : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY notesChanged FINAL)
-    Q_PROPERTY(qint64 processingCount READ processingCount NOTIFY processingCountChanged FINAL)
+    Q_PROPERTY(int processingCount READ processingCount NOTIFY processingCountChanged FINAL)
     Q_PROPERTY(qint64 openCount READ openCount NOTIFY openCountChanged FINAL)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged FINAL)
     Q_PROPERTY(QVariantMap selectedNote READ selectedNoteMap NOTIFY selectedNoteChanged FINAL)
@@ -50,7 +50,7 @@ public:
     QList<RetrievalNote> filteredNotes() const { return m_rows; }
     std::optional<RetrievalNote> selectedNote() const;
     int pendingCount() const { return int(m_notes.size()); }
-    qint64 processingCount() const { return m_processingCount; }
+    int processingCount() const { return m_processingCount; }
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     std::optional<QUuid> selectedID() const { return m_selectedID; }
@@ -108,7 +108,7 @@ private:
     // only narrows the last one (more letters typed) scans the last matches, not every note.
     QList<int> m_matches;
     QStringList m_matchTokens;
-    qint64 m_processingCount = 0;
+    int m_processingCount = 0;
     QString m_query;
     std::optional<QUuid> m_selectedID;
     qint64 m_openCount = 0;

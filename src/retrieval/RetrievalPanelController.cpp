@@ -1,15 +1,15 @@
 #include "retrieval/RetrievalPanelController.h"
 
+#include "components/FloatingPanel.h"
 #include "components/QmlModule.h"
+#include "components/ScreenUnderMouse.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
+#include "core/TimeFormat.h"
 #include "core/Trace.h"
-#include "hud/FloatingPanel.h"
-#include "hud/ScreenUnderMouse.h"
 #include "platform/PasteBackend.h"
 #include "platform/PasteBackendLoader.h"
 #include "platform/WindowActivation.h"
-#include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
 #include <QCoroTimer>

@@ -71,7 +71,7 @@ QVariantList DictationSettingsModel::microphoneOptions() const
 {
     QVariantList out;
     const QString systemLabel = m_systemDefaultName && !m_systemDefaultName->isEmpty()
-                                    ? tr("System default (") + *m_systemDefaultName + u')'
+                                    ? tr("System default (%1)").arg(*m_systemDefaultName)
                                     : tr("System default");
     out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), systemLabel}});
     const QString uid = microphoneUID();

@@ -75,7 +75,7 @@ QString GeneralSettingsModel::addedToDictationText() const
     const auto name = AppLanguage::fromRawValue(m_addedToDictation).value_or(AppLanguage::system).nativeName();
     if (!name)
         return {};
-    return *name + QCoreApplication::translate("GeneralSettings", " was added to your dictation languages.");
+    return QCoreApplication::translate("GeneralSettings", "%1 was added to your dictation languages.").arg(*name);
 }
 
 QString GeneralSettingsModel::lastCheckedText(const QDateTime &last, const QDateTime &now)

@@ -2,6 +2,7 @@
 
 #include "speech/WhisperModel.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,14 @@
 // What the settings window and the first-run guide ask of the rest of the application. The shell
 // fills these in with the real services (login item, sound server, transcription service,
 // formatting service, global shortcuts); until then each does nothing harmful.
+// Whether the microphone may be used; the guide's permission step names these in QML
+// (MicrophonePermission.Authorized, …).
+namespace MicrophonePermission {
+Q_NAMESPACE
+enum class Access { NotDetermined, Authorized, Denied, Restricted };
+Q_ENUM_NS(Access)
+} // namespace MicrophonePermission
+
 struct SettingsServices
 {
     struct Microphone
@@ -18,7 +27,7 @@ struct SettingsServices
         QString uid;
         QString name;
     };
-    enum class MicrophoneAccess { notDetermined, authorized, denied, restricted };
+    using MicrophoneAccess = MicrophonePermission::Access;
 
     // Start at login (the XDG autostart entry).
     std::function<bool()> launchAtLoginEnabled = [] { return false; };
@@ -28,7 +37,7 @@ struct SettingsServices
     // Microphones, read when a tab is shown.
     std::function<std::vector<Microphone>()> inputDevices = [] { return std::vector<Microphone>{}; };
     std::function<std::optional<QString>()> systemDefaultInputName = [] { return std::optional<QString>(); };
-    std::function<MicrophoneAccess()> microphoneAccess = [] { return MicrophoneAccess::authorized; };
+    std::function<MicrophoneAccess()> microphoneAccess = [] { return MicrophoneAccess::Authorized; };
     std::function<void()> requestMicrophoneAccess = [] {};
     std::function<void()> openMicrophoneSettings = [] {};
 

@@ -2,13 +2,13 @@
 
 #include "components/Appearance.h"
 #include "components/DownloadProgressText.h"
+#include "components/FloatingPanel.h"
 #include "components/QmlModule.h"
+#include "components/ScreenUnderMouse.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
-#include "hud/ScreenUnderMouse.h"
+#include "core/TimeFormat.h"
 #include "platform/WindowActivation.h"
-#include "retrieval/TimeFormat.h"
 
 #include <QClipboard>
 #include <QCursor>

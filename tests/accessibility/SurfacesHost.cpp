@@ -3,11 +3,11 @@
 //   orvanta-surfaces-host panel|tray|settings|guide|hud
 // Prints "ready" once the surface is on screen. The HUD starts recording and then shows what
 // each line of its standard input names: "progress", "saved" (a note cut at the limit).
+#include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
-#include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "retrieval/RetrievalNoteSource.h"
@@ -56,7 +56,7 @@ std::shared_ptr<SettingsServices> services()
         return std::vector<SettingsServices::Microphone>{{QStringLiteral("mic"), QStringLiteral("Test Microphone")}};
     };
     s->systemDefaultInputName = [] { return std::optional<QString>(QStringLiteral("Test Microphone")); };
-    s->microphoneAccess = [] { return SettingsServices::MicrophoneAccess::notDetermined; };
+    s->microphoneAccess = [] { return SettingsServices::MicrophoneAccess::NotDetermined; };
     s->shortcutText = [](const QString &name) {
         return name == u"dictation" ? QStringLiteral("Ctrl+Alt+S") : QStringLiteral("Ctrl+Alt+V");
     };

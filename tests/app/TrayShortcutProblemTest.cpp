@@ -1,6 +1,6 @@
 #include "QuickItems.h"
+#include "components/FloatingPanel.h"
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
 #include "platform/Clipboard.h"
 #include "platform/NullShortcutBackend.h"
 #include "platform/X11ShortcutBackend.h"

@@ -2,9 +2,9 @@
 
 #include "LoopbackHttpServer.h"
 #include "QuickItems.h"
+#include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/Settings.h"
-#include "hud/FloatingPanel.h"
 #include "tray/TrayController.h"
 #include "updates/UpdateService.h"
 #include "updates/UpdateSignature.h"

@@ -9,7 +9,7 @@
 // Checks, besides not crashing, leaking or hanging under the sanitizers: a file either gives an
 // error with a description or at most the recording limit of samples, every one a number in
 // [-1, 1].
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 
 #include <QBuffer>
 

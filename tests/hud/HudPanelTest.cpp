@@ -1,11 +1,13 @@
 #include "WindowActivation.h"
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+
+Q_DECLARE_METATYPE(HUDContent)
 
 // The real capsule window under X: never focused, never clicked, sized and placed as drawn.
 class HudPanelTest : public QObject
@@ -183,6 +185,34 @@ private Q_SLOTS:
         hud.hide();
         QTRY_VERIFY(!w->isVisible());
     }
+    // The capsule draws the row its content's kind names, and only that one.
+    void showsTheRowOfItsKind_data()
+    {
+        QTest::addColumn<HUDContent>("content");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("recording") << HUDContent::recording(QDateTime::currentDateTimeUtc()) << "waveform";
+        QTest::newRow("progress") << HUDContent::progress(QStringLiteral("Transcribing…")) << "progressText";
+        QTest::newRow("saved") << HUDContent::saved(QStringLiteral("Groceries")) << "savedLabel";
+        QTest::newRow("message") << HUDContent::message(QStringLiteral("info.circle"), QStringLiteral("No speech"))
+                                 << "messageText";
+    }
+    void showsTheRowOfItsKind()
+    {
+        QFETCH(HUDContent, content);
+        QFETCH(QString, row);
+        RecordingHUD hud;
+        hud.show(content);
+        QWindow *w = hudWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(capsule(w)->findChild<QQuickItem *>(row));
+        for (const char *other : {"waveform", "progressText", "savedLabel", "messageText"}) {
+            if (row != QLatin1String(other))
+                QVERIFY2(!capsule(w)->findChild<QQuickItem *>(QLatin1String(other)), other);
+        }
+        hud.hide();
+        QTRY_VERIFY(!w->isVisible());
+    }
+
     // The message for a missing model wraps inside the capsule rather than being cut.
     void longMessageWraps()
     {

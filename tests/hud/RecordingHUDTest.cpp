@@ -1,5 +1,6 @@
 #include "hud/RecordingHUD.h"
-#include "hud/ScreenUnderMouse.h"
+
+#include "components/ScreenUnderMouse.h"
 
 #include <QScreen>
 #include <QSignalSpy>

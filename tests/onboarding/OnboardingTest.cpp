@@ -24,7 +24,7 @@ class OnboardingTest : public QObject
     std::shared_ptr<SettingsServices> m_services;
     QList<QString> m_prepared;
     bool m_hasPreparation = false;
-    SettingsServices::MicrophoneAccess m_access = SettingsServices::MicrophoneAccess::denied;
+    SettingsServices::MicrophoneAccess m_access = SettingsServices::MicrophoneAccess::Denied;
     std::vector<std::pair<QDateTime, OnboardingModel::Note>> m_notes;
 
     OnboardingModel::NoteSource noteSource()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         m_prepared.clear();
         m_hasPreparation = false;
         m_notes.clear();
-        m_access = SettingsServices::MicrophoneAccess::denied;
+        m_access = SettingsServices::MicrophoneAccess::Denied;
         m_services = std::make_shared<SettingsServices>();
         m_services->hasModelPreparation = [this] { return m_hasPreparation; };
         m_services->prepareModel = [this](WhisperModel m) {
@@ -70,16 +70,16 @@ private Q_SLOTS:
     void sidebarJumpMarksOnlyVisitedSteps()
     {
         OnboardingModel model(m_services, noteSource());
-        QCOMPARE(model.visited(), QList<int>{OnboardingModel::welcome});
-        model.setStep(OnboardingModel::tryIt);
-        QCOMPARE(model.visited(), (QList<int>{OnboardingModel::welcome, OnboardingModel::tryIt}));
-        QVERIFY(!model.isVisited(OnboardingModel::permissions));
+        QCOMPARE(model.visited(), QList<int>{OnboardingModel::Welcome});
+        model.setStep(OnboardingModel::TryIt);
+        QCOMPARE(model.visited(), (QList<int>{OnboardingModel::Welcome, OnboardingModel::TryIt}));
+        QVERIFY(!model.isVisited(OnboardingModel::Permissions));
         QCOMPARE(model.primaryTitle(), QStringLiteral("Done"));
         model.back();
-        QCOMPARE(model.step(), int(OnboardingModel::model));
+        QCOMPARE(model.step(), int(OnboardingModel::Model));
         QCOMPARE(model.primaryTitle(), QStringLiteral("Continue"));
         model.setStep(99);
-        QCOMPARE(model.step(), int(OnboardingModel::model));
+        QCOMPARE(model.step(), int(OnboardingModel::Model));
     }
 
     void tryItCountsOnlyNotesSinceEntering()
@@ -87,31 +87,31 @@ private Q_SLOTS:
         OnboardingModel model(m_services, noteSource());
         m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(-5),
                            {QStringLiteral("pending"), QStringLiteral("Before"), QStringLiteral("early")}});
-        model.setStep(OnboardingModel::tryIt);
-        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::waiting);
+        model.setStep(OnboardingModel::TryIt);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::Waiting);
 
         const QDateTime entered = model.testStartedAt();
         m_notes.push_back({entered, {QStringLiteral("processing"), QStringLiteral("Transcribing…"), {}}});
         model.refreshTryIt();
-        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::processing);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::Processing);
         QCOMPARE(model.tryItTitle(), QStringLiteral("Transcribing…"));
 
         m_notes.back().second = {QStringLiteral("pending"), QStringLiteral("Groceries"),
                                  QStringLiteral("Milk and eggs")};
         model.refreshTryIt();
-        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::saved);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::Saved);
         QCOMPARE(model.tryItText(), QStringLiteral("Milk and eggs"));
 
         m_notes.back().second.status = QStringLiteral("failed");
         model.refreshTryIt();
-        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::failed);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::Failed);
 
         // Leaving and coming back resets the time: the earlier try no longer counts.
-        model.setStep(OnboardingModel::languages);
+        model.setStep(OnboardingModel::Languages);
         QTest::qWait(5);
-        model.setStep(OnboardingModel::tryIt);
+        model.setStep(OnboardingModel::TryIt);
         QVERIFY(model.testStartedAt() > entered);
-        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::waiting);
+        QCOMPARE(model.tryItState(), OnboardingModel::TryItState::Waiting);
     }
 
     void pickingSmallBeforeDownloadOnlyStoresIt()
@@ -148,12 +148,12 @@ private Q_SLOTS:
     void microphoneRowFollowsAccess()
     {
         OnboardingModel model(m_services, noteSource());
-        model.setStep(OnboardingModel::permissions);
-        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::denied));
-        m_access = SettingsServices::MicrophoneAccess::authorized; // allowed in the system's settings
+        model.setStep(OnboardingModel::Permissions);
+        QCOMPARE(model.microphoneAccess(), SettingsServices::MicrophoneAccess::Denied);
+        m_access = SettingsServices::MicrophoneAccess::Authorized; // allowed in the system's settings
         QSignalSpy changed(&model, &OnboardingModel::microphoneAccessChanged);
         model.refreshMicrophoneAccess(); // what redrawing (or the minute timer) does
-        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::authorized));
+        QCOMPARE(model.microphoneAccess(), SettingsServices::MicrophoneAccess::Authorized);
         QCOMPARE(changed.count(), 1);
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         QSignalSpy closed(&controller, &OnboardingWindowController::closed);
         if (byDone) {
-            controller.model()->setStep(OnboardingModel::tryIt);
+            controller.model()->setStep(OnboardingModel::TryIt);
             controller.model()->primary();
         } else {
             controller.window()->close();
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         // A fresh guide starts at Welcome again.
         controller.show();
-        QCOMPARE(controller.model()->step(), int(OnboardingModel::welcome));
+        QCOMPARE(controller.model()->step(), int(OnboardingModel::Welcome));
     }
 
     // Quitting with the guide open: it shows again at the next start.
@@ -217,11 +217,11 @@ private Q_SLOTS:
         QQmlEngine engine;
         OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
         controller.show();
-        controller.model()->setStep(OnboardingModel::languages);
+        controller.model()->setStep(OnboardingModel::Languages);
         QQuickWindow *first = controller.window();
         controller.show();
         QCOMPARE(controller.window(), first);
-        QCOMPARE(controller.model()->step(), int(OnboardingModel::languages));
+        QCOMPARE(controller.model()->step(), int(OnboardingModel::Languages));
     }
 
     void clickedThroughFromWelcomeToDone()
@@ -237,29 +237,29 @@ private Q_SLOTS:
         OnboardingModel *model = controller.model();
 
         click(window, QStringLiteral("primary")); // Get started
-        QCOMPARE(model->step(), int(OnboardingModel::permissions));
+        QCOMPARE(model->step(), int(OnboardingModel::Permissions));
         QTRY_VERIFY(item(window, QStringLiteral("microphoneOpenSettings")) &&
                     item(window, QStringLiteral("microphoneOpenSettings"))->isVisible());
         click(window, QStringLiteral("primary"));
-        QCOMPARE(model->step(), int(OnboardingModel::languages));
+        QCOMPARE(model->step(), int(OnboardingModel::Languages));
         QTRY_VERIFY(item(window, QStringLiteral("chip-fr")));
         click(window, QStringLiteral("chip-fr"));
         QCOMPARE(Settings::value(SettingsKey::spokenLanguages).toString(), QStringLiteral("en,fr"));
         click(window, QStringLiteral("primary"));
-        QCOMPARE(model->step(), int(OnboardingModel::model));
+        QCOMPARE(model->step(), int(OnboardingModel::Model));
         const QString small = WhisperModel(WhisperModel::Case::small).rawValue();
         QTRY_VERIFY(item(window, QStringLiteral("modelCard-") + small));
         click(window, QStringLiteral("modelCard-") + small);
         QCOMPARE(WhisperModel::current().rawValue(), small);
         QVERIFY(m_prepared.isEmpty());
         click(window, QStringLiteral("primary"));
-        QCOMPARE(model->step(), int(OnboardingModel::tryIt));
+        QCOMPARE(model->step(), int(OnboardingModel::TryIt));
         QCOMPARE(model->visited().size(), 5);
 
         m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1),
                            {QStringLiteral("pending"), QStringLiteral("Hello"), QStringLiteral("Hello world")}});
         controller.notesChanged();
-        QCOMPARE(model->tryItState(), OnboardingModel::TryItState::saved);
+        QCOMPARE(model->tryItState(), OnboardingModel::TryItState::Saved);
 
         QSignalSpy closed(&controller, &OnboardingWindowController::closed);
         click(window, QStringLiteral("primary")); // Done
@@ -267,25 +267,95 @@ private Q_SLOTS:
         QVERIFY(Settings::onboardingCompleted());
         QCOMPARE(m_prepared, QList<QString>{small});
     }
+    // The permission step offers what fits the access: Allow before it was asked, the system's
+    // settings once refused, only a mark once allowed.
+    void permissionStepShowsWhatFitsTheAccess_data()
+    {
+        QTest::addColumn<SettingsServices::MicrophoneAccess>("access");
+        QTest::addColumn<QString>("shown");
+        using Access = SettingsServices::MicrophoneAccess;
+        QTest::newRow("not asked") << Access::NotDetermined << "microphoneAllow";
+        QTest::newRow("allowed") << Access::Authorized << "microphoneAllowed";
+        QTest::newRow("denied") << Access::Denied << "microphoneOpenSettings";
+        QTest::newRow("restricted") << Access::Restricted << "microphoneOpenSettings";
+    }
+    void permissionStepShowsWhatFitsTheAccess()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QFETCH(SettingsServices::MicrophoneAccess, access);
+        QFETCH(QString, shown);
+        m_access = access;
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::Permissions);
+        QTRY_VERIFY(item(window, shown));
+        for (const char *other : {"microphoneAllow", "microphoneAllowed", "microphoneOpenSettings"}) {
+            if (shown != QLatin1String(other))
+                QVERIFY2(!item(window, QLatin1String(other)), other);
+        }
+    }
+
+    // The try-it step shows the state of the newest note since it was entered, one row at a time.
+    void tryItShowsTheNotesState_data()
+    {
+        QTest::addColumn<QString>("status"); // empty: no note yet
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no note") << QString() << "tryItWaiting";
+        QTest::newRow("processing") << "processing"
+                                    << "tryItProcessing";
+        QTest::newRow("saved") << "pending"
+                               << "tryItSaved";
+        QTest::newRow("failed") << "failed"
+                                << "tryItFailed";
+    }
+    void tryItShowsTheNotesState()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("needs the X server of scripts/test");
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setModelReady(true); // else the step says a model is needed instead
+        controller.model()->setStep(OnboardingModel::TryIt);
+        if (!status.isEmpty()) {
+            m_notes.push_back({QDateTime::currentDateTimeUtc().addSecs(1),
+                               {status, QStringLiteral("Hello"), QStringLiteral("Hello world")}});
+            controller.notesChanged();
+        }
+        QTRY_VERIFY(item(window, shown));
+        for (const char *other : {"tryItWaiting", "tryItProcessing", "tryItSaved", "tryItFailed"}) {
+            if (shown != QLatin1String(other))
+                QVERIFY2(!item(window, QLatin1String(other)), other);
+        }
+    }
+
     // A visited model step is ticked only once a model is ready.
     void modelStepTickedOnlyWithAReadyModel()
     {
         OnboardingModel model(m_services, noteSource());
         using Mark = OnboardingModel::StepMark;
-        model.setStep(OnboardingModel::model);
-        model.setStep(OnboardingModel::tryIt);
-        QCOMPARE(model.marks().at(OnboardingModel::welcome), int(Mark::done));
-        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
-        QCOMPARE(model.marks().at(OnboardingModel::tryIt), int(Mark::current));
+        model.setStep(OnboardingModel::Model);
+        model.setStep(OnboardingModel::TryIt);
+        QCOMPARE(model.marks().at(OnboardingModel::Welcome), int(Mark::Done));
+        QCOMPARE(model.marks().at(OnboardingModel::Model), int(Mark::NotDone));
+        QCOMPARE(model.marks().at(OnboardingModel::TryIt), int(Mark::Current));
         QSignalSpy marks(&model, &OnboardingModel::marksChanged);
         model.setModelReady(true);
         model.setModelReady(true);
         QCOMPARE(marks.count(), 1);
-        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::done));
+        QCOMPARE(model.marks().at(OnboardingModel::Model), int(Mark::Done));
         // Not visited: no tick, ready model or not.
-        QCOMPARE(model.marks().at(OnboardingModel::permissions), int(Mark::notDone));
+        QCOMPARE(model.marks().at(OnboardingModel::Permissions), int(Mark::NotDone));
         model.setModelReady(false); // the model failed later
-        QCOMPARE(model.marks().at(OnboardingModel::model), int(Mark::notDone));
+        QCOMPARE(model.marks().at(OnboardingModel::Model), int(Mark::NotDone));
     }
 
     // Going on without a model: the last step says dictation needs one and offers the ways.
@@ -298,7 +368,7 @@ private Q_SLOTS:
         controller.show();
         QQuickWindow *window = controller.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        controller.model()->setStep(OnboardingModel::tryIt);
+        controller.model()->setStep(OnboardingModel::TryIt);
         QTRY_VERIFY(item(window, QStringLiteral("needsModel")));
         QVERIFY(item(window, QStringLiteral("useModelFile")));
         QVERIFY(item(window, QStringLiteral("prepareModel")));
@@ -320,7 +390,7 @@ private Q_SLOTS:
         controller.show();
         QQuickWindow *window = controller.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        controller.model()->setStep(OnboardingModel::model);
+        controller.model()->setStep(OnboardingModel::Model);
         QList<qreal> xs;
         QTRY_VERIFY(item(window, QStringLiteral("cardTitle")));
         const std::function<void(QQuickItem *)> collect = [&](QQuickItem *i) {
@@ -382,9 +452,9 @@ private Q_SLOTS:
         QQuickWindow *window = controller.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         OnboardingModel *model = controller.model();
-        model->setStep(OnboardingModel::model);
-        model->setStep(OnboardingModel::tryIt);
-        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::notDone));
+        model->setStep(OnboardingModel::Model);
+        model->setStep(OnboardingModel::TryIt);
+        QCOMPARE(model->marks().at(OnboardingModel::Model), int(OnboardingModel::StepMark::NotDone));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = item(window, QStringLiteral("useModelFile"))));
         QVERIFY(QMetaObject::invokeMethod(button, "importFrom", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(file)))));
@@ -394,7 +464,7 @@ private Q_SLOTS:
         QVERIFY2(transcription.stateKind() == ModelState::Kind::Ready, qPrintable(transcription.message()));
         QCOMPARE(transcription.modelRawValue(), small.rawValue());
         QVERIFY(model->modelReady());
-        QCOMPARE(model->marks().at(OnboardingModel::model), int(OnboardingModel::StepMark::done));
+        QCOMPARE(model->marks().at(OnboardingModel::Model), int(OnboardingModel::StepMark::Done));
         QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
     }
 };

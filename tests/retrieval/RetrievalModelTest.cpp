@@ -1,8 +1,8 @@
 #include "retrieval/RetrievalModel.h"
 
 #include "FakeNoteSource.h"
+#include "core/TimeFormat.h"
 #include "notes/SearchText.h"
-#include "retrieval/TimeFormat.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 #include "../retrieval/FakeNoteSource.h"
 #include "QuickItems.h"
 #include "WindowActivation.h"
-#include "hud/FloatingPanel.h"
-#include "retrieval/TimeFormat.h"
+#include "components/FloatingPanel.h"
+#include "core/TimeFormat.h"
 #include "tray/TrayIcon.h"
 #include "tray/TrayStatusIcon.h"
 

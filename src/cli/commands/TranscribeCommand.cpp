@@ -1,12 +1,12 @@
 #include "cli/commands/TranscribeCommand.h"
 
+#include "cli/AudioFile.h"
 #include "cli/ModelDownloadCommand.h"
 #include "cli/commands/CommandOutput.h"
 #include "cli/commands/CommandParser.h"
 #include "core/AppState.h"
 #include "dictation/DictationPipeline.h"
 #include "dictation/NotePipeline.h"
-#include "notes/AudioFile.h"
 #include "notes/NoteJson.h"
 #include "notes/NoteStore.h"
 #include "speech/ModelInstall.h"

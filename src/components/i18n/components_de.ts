@@ -31,12 +31,12 @@
         <translation>Das Modell wird für diesen Computer umgewandelt…</translation>
     </message>
     <message>
-        <source>Downloading… </source>
-        <translation>Wird heruntergeladen… </translation>
+        <source>Downloading… %1</source>
+        <translation>Wird heruntergeladen… %1</translation>
     </message>
     <message>
-        <source>Couldn&apos;t load: </source>
-        <translation>Laden fehlgeschlagen: </translation>
+        <source>Couldn&apos;t load: %1</source>
+        <translation>Laden fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Try again</source>

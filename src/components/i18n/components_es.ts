@@ -31,12 +31,12 @@
         <translation>Convirtiendo el modelo para este equipo…</translation>
     </message>
     <message>
-        <source>Downloading… </source>
-        <translation>Descargando… </translation>
+        <source>Downloading… %1</source>
+        <translation>Descargando… %1</translation>
     </message>
     <message>
-        <source>Couldn&apos;t load: </source>
-        <translation>No se pudo cargar: </translation>
+        <source>Couldn&apos;t load: %1</source>
+        <translation>No se pudo cargar: %1</translation>
     </message>
     <message>
         <source>Try again</source>

@@ -31,12 +31,12 @@
         <translation>Conversion du modèle pour cet ordinateur…</translation>
     </message>
     <message>
-        <source>Downloading… </source>
-        <translation>Téléchargement… </translation>
+        <source>Downloading… %1</source>
+        <translation>Téléchargement… %1</translation>
     </message>
     <message>
-        <source>Couldn&apos;t load: </source>
-        <translation>Chargement impossible : </translation>
+        <source>Couldn&apos;t load: %1</source>
+        <translation>Chargement impossible : %1</translation>
     </message>
     <message>
         <source>Try again</source>

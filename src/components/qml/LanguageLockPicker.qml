@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -8,13 +9,13 @@ import Orvanta.Components
 // "dictationLanguageLock"; "Add a language…" opens the Dictation tab of the settings.
 RowLayout {
     id: root
-    property var spoken: SettingsStore.spokenLanguages
+    property alias spoken: lock.spoken
     signal openSettingsRequested()
     spacing: 6
 
     LanguageLockModel {
         id: lock
-        spoken: root.spoken
+        spoken: SettingsStore.spokenLanguages
         onOpenSettingsRequested: root.openSettingsRequested()
     }
 
@@ -32,7 +33,7 @@ RowLayout {
         text: qsTr("Dictate in")
         Accessible.role: Accessible.ButtonMenu
         Accessible.description: lock.title
-        implicitWidth: titleRow.implicitWidth + 16
+        implicitWidth: implicitContentWidth + 16
         implicitHeight: 24
         hoverEnabled: true
         ToolTip.visible: hovered
@@ -47,7 +48,6 @@ RowLayout {
             border.color: Theme.accent
         }
         contentItem: Row {
-            id: titleRow
             spacing: 4
             leftPadding: 8
             Text {

@@ -51,6 +51,9 @@ Item {
         }
     }
 
+    // The rows below are unbound components: this Qt's Loader cannot create bound ones
+    // (ComponentBehavior: Bound), so qmllint cannot tell their ids of this file apart.
+    // qmllint disable unqualified
     component ImportButton: ModelFileButton {
         visible: root.offersImport
         transcription: root.transcription
@@ -74,7 +77,7 @@ Item {
                 ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
-                    CaptionText { objectName: "downloadPercent"; text: qsTr("Downloading… ") + download.percentText }
+                    CaptionText { objectName: "downloadPercent"; text: qsTr("Downloading… %1").arg(download.percentText) }
                     CaptionText { objectName: "downloadDetail"; visible: text.length > 0; text: download.detailText }
                 }
                 PillButton { objectName: "cancelDownload"; text: qsTr("Cancel"); onClicked: root.cancel(); Layout.alignment: Qt.AlignTop }
@@ -101,7 +104,7 @@ Item {
                 Text {
                     objectName: "failureText"
                     Layout.fillWidth: true
-                    text: qsTr("Couldn't load: ") + root.message
+                    text: qsTr("Couldn't load: %1").arg(root.message)
                     textFormat: Text.PlainText
                     color: Theme.orange
                     font.pixelSize: Theme.fontSize(13)

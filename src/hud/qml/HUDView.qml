@@ -14,7 +14,6 @@ Item {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: hud.spokenText
 
-    readonly property int kind: hud.kind // 0 recording, 1 progress, 2 saved, 3 message
     readonly property real maxRowWidth: width - 32
 
     // 0: hidden pose, 1: presented pose.
@@ -93,18 +92,28 @@ Item {
         Item {
             id: row
             objectName: "capsuleRow"
-            readonly property real naturalWidth: current.item ? current.item.width : 0
+            readonly property real naturalWidth: current.item ? current.width : 0
             anchors.centerIn: parent
             width: Math.min(naturalWidth, capsule.width - 32)
-            height: current.item ? current.item.height : 0
+            height: current.item ? current.height : 0
             clip: width < naturalWidth
             Loader {
                 id: current
-                sourceComponent: [recordingRow, progressRow, savedRow, messageRow][root.kind]
+                sourceComponent: {
+                    switch (root.hud.kind) {
+                    case HudRow.Recording: return recordingRow
+                    case HudRow.Saved: return savedRow
+                    case HudRow.Message: return messageRow
+                    default: return progressRow
+                    }
+                }
             }
         }
     }
 
+    // The rows below are unbound components: this Qt's Loader cannot create bound ones
+    // (ComponentBehavior: Bound), so qmllint cannot tell their ids of this file apart.
+    // qmllint disable unqualified
     Component {
         id: recordingRow
         Row {
@@ -156,6 +165,7 @@ Item {
             }
             Text {
                 id: progressText
+                objectName: "progressText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.hud.text
                 width: Math.min(implicitWidth, root.maxRowWidth - 26)

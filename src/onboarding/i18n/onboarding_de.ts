@@ -56,12 +56,8 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <source>Hold </source>
-        <translation>Halten Sie </translation>
-    </message>
-    <message>
-        <source>, say something, then let go.</source>
-        <translation> gedrückt, sagen Sie etwas und lassen Sie dann los.</translation>
+        <source>Hold %1, say something, then let go.</source>
+        <translation>Halten Sie %1 gedrückt, sagen Sie etwas und lassen Sie dann los.</translation>
     </message>
 </context>
 <context>

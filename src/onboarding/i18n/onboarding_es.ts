@@ -56,12 +56,8 @@
         <translation>Continuar</translation>
     </message>
     <message>
-        <source>Hold </source>
-        <translation>Mantén pulsado </translation>
-    </message>
-    <message>
-        <source>, say something, then let go.</source>
-        <translation>, di algo y suelta.</translation>
+        <source>Hold %1, say something, then let go.</source>
+        <translation>Mantén pulsado %1, di algo y suelta.</translation>
     </message>
 </context>
 <context>

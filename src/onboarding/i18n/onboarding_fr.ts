@@ -56,12 +56,8 @@
         <translation>Continuer</translation>
     </message>
     <message>
-        <source>Hold </source>
-        <translation>Maintenez </translation>
-    </message>
-    <message>
-        <source>, say something, then let go.</source>
-        <translation>, dites quelque chose, puis relâchez.</translation>
+        <source>Hold %1, say something, then let go.</source>
+        <translation>Maintenez %1, dites quelque chose, puis relâchez.</translation>
     </message>
 </context>
 <context>

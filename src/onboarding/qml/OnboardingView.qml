@@ -38,6 +38,8 @@ Window {
                 Repeater {
                     model: window.guide.stepTitles
                     // Tab buttons, so that a screen reader calls them page tabs and says which is current.
+                    // (The file is not bound, for its Loader's sake: qmllint cannot check the guide's id here.)
+                    // qmllint disable unqualified
                     delegate: TabButton {
                         id: row
                         required property int index
@@ -47,9 +49,10 @@ Window {
                         autoExclusive: false
                         checked: current
                         readonly property bool current: window.guide.step === index
-                        readonly property bool visited: window.guide.visited.indexOf(index) >= 0
+                        // (Read through visited, so that the binding follows it.)
+                        readonly property bool visited: window.guide.visited.length > 0 && window.guide.isVisited(index)
                         // A visited model step stays open until a model is ready.
-                        readonly property bool done: window.guide.marks[index] === OnboardingModel.StepMark.done
+                        readonly property bool done: window.guide.marks[index] === OnboardingModel.Done
                         readonly property string mark: current ? "current" : (done ? "visited" : "plain")
                         Layout.fillWidth: true
                         leftPadding: 10; rightPadding: 10; topPadding: 7; bottomPadding: 7
@@ -85,6 +88,7 @@ Window {
                         }
                     }
                 }
+                // qmllint enable unqualified
                 Item { Layout.fillHeight: true }
             }
         }
@@ -106,7 +110,15 @@ Window {
                     id: content
                     width: parent.width
                     height: parent.height
-                    sourceComponent: [welcomeStep, permissionsStep, languagesStep, modelStep, tryItStep][window.guide.step]
+                    sourceComponent: {
+                        switch (window.guide.step) {
+                        case OnboardingModel.Permissions: return permissionsStep
+                        case OnboardingModel.Languages: return languagesStep
+                        case OnboardingModel.Model: return modelStep
+                        case OnboardingModel.TryIt: return tryItStep
+                        default: return welcomeStep
+                        }
+                    }
                     onLoaded: { x = 16; opacity = 0; slideIn.restart() }
                 }
                 ParallelAnimation {
@@ -122,7 +134,7 @@ Window {
                 Item { Layout.fillWidth: true }
                 Button {
                     objectName: "back"
-                    visible: window.guide.step !== 0
+                    visible: window.guide.step !== OnboardingModel.Welcome
                     text: qsTr("Back")
                     onClicked: window.guide.back()
                 }
@@ -137,6 +149,9 @@ Window {
     }
     Shortcut { sequences: ["Return", "Enter"]; onActivated: window.guide.primary() }
 
+    // The rows below are unbound components: this Qt's Loader cannot create bound ones
+    // (ComponentBehavior: Bound), so qmllint cannot tell their ids of this file apart.
+    // qmllint disable unqualified
     component StepHeader: ColumnLayout {
         property string title
         property string subtitle
@@ -164,6 +179,7 @@ Window {
                     { symbol: "lock", text: qsTr("Private by design: your voice never leaves this computer") }
                 ]
                 delegate: RowLayout {
+                    id: point
                     required property var modelData
                     spacing: 0
                     Layout.bottomMargin: 12
@@ -171,9 +187,9 @@ Window {
                         implicitWidth: 22
                         implicitHeight: 18
                         Layout.alignment: Qt.AlignTop
-                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.symbol; size: 15; color: Theme.accent }
+                        SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: point.modelData.symbol; size: 15; color: Theme.accent }
                     }
-                    Label { text: modelData.text; font.pixelSize: Theme.fontSize(14); wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { text: point.modelData.text; font.pixelSize: Theme.fontSize(14); wrapMode: Text.Wrap; Layout.fillWidth: true }
                 }
             }
             Item { Layout.fillHeight: true }
@@ -210,23 +226,23 @@ Window {
                         Label { text: qsTr("Microphone"); font.pixelSize: Theme.fontSize(13); font.weight: Font.DemiBold }
                         Label { text: qsTr("Only while you hold the shortcut. Audio is never saved."); font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
-                    // SettingsServices::MicrophoneAccess: notDetermined, authorized, denied, restricted
                     RowLayout {
                         objectName: "microphoneAllowed"
-                        visible: window.guide.microphoneAccess === 1
+                        visible: window.guide.microphoneAccess === MicrophonePermission.Authorized
                         spacing: 4
                         SymbolIcon { name: "checkmark.circle.fill"; size: 12; color: Theme.green }
                         Label { text: qsTr("Allowed"); color: Theme.green; font.pixelSize: Theme.fontSize(12); font.weight: Font.Medium }
                     }
                     Button {
                         objectName: "microphoneAllow"
-                        visible: window.guide.microphoneAccess === 0
+                        visible: window.guide.microphoneAccess === MicrophonePermission.NotDetermined
                         text: qsTr("Allow")
                         onClicked: window.guide.allowMicrophone()
                     }
                     Button {
                         objectName: "microphoneOpenSettings"
-                        visible: window.guide.microphoneAccess >= 2
+                        visible: window.guide.microphoneAccess === MicrophonePermission.Denied
+                             || window.guide.microphoneAccess === MicrophonePermission.Restricted
                         text: qsTr("Open Settings")
                         onClicked: window.guide.openMicrophoneSettings()
                     }
@@ -345,7 +361,7 @@ Window {
             Rectangle {
                 id: needsModelCard
                 objectName: "needsModel"
-                visible: !window.guide.modelReady && window.guide.tryItState === OnboardingModel.TryItState.waiting
+                visible: !window.guide.modelReady && window.guide.tryItState === OnboardingModel.Waiting
                 Layout.fillWidth: true
                 Layout.minimumHeight: 84
                 implicitHeight: Math.max(84, needsModelColumn.implicitHeight + 24)
@@ -391,34 +407,37 @@ Window {
                 color: Qt.alpha(palette.text, 0.03)
                 border.color: Qt.alpha(palette.text, 0.15)
                 border.width: 0.5
-                // OnboardingModel::TryItState: waiting, processing, saved, failed
                 ColumnLayout {
                     id: status
                     objectName: "tryItStatus"
-                    property int state: window.guide.tryItState
+                    readonly property int state: window.guide.tryItState
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 4
                     RowLayout {
-                        visible: status.state === 0
+                        objectName: "tryItWaiting"
+                        visible: status.state === OnboardingModel.Waiting
                         SymbolIcon { name: "waveform"; size: 16; color: Theme.accent }
                         Label { text: qsTr("Waiting for your voice…") }
                     }
                     RowLayout {
-                        visible: status.state === 1
+                        objectName: "tryItProcessing"
+                        visible: status.state === OnboardingModel.Processing
                         BusyIndicator { running: visible; implicitWidth: 18; implicitHeight: 18 }
                         Label { text: window.guide.tryItTitle }
                     }
                     RowLayout {
-                        visible: status.state === 2
+                        objectName: "tryItSaved"
+                        visible: status.state === OnboardingModel.Saved
                         spacing: 4
                         SymbolIcon { name: "sparkles"; size: 12; color: palette.text }
                         Label { text: qsTr("Your first fennik"); font.pixelSize: Theme.fontSize(11); font.weight: Font.DemiBold }
                     }
-                    Label { visible: status.state === 2; text: window.guide.tryItTitle; font.pixelSize: Theme.fontSize(15); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                    Label { visible: status.state === 2; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { visible: status.state === OnboardingModel.Saved; text: window.guide.tryItTitle; font.pixelSize: Theme.fontSize(15); font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    Label { visible: status.state === OnboardingModel.Saved; text: window.guide.tryItText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; Layout.fillWidth: true }
                     RowLayout {
-                        visible: status.state === 3
+                        objectName: "tryItFailed"
+                        visible: status.state === OnboardingModel.Failed
                         spacing: 6
                         SymbolIcon { name: "exclamationmark.triangle"; size: 14; color: Theme.orange }
                         Label { text: qsTr("That didn't work. Try again."); color: Theme.orange }

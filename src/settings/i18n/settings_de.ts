@@ -28,16 +28,16 @@
         <translation>Entfernen</translation>
     </message>
     <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message>
         <source>Add a language</source>
         <translation>Sprache hinzufügen</translation>
     </message>
     <message>
         <source>Dictate in:</source>
         <translation>Diktieren auf:</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Automatisch erkennen</translation>
     </message>
     <message>
         <source>Speech model</source>
@@ -103,8 +103,8 @@
         <translation>Geben Sie eine http- oder https-Adresse auf diesem Computer ein, zum Beispiel http://127.0.0.1:11434/v1.</translation>
     </message>
     <message>
-        <source>System default (</source>
-        <translation>Systemstandard (</translation>
+        <source>System default (%1)</source>
+        <translation>Systemstandard (%1)</translation>
     </message>
     <message>
         <source>System default</source>
@@ -194,16 +194,16 @@
         <translation>Updates automatisch laden und installieren</translation>
     </message>
     <message>
-        <source>Version </source>
-        <translation>Version </translation>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Check Now</source>
         <translation>Jetzt suchen</translation>
     </message>
     <message>
-        <source> was added to your dictation languages.</source>
-        <translation> wurde zu Ihren Diktiersprachen hinzugefügt.</translation>
+        <source>%1 was added to your dictation languages.</source>
+        <translation>%1 wurde zu Ihren Diktiersprachen hinzugefügt.</translation>
     </message>
     <message>
         <source>just now</source>

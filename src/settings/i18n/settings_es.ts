@@ -28,16 +28,16 @@
         <translation>Quitar</translation>
     </message>
     <message>
+        <source>Remove %1</source>
+        <translation>Quitar %1</translation>
+    </message>
+    <message>
         <source>Add a language</source>
         <translation>Añadir un idioma</translation>
     </message>
     <message>
         <source>Dictate in:</source>
         <translation>Dictar en:</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Detectar automáticamente</translation>
     </message>
     <message>
         <source>Speech model</source>
@@ -103,8 +103,8 @@
         <translation>Escribe una dirección http o https de este ordenador, por ejemplo http://127.0.0.1:11434/v1.</translation>
     </message>
     <message>
-        <source>System default (</source>
-        <translation>Predeterminado del sistema (</translation>
+        <source>System default (%1)</source>
+        <translation>Predeterminado del sistema (%1)</translation>
     </message>
     <message>
         <source>System default</source>
@@ -194,16 +194,16 @@
         <translation>Descargar e instalar actualizaciones automáticamente</translation>
     </message>
     <message>
-        <source>Version </source>
-        <translation>Versión </translation>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
     </message>
     <message>
         <source>Check Now</source>
         <translation>Comprobar ahora</translation>
     </message>
     <message>
-        <source> was added to your dictation languages.</source>
-        <translation> se ha añadido a tus idiomas de dictado.</translation>
+        <source>%1 was added to your dictation languages.</source>
+        <translation>%1 se ha añadido a tus idiomas de dictado.</translation>
     </message>
     <message>
         <source>just now</source>

@@ -28,16 +28,16 @@
         <translation>Retirer</translation>
     </message>
     <message>
+        <source>Remove %1</source>
+        <translation>Retirer %1</translation>
+    </message>
+    <message>
         <source>Add a language</source>
         <translation>Ajouter une langue</translation>
     </message>
     <message>
         <source>Dictate in:</source>
         <translation>Dicter en :</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Détecter automatiquement</translation>
     </message>
     <message>
         <source>Speech model</source>
@@ -103,8 +103,8 @@
         <translation>Saisissez une adresse http ou https de cet ordinateur, par exemple http://127.0.0.1:11434/v1.</translation>
     </message>
     <message>
-        <source>System default (</source>
-        <translation>Par défaut du système (</translation>
+        <source>System default (%1)</source>
+        <translation>Par défaut du système (%1)</translation>
     </message>
     <message>
         <source>System default</source>
@@ -194,16 +194,16 @@
         <translation>Télécharger et installer automatiquement les mises à jour</translation>
     </message>
     <message>
-        <source>Version </source>
-        <translation>Version </translation>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Check Now</source>
         <translation>Rechercher</translation>
     </message>
     <message>
-        <source> was added to your dictation languages.</source>
-        <translation> a été ajouté à vos langues de dictée.</translation>
+        <source>%1 was added to your dictation languages.</source>
+        <translation>%1 a été ajouté à vos langues de dictée.</translation>
     </message>
     <message>
         <source>just now</source>

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
@@ -8,8 +9,8 @@ import Orvanta.Settings
 ColumnLayout {
     id: page
     required property SettingsWindow settings
-    readonly property var model: settings.dictation
-    readonly property var spoken: model.spoken
+    readonly property DictationSettingsModel model: settings.dictation
+    readonly property SpokenLanguages spoken: model.spoken
     spacing: 18
     readonly property bool windowShown: Window.window ? Window.window.visible : false
 
@@ -27,9 +28,10 @@ ColumnLayout {
         header: qsTr("Dictation")
         footer: qsTr("Hold the shortcut while you speak, then let go. Press Esc to cancel.")
         SettingsRow {
+            id: microphoneRow
             label: qsTr("Microphone:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: microphoneRow.spokenLabel
                 objectName: "microphone"
                 options: page.model.microphoneOptions
                 current: page.model.microphoneUID
@@ -45,19 +47,20 @@ ColumnLayout {
         Repeater {
             model: page.spoken.rows
             delegate: RowLayout {
+                id: spokenRow
                 required property var modelData
                 Layout.fillWidth: true
-                Label { text: modelData.name; Layout.fillWidth: true }
+                Label { text: spokenRow.modelData.name; Layout.fillWidth: true }
                 ToolButton {
-                    objectName: "remove-" + modelData.code
-                    Accessible.name: qsTr("Remove") + " " + modelData.name
+                    objectName: "remove-" + spokenRow.modelData.code
+                    Accessible.name: qsTr("Remove %1").arg(spokenRow.modelData.name)
                     visible: page.spoken.rows.length >= 2
                     flat: true
                     background: Item {}
                     contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Remove")
-                    onClicked: page.spoken.remove(modelData.code)
+                    onClicked: page.spoken.remove(spokenRow.modelData.code)
                 }
             }
         }
@@ -72,19 +75,21 @@ ColumnLayout {
                 Repeater {
                     model: page.spoken.addable
                     delegate: MenuItem {
+                        id: addable
                         required property var modelData
-                        text: modelData.name
-                        onTriggered: page.spoken.add(modelData.code)
+                        text: addable.modelData.name
+                        onTriggered: page.spoken.add(addable.modelData.code)
                     }
                 }
             }
         }
         SettingsRow {
+            id: lockRow
             label: qsTr("Dictate in:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: lockRow.spokenLabel
                 objectName: "lock"
-                options: page.model.lockOptions.map(o => o.value === "" ? { value: "", label: qsTr("Detect automatically") } : o)
+                options: page.model.lockOptions
                 current: page.model.lock
                 onPicked: value => page.model.lock = value
             }
@@ -96,9 +101,10 @@ ColumnLayout {
         header: qsTr("Speech model")
         footer: qsTr("A model downloads once the first time you pick it. After that, everything runs on this computer.")
         SettingsRow {
+            id: modelRow
             label: qsTr("Model:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: modelRow.spokenLabel
                 objectName: "model"
                 options: page.model.modelOptions
                 current: page.model.model
@@ -131,18 +137,20 @@ ColumnLayout {
         footer: qsTr("Removes filler words, fixes punctuation, and adds a title, all on this computer.")
                 + (page.model.availabilityText.length > 0 ? "\n" + page.model.availabilityText : "")
         SettingsRow {
+            id: formattingEnabledRow
             label: qsTr("Format with a local language model")
             Switch {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: formattingEnabledRow.spokenLabel
                 objectName: "formattingEnabled"
                 checked: page.model.formattingEnabled
                 onToggled: page.model.formattingEnabled = checked
             }
         }
         SettingsRow {
+            id: formattingServerRow
             label: qsTr("Language model:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: formattingServerRow.spokenLabel
                 objectName: "formattingServer"
                 options: page.model.formattingServerOptions
                 current: page.model.formattingServer
@@ -158,10 +166,11 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         SettingsRow {
+            id: formattingModelFileRow
             visible: page.model.formattingServer === "builtIn"
             label: qsTr("Model file:")
             Button {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: formattingModelFileRow.spokenLabel
                 objectName: "formattingModelFile"
                 text: qsTr("Use a file…")
                 onClicked: modelFileDialog.open()
@@ -183,10 +192,11 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         SettingsRow {
+            id: formattingEndpointRow
             visible: page.model.formattingServer === "other"
             label: qsTr("Server:")
             TextField {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: formattingEndpointRow.spokenLabel
                 id: endpointField
                 objectName: "formattingEndpoint"
                 text: page.model.formattingEndpoint
@@ -207,10 +217,11 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         SettingsRow {
+            id: formattingModelRow
             visible: page.model.formattingServer === "other"
             label: qsTr("Model name:")
             TextField {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: formattingModelRow.spokenLabel
                 objectName: "formattingModel"
                 text: page.model.formattingModel
                 implicitWidth: 220

@@ -7,7 +7,7 @@ import Orvanta.Settings
 ColumnLayout {
     id: page
     required property SettingsWindow settings
-    readonly property var model: settings.general
+    readonly property GeneralSettingsModel model: settings.general
     readonly property var updates: settings.updates
     // Why the update controls are off; said under them, not only by greying them.
     readonly property string updatesOffText: updates ? model.updatesOffText(updates.hasUpdater) : ""
@@ -17,18 +17,20 @@ ColumnLayout {
         Layout.margins: 20
         Layout.bottomMargin: 0
         SettingsRow {
+            id: launchAtLoginRow
             label: qsTr("Open Orvanta at login")
             Switch {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: launchAtLoginRow.spokenLabel
                 objectName: "launchAtLogin"
                 checked: page.model.launchAtLogin
                 onToggled: page.model.launchAtLogin = checked
             }
         }
         SettingsRow {
+            id: pasteAfterCopyingRow
             label: qsTr("Paste after copying")
             Switch {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: pasteAfterCopyingRow.spokenLabel
                 objectName: "pasteAfterCopying"
                 checked: page.model.pasteAfterCopying
                 onToggled: page.model.pasteAfterCopying = checked
@@ -44,11 +46,12 @@ ColumnLayout {
     SettingsSection {
         Layout.leftMargin: 20; Layout.rightMargin: 20
         SettingsRow {
+            id: interfaceLanguageRow
             label: qsTr("Language:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: interfaceLanguageRow.spokenLabel
                 objectName: "interfaceLanguage"
-                options: page.model.languageOptions.map(o => o.value === "" ? { value: "", label: qsTr("Same as system") } : o)
+                options: page.model.languageOptions
                 current: page.model.language
                 onPicked: value => page.model.language = value
             }
@@ -78,12 +81,14 @@ ColumnLayout {
         Layout.leftMargin: 20; Layout.rightMargin: 20
         header: qsTr("Shortcuts")
         SettingsRow {
+            id: dictationShortcutRow
             label: qsTr("Capture a fennik (hold):")
-            ShortcutRecorder { model: page.settings.dictationShortcut; label: parent.parent.spokenLabel }
+            ShortcutRecorder { model: page.settings.dictationShortcut; label: dictationShortcutRow.spokenLabel }
         }
         SettingsRow {
+            id: openPanelShortcutRow
             label: qsTr("Open your fenniks:")
-            ShortcutRecorder { model: page.settings.openPanelShortcut; label: parent.parent.spokenLabel }
+            ShortcutRecorder { model: page.settings.openPanelShortcut; label: openPanelShortcutRow.spokenLabel }
         }
         // Where the desktop gives no global shortcuts: its own keys, bound in one click.
         DesktopBindingsBox {
@@ -96,9 +101,10 @@ ColumnLayout {
         Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.bottomMargin: 20
         header: qsTr("Updates")
         SettingsRow {
+            id: automaticChecksRow
             label: qsTr("Check for updates automatically")
             Switch {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: automaticChecksRow.spokenLabel
                 objectName: "automaticChecks"
                 Accessible.description: page.updatesOffText
                 checked: page.updates ? page.updates.automaticChecks : false
@@ -107,9 +113,10 @@ ColumnLayout {
             }
         }
         SettingsRow {
+            id: automaticDownloadsRow
             label: qsTr("Download and install updates automatically")
             Switch {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: automaticDownloadsRow.spokenLabel
                 objectName: "automaticDownloads"
                 Accessible.description: page.updatesOffText
                 checked: page.updates ? page.updates.automaticDownloads : false
@@ -123,7 +130,7 @@ ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 // A layout grows only as far as a child that may fill.
-                Label { text: qsTr("Version ") + (page.updates ? page.updates.appVersion : "?"); Layout.fillWidth: true }
+                Label { text: qsTr("Version %1").arg(page.updates ? page.updates.appVersion : "?"); Layout.fillWidth: true }
                 Label {
                     readonly property string lastText: page.updates ? page.model.lastCheckedText(page.updates.lastCheck) : ""
                     visible: lastText.length > 0

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -173,7 +174,7 @@ Item {
                 readonly property bool failed: root.tray.modelState === ModelState.Failed
                 // No model to dictate with, or one on its way: the hint gives way to the model.
                 readonly property bool downloading: root.tray.modelState === ModelState.Downloading
-                                                    || (root.tray.transcription !== null && root.tray.transcription.converting === true)
+                                                    || trayModelStatus.converting
                 readonly property bool noHint: root.tray.needsModel || downloading
 
                 Row {
@@ -207,6 +208,7 @@ Item {
                     ModelFileButton { transcription: root.tray.transcription; selected: root.tray.selectedModel }
                 }
                 ModelStatusView {
+                    id: trayModelStatus
                     objectName: "trayModelStatus"
                     visible: !hintColumn.failed && hintColumn.noHint
                     Layout.fillWidth: true
@@ -320,7 +322,7 @@ Item {
                     Accessible.description: root.tray.openPanelShortcutText
                     Layout.leftMargin: 6
                     hoverEnabled: true
-                    implicitWidth: openRow.implicitWidth
+                    implicitWidth: implicitContentWidth
                     implicitHeight: 24
                     onClicked: root.tray.openNotes()
                     background: Rectangle {
@@ -330,7 +332,6 @@ Item {
                         border.color: Theme.accent
                     }
                     contentItem: Row {
-                        id: openRow
                         spacing: 6
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
@@ -382,7 +383,7 @@ Item {
         rightPadding: 10
         topPadding: 8
         bottomPadding: 8
-        implicitHeight: rowColumn.implicitHeight + topPadding + bottomPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         ToolTip.visible: hovered
         ToolTip.delay: 800
         ToolTip.text: qsTr("Click to copy")
@@ -396,7 +397,6 @@ Item {
             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
         contentItem: ColumnLayout {
-            id: rowColumn
             spacing: 2
             RowLayout {
                 Layout.fillWidth: true

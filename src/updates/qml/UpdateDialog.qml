@@ -14,10 +14,10 @@ Window {
     height: column.implicitHeight + 40
     minimumWidth: 440
     flags: Qt.Dialog
-    visible: updates.dialog.visible
-    onClosing: updates.later()
+    visible: dialog.updates.dialog.visible
+    onClosing: dialog.updates.later()
 
-    readonly property int status: updates.dialog.status
+    readonly property int status: dialog.updates.dialog.status
     // UpdateDialogModel::Status in declaration order: Idle, Found, UpToDate, Downloading, Installed, …
     readonly property bool found: status === UpdateDialogModel.Found
     readonly property bool downloading: status === UpdateDialogModel.Downloading
@@ -32,25 +32,25 @@ Window {
         Label {
             text: dialog.found ? qsTr("A new version of Orvanta is available") : qsTr("Software Update")
             // A title: the desktop's text size, larger.
-            font.pointSize: Qt.application.font.pointSize > 0 ? Qt.application.font.pointSize * 17 / 13 : 13
+            font.pointSize: Application.font.pointSize > 0 ? Application.font.pointSize * 17 / 13 : 13
             font.bold: true
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
         Label {
             objectName: "updateStatusText"
-            text: updates.dialog.statusText
+            text: dialog.updates.dialog.statusText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
         ScrollView {
-            visible: dialog.found && updates.dialog.releaseNotes.length > 0
+            visible: dialog.found && dialog.updates.dialog.releaseNotes.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(notes.implicitHeight, 160)
             Label {
                 id: notes
                 width: column.width
-                text: updates.dialog.releaseNotes
+                text: dialog.updates.dialog.releaseNotes
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: palette.placeholderText
@@ -60,7 +60,7 @@ Window {
             visible: dialog.downloading
             from: 0
             to: 1
-            value: updates.dialog.downloadProgress
+            value: dialog.updates.dialog.downloadProgress
             Layout.fillWidth: true
         }
         RowLayout {
@@ -70,21 +70,21 @@ Window {
                 objectName: "skipButton"
                 visible: dialog.found
                 text: qsTr("Skip this version")
-                onClicked: updates.skipThisVersion()
+                onClicked: dialog.updates.skipThisVersion()
             }
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "laterButton"
                 visible: !dialog.downloading
                 text: dialog.found || dialog.installed ? qsTr("Later") : qsTr("Close")
-                onClicked: updates.later()
+                onClicked: dialog.updates.later()
             }
             Button {
                 objectName: "installButton"
                 visible: dialog.found || dialog.installed
                 highlighted: true
                 text: dialog.installed ? qsTr("Restart now") : qsTr("Install")
-                onClicked: updates.install()
+                onClicked: dialog.updates.install()
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "hud/ScreenUnderMouse.h"
+#include "components/ScreenUnderMouse.h"
 
 #include <QCursor>
 #include <QGuiApplication>

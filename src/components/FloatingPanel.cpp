@@ -1,4 +1,4 @@
-#include "hud/FloatingPanel.h"
+#include "components/FloatingPanel.h"
 
 #include "components/Appearance.h"
 #include "components/OrvantaQml.h"

@@ -1,4 +1,4 @@
-#include "notes/AudioFile.h"
+#include "cli/AudioFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,11 @@
-#include "retrieval/TimeFormat.h"
-
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/unistr.h>
+#include "core/TimeFormat.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/unistr.h>
 
 namespace {
 // One formatter per locale name; building an ICU formatter costs far more than using it.
@@ -89,15 +88,6 @@ std::chrono::milliseconds untilRelativeChange(const QDateTime &date, const QDate
         return std::chrono::milliseconds(std::min(minute, (-ms) % 1000 + margin));
     const qint64 step = ms < minute ? 1000 : ms < 60 * minute ? minute : 60 * minute;
     return std::chrono::milliseconds(std::min(minute, step - ms % step + margin));
-}
-
-std::chrono::milliseconds untilRelativeChange(const QList<RetrievalNote> &notes, const QDateTime &now)
-{
-    // At the start of every minute in any case; sooner when a row's own unit turns over.
-    std::chrono::milliseconds soonest = untilNextMinute(now.time());
-    for (const RetrievalNote &n : notes)
-        soonest = std::min(soonest, untilRelativeChange(n.createdAt, now));
-    return soonest;
 }
 
 std::chrono::milliseconds untilNextMinute(const QTime &now)
