@@ -37,19 +37,7 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
             return d->name;
         return std::nullopt;
     };
-    services->microphoneAccess = [microphone] {
-        switch (microphone->status()) {
-        case MicrophoneAccess::Status::notDetermined:
-            return SettingsServices::MicrophoneAccess::notDetermined;
-        case MicrophoneAccess::Status::restricted:
-            return SettingsServices::MicrophoneAccess::restricted;
-        case MicrophoneAccess::Status::denied:
-            return SettingsServices::MicrophoneAccess::denied;
-        case MicrophoneAccess::Status::authorized:
-            break;
-        }
-        return SettingsServices::MicrophoneAccess::authorized;
-    };
+    services->microphoneAccess = [microphone] { return microphone->status(); };
     services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
     services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };
     QPointer<TranscriptionService> transcription(transcriptionService);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MicrophonePermission.h"
+
 #include <QCoroTask>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 class MicrophoneAccess
 {
 public:
-    enum class Status { notDetermined, restricted, denied, authorized };
+    using Status = MicrophonePermission;
 
     virtual ~MicrophoneAccess() = default;
     virtual Status status() const { return Status::authorized; }

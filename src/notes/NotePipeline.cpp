@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/DictationLanguages.h"
+#include "core/Settings.h"
 #include "core/Logging.h"
 #include "formatting/Formatting.h"
 #include "formatting/NoteTitle.h"
@@ -25,7 +26,7 @@ qsizetype graphemeCount(const QString &text)
 
 LanguagePreferences LanguagePreferences::fromSettings()
 {
-    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
+    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return Settings::spokenLanguages(); }};
 }
 
 NotePipeline::NotePipeline(NoteContext *context, Transcribing *transcriber, Formatting *formatter, AppState *appState,
@@ -79,11 +80,9 @@ QCoro::Task<> NotePipeline::work()
 LanguageChoice NotePipeline::chooseLanguage() const
 {
     const QString lock = m_languages.lock ? m_languages.lock() : QString();
-    if (!lock.isEmpty())
-        return LanguageChoice::fixed(lock);
     const QStringList spoken = m_languages.spoken ? m_languages.spoken() : QStringList();
-    if (spoken.size() == 1)
-        return LanguageChoice::fixed(spoken.first());
+    if (const std::optional<QString> fixed = effectiveDictationLanguage(lock, spoken))
+        return LanguageChoice::fixed(*fixed);
     return LanguageChoice::detect(spoken);
 }
 

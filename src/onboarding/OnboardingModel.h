@@ -138,7 +138,7 @@ private:
     int m_step = welcome;
     QList<int> m_visited{welcome};
     QDateTime m_testStartedAt;
-    SettingsServices::MicrophoneAccess m_microphoneAccess;
+    MicrophonePermission m_microphoneAccess;
     QTimer m_accessTimer;
     TryItState m_tryItState = TryItState::waiting;
     QString m_tryItTitle;

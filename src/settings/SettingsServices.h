@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MicrophonePermission.h"
 #include "speech/WhisperModel.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ struct SettingsServices
         QString uid;
         QString name;
     };
-    enum class MicrophoneAccess { notDetermined, authorized, denied, restricted };
 
     // Start at login (the XDG autostart entry).
     std::function<bool()> launchAtLoginEnabled = [] { return false; };
@@ -28,7 +28,7 @@ struct SettingsServices
     // Microphones, read when a tab is shown.
     std::function<std::vector<Microphone>()> inputDevices = [] { return std::vector<Microphone>{}; };
     std::function<std::optional<QString>()> systemDefaultInputName = [] { return std::optional<QString>(); };
-    std::function<MicrophoneAccess()> microphoneAccess = [] { return MicrophoneAccess::authorized; };
+    std::function<MicrophonePermission()> microphoneAccess = [] { return MicrophonePermission::authorized; };
     std::function<void()> requestMicrophoneAccess = [] {};
     std::function<void()> openMicrophoneSettings = [] {};
 

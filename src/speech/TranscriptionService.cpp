@@ -251,7 +251,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         clock.start();
 
         auto loaded =
-            co_await m_engine.load(file, g, speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
+            co_await m_engine.load(file, g, speechDeviceFromSetting(Settings::speechDevice()));
         if (!self)
             co_return;
         if (!loaded) {

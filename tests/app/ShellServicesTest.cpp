@@ -55,7 +55,7 @@ private Q_SLOTS:
 
     void microphoneAccessIsTheLayers()
     {
-        QCOMPARE(services->microphoneAccess(), SettingsServices::MicrophoneAccess::denied);
+        QCOMPARE(services->microphoneAccess(), MicrophonePermission::denied);
     }
 
     void microphonesComeFromTheSoundServer()

@@ -23,7 +23,7 @@ class OnboardingTest : public QObject
     std::shared_ptr<SettingsServices> m_services;
     QList<QString> m_prepared;
     bool m_hasPreparation = false;
-    SettingsServices::MicrophoneAccess m_access = SettingsServices::MicrophoneAccess::denied;
+    MicrophonePermission m_access = MicrophonePermission::denied;
     std::vector<std::pair<QDateTime, OnboardingModel::Note>> m_notes;
 
     OnboardingModel::NoteSource noteSource()
@@ -66,7 +66,7 @@ private Q_SLOTS:
         m_prepared.clear();
         m_hasPreparation = false;
         m_notes.clear();
-        m_access = SettingsServices::MicrophoneAccess::denied;
+        m_access = MicrophonePermission::denied;
         m_services = std::make_shared<SettingsServices>();
         m_services->hasModelPreparation = [this] { return m_hasPreparation; };
         m_services->prepareModel = [this](WhisperModel m) {
@@ -158,11 +158,11 @@ private Q_SLOTS:
     {
         OnboardingModel model(m_services, noteSource());
         model.setStep(OnboardingModel::permissions);
-        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::denied));
-        m_access = SettingsServices::MicrophoneAccess::authorized; // allowed in the system's settings
+        QCOMPARE(model.microphoneAccess(), int(MicrophonePermission::denied));
+        m_access = MicrophonePermission::authorized; // allowed in the system's settings
         QSignalSpy changed(&model, &OnboardingModel::microphoneAccessChanged);
         model.refreshMicrophoneAccess(); // what redrawing (or the minute timer) does
-        QCOMPARE(model.microphoneAccess(), int(SettingsServices::MicrophoneAccess::authorized));
+        QCOMPARE(model.microphoneAccess(), int(MicrophonePermission::authorized));
         QCOMPARE(changed.count(), 1);
     }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QStringList, expected);
         Settings::setValue(SettingsKey::spokenLanguages, stored);
-        const QStringList codes = SpokenLanguages::read();
+        const QStringList codes = Settings::spokenLanguages();
         QVERIFY(!codes.isEmpty());
         QCOMPARE(codes, expected.isEmpty() ? defaultSpokenLanguages() : expected);
     }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QSignalSpy changed(&spoken, &SpokenLanguages::changed);
         spoken.toggle(QStringLiteral("de"));
         spoken.remove(QStringLiteral("de"));
-        QCOMPARE(SpokenLanguages::read(), QStringList{"de"});
+        QCOMPARE(Settings::spokenLanguages(), QStringList{"de"});
         QCOMPARE(changed.count(), 0);
     }
 

@@ -9,7 +9,7 @@
 #include "components/Appearance.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 #include "hud/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
@@ -187,7 +187,7 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
 
     // Tray window
     TrayController tray(&notes, &appState);
-    SettingsStore::instance()->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+    Settings::setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
     tray.setModelState(ModelState::Kind::Ready);
     notes.changed();
     // The pointer in a corner, so that no row or button is drawn hovered; the window drops

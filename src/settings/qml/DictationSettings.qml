@@ -84,7 +84,7 @@ ColumnLayout {
             OptionPicker {
                 Accessible.name: parent.parent.spokenLabel // the row's label
                 objectName: "lock"
-                options: page.model.lockOptions.map(o => o.value === "" ? { value: "", label: qsTr("Detect automatically") } : o)
+                options: page.model.lockOptions
                 current: page.model.lock
                 onPicked: value => page.model.lock = value
             }

@@ -1,4 +1,4 @@
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 
 #include "SettingsFixture.h"
 
@@ -9,13 +9,13 @@
 
 // The settings the views bind to: one signal per real change, the value in the file itself, and
 // a write that cannot reach the file neither signalled nor reported as done.
-class SettingsStoreTest : public QObject
+class SettingsChangeTest : public QObject
 {
     Q_OBJECT
 
     static QMetaProperty property(const char *name)
     {
-        const QMetaObject &mo = SettingsStore::staticMetaObject;
+        const QMetaObject &mo = Settings::staticMetaObject;
         return mo.property(mo.indexOfProperty(name));
     }
     static QByteArray fileContents()
@@ -25,7 +25,11 @@ class SettingsStoreTest : public QObject
     }
 
 private Q_SLOTS:
-    void init() { SettingsFixture::reset(); }
+    void init()
+    {
+        SettingsFixture::reset();
+        Settings::instance()->reload(); // the one instance has seen earlier tests' values
+    }
 
     void changeSignalsOnceAndReachesTheFile_data()
     {
@@ -53,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QVariant, reads);
         QFETCH(QByteArray, line);
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         const QMetaProperty p = property(name.constData());
         QVERIFY(p.isValid() && p.hasNotifySignal());
         QSignalSpy changed(&store, p.notifySignal());
@@ -65,15 +69,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         // What another process (or the next launch) reads: the file itself.
         QVERIFY2(fileContents().contains(line), fileContents().constData());
-        SettingsStore reread;
-        QCOMPARE(p.read(&reread), reads);
+        QCOMPARE(p.read(&store), reads);
     }
 
     // Writing what a property reads already (a default) stores it without a signal.
     void writingTheDefaultSaysNothing()
     {
-        SettingsStore store;
-        QSignalSpy changed(&store, &SettingsStore::formattingEnabledChanged);
+        Settings &store = *Settings::instance();
+        QSignalSpy changed(&store, &Settings::formattingEnabledChanged);
         QVERIFY(store.setFormattingEnabled(true));
         QCOMPARE(changed.count(), 0);
         QVERIFY(fileContents().contains("formattingEnabled=true"));
@@ -82,9 +85,9 @@ private Q_SLOTS:
     // An empty endpoint removes the key, so that the default applies again.
     void emptyEndpointGoesBackToTheDefault()
     {
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         QVERIFY(store.setFormattingEndpoint(u"http://127.0.0.1:9000/v1"_qs));
-        QSignalSpy changed(&store, &SettingsStore::formattingEndpointChanged);
+        QSignalSpy changed(&store, &Settings::formattingEndpointChanged);
         QVERIFY(store.setFormattingEndpoint(QString()));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store.formattingEndpoint(), Settings::defaultFormattingEndpoint);
@@ -95,9 +98,10 @@ private Q_SLOTS:
     void reloadSignalsWhatChangedOutside()
     {
         SettingsFixture::writeRaw("formattingModel=llama\nspokenLanguages=\"fr,en\"");
-        SettingsStore store;
-        QSignalSpy model(&store, &SettingsStore::formattingModelChanged);
-        QSignalSpy spoken(&store, &SettingsStore::spokenLanguagesChanged);
+        Settings &store = *Settings::instance();
+        store.reload();
+        QSignalSpy model(&store, &Settings::formattingModelChanged);
+        QSignalSpy spoken(&store, &Settings::spokenLanguagesChanged);
         SettingsFixture::writeRaw("formattingModel=qwen\nspokenLanguages=\"fr,en\"");
         store.reload();
         QCOMPARE(model.count(), 1);
@@ -111,11 +115,11 @@ private Q_SLOTS:
     // returns false, signals nothing, and the property keeps reading what the file holds.
     void unwritableFileIsNotReportedAsDone()
     {
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         QVERIFY(QDir().mkpath(SettingsFixture::settingsPath()));
-        QSignalSpy enabled(&store, &SettingsStore::formattingEnabledChanged);
-        QSignalSpy spoken(&store, &SettingsStore::spokenLanguagesChanged);
-        QSignalSpy endpoint(&store, &SettingsStore::formattingEndpointChanged);
+        QSignalSpy enabled(&store, &Settings::formattingEnabledChanged);
+        QSignalSpy spoken(&store, &Settings::spokenLanguagesChanged);
+        QSignalSpy endpoint(&store, &Settings::formattingEndpointChanged);
         const QStringList before = store.spokenLanguages();
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(u"^Impossible d'enregistrer le réglage formattingEnabled"_qs));
@@ -135,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsStoreTest)
-#include "SettingsStoreTest.moc"
+QTEST_GUILESS_MAIN(SettingsChangeTest)
+#include "SettingsChangeTest.moc"
