@@ -71,10 +71,22 @@ bool syncOrLog(QSettings &s, const QString &key)
     return true;
 }
 
-QString stringOr(const QString &key, const QString &fallback)
+// The default the table gives a key.
+QVariant fallbackOf(const QString &key)
+{
+    return Settings::definition(key)->defaultValue;
+}
+
+bool boolOf(const QString &key)
+{
+    return readBool(Settings::value(key)).value_or(fallbackOf(key).toBool());
+}
+
+// Empty text counts as absent.
+QString textOf(const QString &key)
 {
     const QString s = Settings::stringValue(key);
-    return s.isEmpty() ? fallback : s;
+    return s.isEmpty() ? fallbackOf(key).toString() : s;
 }
 
 // Every stored member of a family, so that a change to any of them is seen.
@@ -103,9 +115,9 @@ std::vector<SettingDefinition> makeTable()
         {K::settingsTab, false, text, QStringLiteral("general"), &S::settingsTabChanged,
          [] { return QVariant(S::settingsTab()); }},
         // The default depends on the system's languages and the legacy key.
-        {K::spokenLanguages, false, text, {}, &S::spokenLanguagesChanged,
+        {K::spokenLanguages, false, text, QVariant(), &S::spokenLanguagesChanged,
          [] { return QVariant(S::spokenLanguages()); }},
-        {K::transcriptionLanguage, false, text, {}, &S::spokenLanguagesChanged,
+        {K::transcriptionLanguage, false, text, QVariant(), &S::spokenLanguagesChanged,
          [] { return QVariant(S::legacyTranscriptionLanguage().value_or(noText)); }},
         {K::dictationLanguageLock, false, text, noText, &S::dictationLanguageLockChanged,
          [] { return QVariant(S::dictationLanguageLock()); }},
@@ -128,24 +140,24 @@ std::vector<SettingDefinition> makeTable()
         {K::formattingModel, false, text, noText, &S::formattingModelChanged,
          [] { return QVariant(S::formattingModel()); }},
         // The default depends on whether an endpoint was stored.
-        {K::formattingServer, false, text, {}, &S::formattingServerChanged,
+        {K::formattingServer, false, text, QVariant(), &S::formattingServerChanged,
          [] { return QVariant(S::formattingServer()); }},
         {K::formattingModelFile, false, text, noText, &S::formattingModelFileChanged,
          [] { return QVariant(S::formattingModelFile()); }},
         // The default follows HF_ENDPOINT.
-        {K::modelRepositoryURL, false, text, {}, &S::modelRepositoryURLChanged,
+        {K::modelRepositoryURL, false, text, QVariant(), &S::modelRepositoryURLChanged,
          [] { return QVariant(S::modelRepositoryURL()); }},
         {K::updateFeedURL, false, text, noText, &S::updateFeedURLChanged, [] { return QVariant(S::updateFeedURL()); }},
         {K::updatesAutomaticChecks, false, flag, true, &S::updatesChanged,
-         [] { return QVariant(S::updatesAutomaticChecks().value_or(true)); }},
+         [] { return QVariant(S::updatesAutomaticChecks()); }},
         {K::updatesAutomaticDownloads, false, flag, false, &S::updatesChanged,
-         [] { return QVariant(S::updatesAutomaticDownloads().value_or(false)); }},
+         [] { return QVariant(S::updatesAutomaticDownloads()); }},
         {K::updatesLastCheck, false, QMetaType::QDateTime, QDateTime(), &S::updatesChanged,
          [] { return QVariant(S::updatesLastCheck()); }},
         {K::updatesSkippedVersion, false, text, noText, &S::updatesChanged,
          [] { return QVariant(S::updatesSkippedVersion()); }},
         // Each member's default is Settings::defaultShortcut(name).
-        {K::shortcutPrefix, true, text, {}, &S::shortcutsChanged,
+        {K::shortcutPrefix, true, text, QVariant(), &S::shortcutsChanged,
          [] { return familyValues(SettingsKey::shortcutPrefix); }},
     };
 }
@@ -156,7 +168,6 @@ bool known(const QString &key)
     if (Settings::definition(key))
         return true;
     qCWarning(lcApp).noquote() << "Réglage inconnu ignoré :" << key;
-    Q_ASSERT_X(false, "Settings", "a key outside the settings table");
     return false;
 }
 } // namespace
@@ -170,7 +181,10 @@ const std::vector<SettingDefinition> &Settings::table()
 const SettingDefinition *Settings::definition(const QString &key)
 {
     for (const SettingDefinition &row : table()) {
-        if (row.family ? key.size() > row.key.size() && key.startsWith(row.key) : key == row.key)
+        if (!row.family               ? key == row.key
+            : key.startsWith(row.key) ? key.size() > row.key.size()
+                                      // "shortcuts" names the whole group
+                                      : key == row.key.chopped(1) && row.key.endsWith(u'/'))
             return &row;
     }
     return nullptr;
@@ -285,7 +299,7 @@ std::optional<QStringList> Settings::stringListValue(const QString &key)
 
 bool Settings::onboardingCompleted()
 {
-    return readBool(value(SettingsKey::onboardingCompleted)).value_or(false);
+    return boolOf(SettingsKey::onboardingCompleted);
 }
 
 bool Settings::setOnboardingCompleted(bool completed)
@@ -295,7 +309,7 @@ bool Settings::setOnboardingCompleted(bool completed)
 
 QString Settings::settingsTab()
 {
-    return stringValue(SettingsKey::settingsTab, QStringLiteral("general"));
+    return stringValue(SettingsKey::settingsTab, fallbackOf(SettingsKey::settingsTab).toString());
 }
 
 bool Settings::setSettingsTab(const QString &tab)
@@ -378,12 +392,12 @@ bool Settings::setWhisperModelFolder(const QString &rawValue, const QString &fol
 
 QString Settings::speechDevice()
 {
-    return stringOr(SettingsKey::speechDevice, QStringLiteral("automatic"));
+    return textOf(SettingsKey::speechDevice);
 }
 
 bool Settings::formattingEnabled()
 {
-    return readBool(value(SettingsKey::formattingEnabled)).value_or(true);
+    return boolOf(SettingsKey::formattingEnabled);
 }
 
 bool Settings::setFormattingEnabled(bool enabled)
@@ -393,7 +407,7 @@ bool Settings::setFormattingEnabled(bool enabled)
 
 bool Settings::pasteAfterCopying()
 {
-    return readBool(value(SettingsKey::pasteAfterCopying)).value_or(false);
+    return boolOf(SettingsKey::pasteAfterCopying);
 }
 
 bool Settings::setPasteAfterCopying(bool on)
@@ -404,7 +418,7 @@ bool Settings::setPasteAfterCopying(bool on)
 int Settings::usedNotesRetentionDays()
 {
     const std::optional<int> days = readInt(value(SettingsKey::usedNotesRetentionDays));
-    return days && *days >= 1 ? *days : 7;
+    return days && *days >= 1 ? *days : fallbackOf(SettingsKey::usedNotesRetentionDays).toInt();
 }
 
 QStringList Settings::interfaceLanguages()
@@ -414,13 +428,12 @@ QStringList Settings::interfaceLanguages()
 
 bool Settings::setInterfaceLanguages(const QStringList &codes)
 {
-    return codes.isEmpty() ? remove(SettingsKey::interfaceLanguages)
-                           : setValue(SettingsKey::interfaceLanguages, codes);
+    return codes.isEmpty() ? remove(SettingsKey::interfaceLanguages) : setValue(SettingsKey::interfaceLanguages, codes);
 }
 
 QString Settings::formattingEndpoint()
 {
-    return stringOr(SettingsKey::formattingEndpoint, defaultFormattingEndpoint);
+    return textOf(SettingsKey::formattingEndpoint);
 }
 
 bool Settings::setFormattingEndpoint(const QString &url)
@@ -480,9 +493,9 @@ QString Settings::updateFeedURL()
     return stringValue(SettingsKey::updateFeedURL);
 }
 
-std::optional<bool> Settings::updatesAutomaticChecks()
+bool Settings::updatesAutomaticChecks()
 {
-    return readBool(value(SettingsKey::updatesAutomaticChecks));
+    return boolOf(SettingsKey::updatesAutomaticChecks);
 }
 
 bool Settings::setUpdatesAutomaticChecks(bool on)
@@ -490,9 +503,9 @@ bool Settings::setUpdatesAutomaticChecks(bool on)
     return setValue(SettingsKey::updatesAutomaticChecks, on);
 }
 
-std::optional<bool> Settings::updatesAutomaticDownloads()
+bool Settings::updatesAutomaticDownloads()
 {
-    return readBool(value(SettingsKey::updatesAutomaticDownloads));
+    return boolOf(SettingsKey::updatesAutomaticDownloads);
 }
 
 bool Settings::setUpdatesAutomaticDownloads(bool on)
@@ -505,8 +518,8 @@ QDateTime Settings::updatesLastCheck()
     const QVariant v = value(SettingsKey::updatesLastCheck);
     if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime)
         return {};
-    const QDateTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
-                                                           : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    const QDateTime t =
+        v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
     return t.isValid() ? t : QDateTime();
 }
 

@@ -162,9 +162,9 @@ public:
     static bool setFormattingModelFile(const QString &path);
     static QString modelRepositoryURL();
     static QString updateFeedURL();
-    static std::optional<bool> updatesAutomaticChecks();
+    static bool updatesAutomaticChecks();
     static bool setUpdatesAutomaticChecks(bool on);
-    static std::optional<bool> updatesAutomaticDownloads();
+    static bool updatesAutomaticDownloads();
     static bool setUpdatesAutomaticDownloads(bool on);
     // Invalid while no check was recorded or the stored text is no date.
     static QDateTime updatesLastCheck();

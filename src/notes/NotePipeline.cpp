@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/DictationLanguages.h"
-#include "core/Settings.h"
 #include "core/Logging.h"
+#include "core/Settings.h"
 #include "formatting/Formatting.h"
 #include "formatting/NoteTitle.h"
 

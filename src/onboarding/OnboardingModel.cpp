@@ -21,8 +21,7 @@ OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, Not
     connect(&m_accessTimer, &QTimer::timeout, this, &OnboardingModel::refreshMicrophoneAccess);
     connect(&m_dictationShortcut, &ShortcutRecorderModel::changed, this, &OnboardingModel::shortcutsChanged);
     // The settings window may pick the model while the guide is open.
-    connect(Settings::instance(), &Settings::whisperModelChanged, this,
-            &OnboardingModel::selectedModelChanged);
+    connect(Settings::instance(), &Settings::whisperModelChanged, this, &OnboardingModel::selectedModelChanged);
 }
 
 QStringList OnboardingModel::stepTitles() const

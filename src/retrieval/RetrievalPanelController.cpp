@@ -23,9 +23,11 @@ ORVANTA_KEEP_QML_MODULE(Orvanta_Retrieval)
 namespace {
 QString defaultCaptureShortcut()
 {
-    QKeySequence seq = QKeySequence::fromString(Settings::shortcut(Settings::shortcutDictation), QKeySequence::PortableText);
+    QKeySequence seq =
+        QKeySequence::fromString(Settings::shortcut(Settings::shortcutDictation), QKeySequence::PortableText);
     if (seq.isEmpty())
-        seq = QKeySequence::fromString(Settings::defaultShortcut(Settings::shortcutDictation), QKeySequence::PortableText);
+        seq = QKeySequence::fromString(Settings::defaultShortcut(Settings::shortcutDictation),
+                                       QKeySequence::PortableText);
     return seq.toString(QKeySequence::NativeText);
 }
 

@@ -35,9 +35,8 @@ DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices>
     });
     connect(store, &Settings::dictationLanguageLockChanged, this, &DictationSettingsModel::lockChanged);
     connect(store, &Settings::whisperModelChanged, this, &DictationSettingsModel::modelChanged);
-    for (auto signal : {&Settings::formattingEnabledChanged, &Settings::formattingEndpointChanged,
-                        &Settings::formattingModelChanged, &Settings::formattingServerChanged,
-                        &Settings::formattingModelFileChanged})
+    for (auto signal :
+         {&Settings::formattingEnabledChanged, &Settings::formattingEndpointChanged, &Settings::formattingModelChanged})
         connect(store, signal, this, &DictationSettingsModel::formattingChanged);
 }
 
@@ -236,6 +235,7 @@ void DictationSettingsModel::setFormattingServer(const QString &value)
     if (value == formattingServer() && Settings::contains(SettingsKey::formattingServer))
         return;
     Settings::setFormattingServer(value);
+    Q_EMIT formattingChanged();
 }
 
 QString DictationSettingsModel::builtInModelText() const

@@ -98,7 +98,7 @@ QUrl UpdateService::feedUrl() const
 
 bool UpdateService::automaticChecks() const
 {
-    return m_hasUpdater && Settings::updatesAutomaticChecks().value_or(true);
+    return m_hasUpdater && Settings::updatesAutomaticChecks();
 }
 
 void UpdateService::setAutomaticChecks(bool on)
@@ -111,7 +111,7 @@ void UpdateService::setAutomaticChecks(bool on)
 
 bool UpdateService::automaticDownloads() const
 {
-    return m_hasUpdater && Settings::updatesAutomaticDownloads().value_or(false);
+    return m_hasUpdater && Settings::updatesAutomaticDownloads();
 }
 
 void UpdateService::setAutomaticDownloads(bool on)

@@ -53,10 +53,7 @@ private Q_SLOTS:
         QVERIFY(!services->launchAtLoginEnabled());
     }
 
-    void microphoneAccessIsTheLayers()
-    {
-        QCOMPARE(services->microphoneAccess(), MicrophonePermission::denied);
-    }
+    void microphoneAccessIsTheLayers() { QCOMPARE(services->microphoneAccess(), MicrophonePermission::denied); }
 
     void microphonesComeFromTheSoundServer()
     {

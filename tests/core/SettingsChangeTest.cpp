@@ -1,9 +1,10 @@
+#include "SettingsFixture.h"
 #include "core/Settings.h"
 
-#include "SettingsFixture.h"
-
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,38 @@ class SettingsChangeTest : public QObject
         const QMetaObject &mo = Settings::staticMetaObject;
         return mo.property(mo.indexOfProperty(name));
     }
+    // For every row of the table, a key and a value that differs from its default.
+    static QList<std::pair<QString, QVariant>> awayFromDefaults()
+    {
+        namespace K = SettingsKey;
+        return {
+            {K::onboardingCompleted, true},
+            {K::settingsTab, u"dictation"_qs},
+            {K::spokenLanguages, u"ja"_qs},
+            {K::transcriptionLanguage, u"ja"_qs},
+            {K::dictationLanguageLock, u"fr"_qs},
+            {K::microphoneUID, u"alsa_input.usb-Mic-00.mono-fallback"_qs},
+            {K::whisperModel, u"openai_whisper-small_216MB"_qs},
+            {K::whisperModelFolderPrefix + u"openai_whisper-small_216MB"_qs, u"/tmp/models"_qs},
+            {K::speechDevice, u"cpu"_qs},
+            {K::formattingEnabled, false},
+            {K::pasteAfterCopying, true},
+            {K::usedNotesRetentionDays, 30},
+            {K::interfaceLanguages, QStringList{u"de"_qs}},
+            {K::formattingEndpoint, u"http://localhost:8080/v1"_qs},
+            {K::formattingModel, u"qwen2.5:3b"_qs},
+            {K::formattingServer, Settings::otherFormattingServer},
+            {K::formattingModelFile, u"/tmp/user-model.gguf"_qs},
+            {K::modelRepositoryURL, u"http://127.0.0.1:9/hub"_qs},
+            {K::updateFeedURL, u"https://updates.example.org/feed.xml"_qs},
+            {K::updatesAutomaticChecks, false},
+            {K::updatesAutomaticDownloads, true},
+            {K::updatesLastCheck, u"2026-12-30T10:00:00.000Z"_qs},
+            {K::updatesSkippedVersion, u"1.4.0"_qs},
+            {K::shortcutDictation, u"Ctrl+Shift+D"_qs},
+        };
+    }
+
     static QByteArray fileContents()
     {
         QFile file(SettingsFixture::settingsPath());
@@ -70,6 +103,55 @@ private Q_SLOTS:
         // What another process (or the next launch) reads: the file itself.
         QVERIFY2(fileContents().contains(line), fileContents().constData());
         QCOMPARE(p.read(&store), reads);
+    }
+
+    // Every key's signal, whoever writes it: once when the value changes, not for the same value
+    // again, once more when removing it brings the default back.
+    void everyKeySignalsOncePerChange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        for (const auto &[key, value] : awayFromDefaults())
+            QTest::newRow(qPrintable(key)) << key << value;
+    }
+    void everyKeySignalsOncePerChange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        SettingsFixture::setLocaleEnvironment("fr:en", "fr_FR.UTF-8");
+        Settings::instance()->reload();
+        const SettingDefinition *row = Settings::definition(key);
+        QVERIFY(row);
+        QSignalSpy changed(Settings::instance(), QMetaMethod::fromSignal(row->changed));
+        const QVariant before = row->current();
+        QVERIFY(Settings::setValue(key, value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(row->current() != before);
+        QVERIFY(Settings::setValue(key, value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(Settings::remove(key));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(row->current(), before);
+        QVERIFY(Settings::remove(key));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // A key added to the table without a row above would go untested.
+    void everyRowIsExercised()
+    {
+        QSet<const SettingDefinition *> exercised;
+        for (const auto &[key, value] : awayFromDefaults())
+            exercised.insert(Settings::definition(key));
+        for (const SettingDefinition &row : Settings::table())
+            QVERIFY2(exercised.contains(&row), qPrintable(row.key));
+    }
+
+    // A key outside the table is neither stored nor read.
+    void unknownKeyIsRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Réglage inconnu ignoré : colour$"_qs));
+        QVERIFY(!Settings::setValue(u"colour"_qs, u"blue"_qs));
+        QVERIFY(!fileContents().contains("colour"));
     }
 
     // Writing what a property reads already (a default) stores it without a signal.

@@ -61,6 +61,8 @@ class SettingsModelsTest : public QObject
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(ini);
+        f.close();
+        Settings::instance()->reload(); // signalled now, before the test watches
     }
 
 private Q_SLOTS:
@@ -241,13 +243,13 @@ private Q_SLOTS:
     {
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("fr,en"));
         DictationSettingsModel model(m_services);
-        QCOMPARE(labels(model.lockOptions()), (QStringList{"Detect automatically", "French", "English"}));
+        QCOMPARE(labels(model.lockOptions()), (QStringList{"Automatic", "French", "English"}));
         model.setLock(QStringLiteral("fr"));
         QCOMPARE(stored(SettingsKey::dictationLanguageLock), QStringLiteral("fr"));
         QSignalSpy changed(&model, &DictationSettingsModel::lockChanged);
         model.spoken()->remove(QStringLiteral("fr"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(labels(model.lockOptions()), (QStringList{"Detect automatically", "English"}));
+        QCOMPARE(labels(model.lockOptions()), (QStringList{"Automatic", "English"}));
         QCOMPARE(stored(SettingsKey::dictationLanguageLock), QStringLiteral("fr"));
         QVERIFY(!dictationLanguageLock());
     }

@@ -36,10 +36,6 @@
         <translation>Diktieren auf:</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Automatisch erkennen</translation>
-    </message>
-    <message>
         <source>Speech model</source>
         <translation>Spracherkennung</translation>
     </message>
@@ -109,10 +105,6 @@
     <message>
         <source>Selected microphone (not connected)</source>
         <translation>Ausgewähltes Mikrofon (nicht verbunden)</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Automatisch erkennen</translation>
     </message>
     <message>
         <source>Built-in model</source>

@@ -36,10 +36,6 @@
         <translation>Dictar en:</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Detectar automáticamente</translation>
-    </message>
-    <message>
         <source>Speech model</source>
         <translation>Modelo de voz</translation>
     </message>
@@ -109,10 +105,6 @@
     <message>
         <source>Selected microphone (not connected)</source>
         <translation>Micrófono seleccionado (no conectado)</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Detectar automáticamente</translation>
     </message>
     <message>
         <source>Built-in model</source>

@@ -36,10 +36,6 @@
         <translation>Dicter en :</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Détecter automatiquement</translation>
-    </message>
-    <message>
         <source>Speech model</source>
         <translation>Modèle vocal</translation>
     </message>
@@ -109,10 +105,6 @@
     <message>
         <source>Selected microphone (not connected)</source>
         <translation>Microphone choisi (non connecté)</translation>
-    </message>
-    <message>
-        <source>Detect automatically</source>
-        <translation>Détecter automatiquement</translation>
     </message>
     <message>
         <source>Built-in model</source>
