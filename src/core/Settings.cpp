@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -192,7 +193,15 @@ const SettingDefinition *Settings::definition(const QString &key)
 
 Settings *Settings::instance()
 {
-    static Settings *shared = new Settings(QCoreApplication::instance());
+    static Settings *shared = [] {
+        // Its signals belong to the main thread, whichever thread asks first.
+        QCoreApplication *app = QCoreApplication::instance();
+        const bool onMainThread = !app || app->thread() == QThread::currentThread();
+        auto *created = new Settings(onMainThread ? app : nullptr);
+        if (!onMainThread)
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return shared;
 }
 
