@@ -36,19 +36,7 @@ std::shared_ptr<SettingsServices> settingsServices(MicrophoneAccess *microphone,
             return d->name;
         return std::nullopt;
     };
-    services->microphoneAccess = [microphone] {
-        switch (microphone->status()) {
-        case MicrophoneAccess::Status::notDetermined:
-            return SettingsServices::MicrophoneAccess::NotDetermined;
-        case MicrophoneAccess::Status::restricted:
-            return SettingsServices::MicrophoneAccess::Restricted;
-        case MicrophoneAccess::Status::denied:
-            return SettingsServices::MicrophoneAccess::Denied;
-        case MicrophoneAccess::Status::authorized:
-            break;
-        }
-        return SettingsServices::MicrophoneAccess::Authorized;
-    };
+    services->microphoneAccess = [microphone] { return microphone->status(); };
     services->requestMicrophoneAccess = [microphone] { microphone->requestAccess(); };
     services->openMicrophoneSettings = [microphone] { microphone->openMicrophoneSettings(); };
     QPointer<TranscriptionService> transcription(transcriptionService);

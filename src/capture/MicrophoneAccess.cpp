@@ -5,7 +5,7 @@
 
 QCoro::Task<bool> MicrophoneAccess::requestAccess()
 {
-    co_return status() == Status::authorized;
+    co_return status() == Status::Authorized;
 }
 
 std::vector<QStringList> MicrophoneAccess::settingsCommands()

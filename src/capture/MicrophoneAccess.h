@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MicrophonePermission.h"
+
 #include <QCoroTask>
 #include <QStringList>
 
@@ -10,10 +12,10 @@
 class MicrophoneAccess
 {
 public:
-    enum class Status { notDetermined, restricted, denied, authorized };
+    using Status = MicrophonePermission::Access;
 
     virtual ~MicrophoneAccess() = default;
-    virtual Status status() const { return Status::authorized; }
+    virtual Status status() const { return Status::Authorized; }
     // Asks the system; resumes on the main thread with whether access was granted.
     virtual QCoro::Task<bool> requestAccess();
     // Starts the desktop's sound settings, the first that is installed; nothing when none is.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ModelState.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -11,18 +11,19 @@ class QQmlEngine;
 // The core's types as QML sees them. The core has no QML of its own; every view imports
 // Orvanta.Components.
 
-// The one settings store, shared by every engine (which does not own it).
-struct SettingsStoreForeign
+// The one settings instance, shared by every engine (which does not own it). Views know it as
+// SettingsStore.
+struct SettingsForeign
 {
     Q_GADGET
-    QML_FOREIGN(SettingsStore)
+    QML_FOREIGN(Settings)
     QML_NAMED_ELEMENT(SettingsStore)
     QML_SINGLETON
 
 public:
-    static SettingsStore *create(QQmlEngine *, QJSEngine *)
+    static Settings *create(QQmlEngine *, QJSEngine *)
     {
-        SettingsStore *shared = SettingsStore::instance();
+        Settings *shared = Settings::instance();
         QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
         return shared;
     }

@@ -1,8 +1,8 @@
 #include "components/LanguageLockModel.h"
 
+#include "core/DictationLanguages.h"
 #include "core/LanguageNames.h"
 #include "core/Settings.h"
-#include "core/SettingsStore.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +10,7 @@ LanguageLockModel::LanguageLockModel(QObject *parent)
     : QObject(parent)
 {
     // The lock may be chosen here, in the settings window or in another tray window.
-    connect(SettingsStore::instance(), &SettingsStore::dictationLanguageLockChanged, this, &LanguageLockModel::changed);
+    connect(Settings::instance(), &Settings::dictationLanguageLockChanged, this, &LanguageLockModel::changed);
 }
 
 void LanguageLockModel::setSpoken(const QStringList &spoken)
@@ -21,46 +21,44 @@ void LanguageLockModel::setSpoken(const QStringList &spoken)
     Q_EMIT changed();
 }
 
-QString LanguageLockModel::effectiveChoice(const QString &lock, const QStringList &spoken)
-{
-    if (!lock.isEmpty() && spoken.contains(lock))
-        return lock;
-    if (spoken.size() == 1)
-        return spoken.first();
-    return QString();
-}
-
 QString LanguageLockModel::effectiveChoice() const
 {
-    return effectiveChoice(Settings::value(SettingsKey::dictationLanguageLock).toString(), m_spoken);
+    return effectiveDictationLanguage(Settings::dictationLanguageLock(), m_spoken).value_or(QString());
 }
 
 void LanguageLockModel::setEffectiveChoice(const QString &code)
 {
-    SettingsStore::instance()->setDictationLanguageLock(code);
+    Settings::setDictationLanguageLock(code);
+}
+
+QString LanguageLockModel::automaticLabel()
+{
+    return QCoreApplication::translate("LanguageLockPicker", "Automatic");
 }
 
 QString LanguageLockModel::title() const
 {
     const QString choice = effectiveChoice();
-    return choice.isEmpty() ? QCoreApplication::translate("LanguageLockPicker", "Automatic")
-                            : LanguageNames::name(choice);
+    return choice.isEmpty() ? automaticLabel() : LanguageNames::name(choice);
 }
 
-QVariantList LanguageLockModel::options() const
+QVariantList LanguageLockModel::options(const QStringList &spoken, Automatic automatic)
 {
     QVariantList out;
-    if (m_spoken.size() >= 2)
-        out.append(
-            QVariantMap{{QStringLiteral("value"), QString()},
-                        {QStringLiteral("label"), QCoreApplication::translate("LanguageLockPicker", "Automatic")}});
-    for (const QString &code : m_spoken)
+    if (automatic == Automatic::Always || spoken.size() >= 2)
+        out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), automaticLabel()}});
+    for (const QString &code : spoken)
         out.append(QVariantMap{{QStringLiteral("value"), code}, {QStringLiteral("label"), LanguageNames::name(code)}});
     return out;
 }
 
+QVariantList LanguageLockModel::options() const
+{
+    return options(m_spoken, Automatic::WhenSeveral);
+}
+
 void LanguageLockModel::addLanguage()
 {
-    SettingsStore::instance()->setSettingsTab(QStringLiteral("dictation"));
+    Settings::setSettingsTab(QStringLiteral("dictation"));
     Q_EMIT openSettingsRequested();
 }

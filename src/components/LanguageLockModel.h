@@ -27,9 +27,13 @@ public:
     QString title() const;
     QVariantList options() const;
 
-    // The rule the pipeline applies too: a lock outside the spoken languages is ignored and a
-    // single spoken language is always the choice.
-    static QString effectiveChoice(const QString &lock, const QStringList &spoken);
+    // Every list of lock options, the menu's and the settings window's: "Automatic" (value "")
+    // first, then each spoken language by name. The menu offers "Automatic" only when it can
+    // mean something (two or more languages); the settings window always, for a stored "".
+    enum class Automatic { WhenSeveral, Always };
+    static QVariantList options(const QStringList &spoken, Automatic automatic);
+    // The text of the "no lock" option, and the menu's title while it is the choice.
+    static QString automaticLabel();
 
     // "Add a language…": shows the Dictation tab of the settings window.
     Q_INVOKABLE void addLanguage();

@@ -2,7 +2,6 @@
 
 #include "core/DictationLanguages.h"
 #include "core/Settings.h"
-#include "core/SettingsStore.h"
 
 #include <QVariantMap>
 
@@ -56,26 +55,26 @@ std::optional<QString> AppLanguage::nativeName() const
 
 AppLanguage AppLanguage::current()
 {
-    const std::optional<QStringList> stored = Settings::stringListValue(SettingsKey::interfaceLanguages);
-    if (!stored || stored->isEmpty())
+    const QStringList stored = Settings::interfaceLanguages();
+    if (stored.isEmpty())
         return system;
-    return fromRawValue(stored->first().left(2)).value_or(system);
+    return fromRawValue(stored.first().left(2)).value_or(system);
 }
 
 bool AppLanguage::apply(AppLanguage language)
 {
     if (language == system) {
-        Settings::remove(SettingsKey::interfaceLanguages);
+        Settings::setInterfaceLanguages({});
         return false;
     }
     const QString code = language.rawValue();
-    Settings::setValue(SettingsKey::interfaceLanguages, QStringList{code});
-    QStringList spoken = spokenLanguages();
+    Settings::setInterfaceLanguages({code});
+    QStringList spoken = Settings::spokenLanguages();
     if (spoken.contains(code))
         return false;
     spoken.append(code);
     // Through the store, so that the windows showing the spoken languages see the new one.
-    SettingsStore::instance()->setSpokenLanguages(spoken);
+    Settings::setSpokenLanguages(spoken);
     return true;
 }
 

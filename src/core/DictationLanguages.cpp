@@ -97,11 +97,8 @@ QStringList defaultSpokenLanguages()
     for (const QString &localization : preferredLocalizations())
         candidates.append(localization.left(2));
     candidates.append(systemLanguageCodes());
-    if (Settings::contains(SettingsKey::transcriptionLanguage)) {
-        const QString legacy = Settings::stringValue(SettingsKey::transcriptionLanguage);
-        if (legacy != QLatin1String("auto"))
-            candidates.append(legacy);
-    }
+    if (const std::optional<QString> legacy = Settings::legacyTranscriptionLanguage())
+        candidates.append(*legacy);
 
     QStringList result;
     for (const QString &code : std::as_const(candidates)) {
@@ -113,28 +110,19 @@ QStringList defaultSpokenLanguages()
     return result;
 }
 
-QStringList spokenLanguages()
+std::optional<QString> effectiveDictationLanguage(const QString &lock, const QStringList &spoken)
 {
-    std::optional<QString> stored;
-    if (Settings::contains(SettingsKey::spokenLanguages))
-        stored = Settings::stringValue(SettingsKey::spokenLanguages);
-    return parseSpokenLanguages(stored).value_or(defaultSpokenLanguages());
+    if (!lock.isEmpty() && spoken.contains(lock))
+        return lock;
+    if (spoken.size() == 1)
+        return spoken.first();
+    return std::nullopt;
 }
 
 std::optional<QString> dictationLanguageLock()
 {
-    const QString lock = Settings::stringValue(SettingsKey::dictationLanguageLock);
-    if (lock.isEmpty() || !spokenLanguages().contains(lock))
+    const QString lock = Settings::dictationLanguageLock();
+    if (lock.isEmpty() || !Settings::spokenLanguages().contains(lock))
         return std::nullopt;
     return lock;
-}
-
-bool storeSpokenLanguages(const QStringList &codes)
-{
-    QStringList kept;
-    for (const QString &code : codes) {
-        if (supportedDictationLanguages.contains(code) && !kept.contains(code))
-            kept.append(code);
-    }
-    return Settings::setValue(SettingsKey::spokenLanguages, kept.join(QLatin1Char(',')));
 }

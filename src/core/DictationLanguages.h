@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// The languages the user dictates in and the optional language lock, read from the settings at
-// every call. Codes are compared exactly: lower case, no region, no trimming.
+// The rules of the languages the user dictates in and of the optional language lock. Codes are
+// compared exactly: lower case, no region, no trimming.
 
 // Every language dictation accepts, in the order the pickers show them.
 inline const QStringList supportedDictationLanguages = {
@@ -23,9 +23,6 @@ inline const QStringList shippedInterfaceLanguages = {
     QStringLiteral("de"),
 };
 
-// The stored spoken languages, else the defaults. Never empty.
-QStringList spokenLanguages();
-
 // The supported codes of a stored "spokenLanguages" string, each once, in stored order; nothing
 // when nothing is stored or no supported code is left.
 std::optional<QStringList> parseSpokenLanguages(const std::optional<QString> &stored);
@@ -34,12 +31,12 @@ std::optional<QStringList> parseSpokenLanguages(const std::optional<QString> &st
 // Never empty; computed again at each call and never written back.
 QStringList defaultSpokenLanguages();
 
-// The locked language, when it is set and is one of the spoken languages.
-std::optional<QString> dictationLanguageLock();
+// The language every dictation is decoded in: the lock while it names a spoken language, else
+// the single spoken language; nothing when the engine detects among the spoken languages.
+std::optional<QString> effectiveDictationLanguage(const QString &lock, const QStringList &spoken);
 
-// Stores the codes as the views do: supported codes only, each once, joined by ",". False when
-// the file could not be written.
-bool storeSpokenLanguages(const QStringList &codes);
+// The stored lock, when it is set and is one of the spoken languages.
+std::optional<QString> dictationLanguageLock();
 
 // The language codes of the user's system languages, most preferred first, as gettext orders
 // them: the entries of LANGUAGE, unless the message locale (LC_ALL, else LC_MESSAGES, else LANG)

@@ -1,11 +1,15 @@
 #include "core/Settings.h"
 
+#include "core/DictationLanguages.h"
 #include "core/Logging.h"
 #include "core/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -67,11 +71,165 @@ bool syncOrLog(QSettings &s, const QString &key)
     }
     return true;
 }
+
+// The default the table gives a key.
+QVariant fallbackOf(const QString &key)
+{
+    return Settings::definition(key)->defaultValue;
+}
+
+bool boolOf(const QString &key)
+{
+    return readBool(Settings::value(key)).value_or(fallbackOf(key).toBool());
+}
+
+// Empty text counts as absent.
+QString textOf(const QString &key)
+{
+    const QString s = Settings::stringValue(key);
+    return s.isEmpty() ? fallbackOf(key).toString() : s;
+}
+
+// Every stored member of a family, so that a change to any of them is seen.
+QVariant familyValues(const QString &prefix)
+{
+    QVariantMap values;
+    const auto s = Settings::open();
+    for (const QString &key : s->allKeys()) {
+        if (key.startsWith(prefix))
+            values.insert(key, Settings::stringValue(key));
+    }
+    return values;
+}
+
+using S = Settings;
+const QString noText;
+
+std::vector<SettingDefinition> makeTable()
+{
+    namespace K = SettingsKey;
+    const auto text = QMetaType::QString;
+    const auto flag = QMetaType::Bool;
+    return {
+        {K::onboardingCompleted, false, flag, false, &S::onboardingCompletedChanged,
+         [] { return QVariant(S::onboardingCompleted()); }},
+        {K::settingsTab, false, text, QStringLiteral("general"), &S::settingsTabChanged,
+         [] { return QVariant(S::settingsTab()); }},
+        // The default depends on the system's languages and the legacy key.
+        {K::spokenLanguages, false, text, QVariant(), &S::spokenLanguagesChanged,
+         [] { return QVariant(S::spokenLanguages()); }},
+        {K::transcriptionLanguage, false, text, QVariant(), &S::spokenLanguagesChanged,
+         [] { return QVariant(S::legacyTranscriptionLanguage().value_or(noText)); }},
+        {K::dictationLanguageLock, false, text, noText, &S::dictationLanguageLockChanged,
+         [] { return QVariant(S::dictationLanguageLock()); }},
+        {K::microphoneUID, false, text, noText, &S::microphoneUIDChanged, [] { return QVariant(S::microphoneUID()); }},
+        {K::whisperModel, false, text, noText, &S::whisperModelChanged, [] { return QVariant(S::whisperModel()); }},
+        {K::whisperModelFolderPrefix, true, text, noText, &S::whisperModelFolderChanged,
+         [] { return familyValues(SettingsKey::whisperModelFolderPrefix); }},
+        {K::speechDevice, false, text, QStringLiteral("automatic"), &S::speechDeviceChanged,
+         [] { return QVariant(S::speechDevice()); }},
+        {K::formattingEnabled, false, flag, true, &S::formattingEnabledChanged,
+         [] { return QVariant(S::formattingEnabled()); }},
+        {K::pasteAfterCopying, false, flag, false, &S::pasteAfterCopyingChanged,
+         [] { return QVariant(S::pasteAfterCopying()); }},
+        {K::usedNotesRetentionDays, false, QMetaType::Int, 7, &S::usedNotesRetentionDaysChanged,
+         [] { return QVariant(S::usedNotesRetentionDays()); }},
+        {K::interfaceLanguages, false, QMetaType::QStringList, QStringList(), &S::interfaceLanguagesChanged,
+         [] { return QVariant(S::interfaceLanguages()); }},
+        {K::formattingEndpoint, false, text, S::defaultFormattingEndpoint, &S::formattingEndpointChanged,
+         [] { return QVariant(S::formattingEndpoint()); }},
+        {K::formattingModel, false, text, noText, &S::formattingModelChanged,
+         [] { return QVariant(S::formattingModel()); }},
+        // The default depends on whether an endpoint was stored.
+        {K::formattingServer, false, text, QVariant(), &S::formattingServerChanged,
+         [] { return QVariant(S::formattingServer()); }},
+        {K::formattingModelFile, false, text, noText, &S::formattingModelFileChanged,
+         [] { return QVariant(S::formattingModelFile()); }},
+        // The default follows HF_ENDPOINT.
+        {K::modelRepositoryURL, false, text, QVariant(), &S::modelRepositoryURLChanged,
+         [] { return QVariant(S::modelRepositoryURL()); }},
+        {K::updateFeedURL, false, text, noText, &S::updateFeedURLChanged, [] { return QVariant(S::updateFeedURL()); }},
+        {K::updatesAutomaticChecks, false, flag, true, &S::updatesChanged,
+         [] { return QVariant(S::updatesAutomaticChecks()); }},
+        {K::updatesAutomaticDownloads, false, flag, false, &S::updatesChanged,
+         [] { return QVariant(S::updatesAutomaticDownloads()); }},
+        {K::updatesLastCheck, false, QMetaType::QDateTime, QDateTime(), &S::updatesChanged,
+         [] { return QVariant(S::updatesLastCheck()); }},
+        {K::updatesSkippedVersion, false, text, noText, &S::updatesChanged,
+         [] { return QVariant(S::updatesSkippedVersion()); }},
+        // Each member's default is Settings::defaultShortcut(name).
+        {K::shortcutPrefix, true, text, QVariant(), &S::shortcutsChanged,
+         [] { return familyValues(SettingsKey::shortcutPrefix); }},
+    };
+}
+
+// A key outside the table would be a setting nobody else can find: refuse it loudly.
+bool known(const QString &key)
+{
+    if (Settings::definition(key))
+        return true;
+    qCWarning(lcApp).noquote() << "Réglage inconnu ignoré :" << key;
+    return false;
+}
 } // namespace
 
-namespace Settings {
+const std::vector<SettingDefinition> &Settings::table()
+{
+    static const std::vector<SettingDefinition> rows = makeTable();
+    return rows;
+}
 
-std::unique_ptr<QSettings> open()
+const SettingDefinition *Settings::definition(const QString &key)
+{
+    for (const SettingDefinition &row : table()) {
+        if (!row.family               ? key == row.key
+            : key.startsWith(row.key) ? key.size() > row.key.size()
+                                      // "shortcuts" names the whole group
+                                      : key == row.key.chopped(1) && row.key.endsWith(u'/'))
+            return &row;
+    }
+    return nullptr;
+}
+
+Settings *Settings::instance()
+{
+    static Settings *shared = [] {
+        // Its signals belong to the main thread, whichever thread asks first.
+        QCoreApplication *app = QCoreApplication::instance();
+        const bool onMainThread = !app || app->thread() == QThread::currentThread();
+        auto *created = new Settings(onMainThread ? app : nullptr);
+        if (!onMainThread)
+            created->moveToThread(app->thread());
+        return created;
+    }();
+    return shared;
+}
+
+Settings::Settings(QObject *parent)
+    : QObject(parent)
+{
+    for (const SettingDefinition &row : table())
+        m_seen.push_back(row.current());
+}
+
+void Settings::reload()
+{
+    // Rows that share a signal (the update keys) say so once.
+    std::vector<void (Settings::*)()> due;
+    for (size_t i = 0; i < table().size(); ++i) {
+        QVariant now = table()[i].current();
+        if (now == m_seen[i])
+            continue;
+        m_seen[i] = std::move(now);
+        const auto changed = table()[i].changed;
+        if (std::find(due.begin(), due.end(), changed) == due.end())
+            due.push_back(changed);
+    }
+    for (const auto changed : due)
+        Q_EMIT(this->*changed)();
+}
+
+std::unique_ptr<QSettings> Settings::open()
 {
     // The (IniFormat, UserScope) constructor would name the file Orvanta.ini.
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -79,31 +237,46 @@ std::unique_ptr<QSettings> open()
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-QVariant value(const QString &key, const QVariant &fallback)
+bool Settings::write(const QString &key, const std::optional<QVariant> &value)
 {
+    if (!known(key))
+        return false;
+    Settings *self = instance(); // on first use it reads the values as they are before this write
+    auto s = open();
+    if (value)
+        s->setValue(key, *value);
+    else
+        s->remove(key);
+    if (!syncOrLog(*s, key))
+        return false;
+    // A key can change more than its own reader (an endpoint decides the server's default).
+    self->reload();
+    return true;
+}
+
+QVariant Settings::value(const QString &key, const QVariant &fallback)
+{
+    if (!known(key))
+        return fallback;
     return open()->value(key, fallback);
 }
 
-bool setValue(const QString &key, const QVariant &value)
+bool Settings::setValue(const QString &key, const QVariant &value)
 {
-    auto s = open();
-    s->setValue(key, value);
-    return syncOrLog(*s, key);
+    return write(key, value);
 }
 
-bool remove(const QString &key)
+bool Settings::remove(const QString &key)
 {
-    auto s = open();
-    s->remove(key);
-    return syncOrLog(*s, key);
+    return write(key, std::nullopt);
 }
 
-bool contains(const QString &key)
+bool Settings::contains(const QString &key)
 {
-    return open()->contains(key);
+    return known(key) && open()->contains(key);
 }
 
-QString stringValue(const QString &key, const QString &fallback)
+QString Settings::stringValue(const QString &key, const QString &fallback)
 {
     const QVariant v = value(key);
     QString s;
@@ -116,7 +289,7 @@ QString stringValue(const QString &key, const QString &fallback)
     return isValidText(s) ? s : fallback;
 }
 
-std::optional<QStringList> stringListValue(const QString &key)
+std::optional<QStringList> Settings::stringListValue(const QString &key)
 {
     const QVariant v = value(key);
     QStringList list;
@@ -133,49 +306,161 @@ std::optional<QStringList> stringListValue(const QString &key)
     return list;
 }
 
-bool onboardingCompleted()
+bool Settings::onboardingCompleted()
 {
-    return readBool(value(SettingsKey::onboardingCompleted)).value_or(false);
+    return boolOf(SettingsKey::onboardingCompleted);
 }
 
-QString settingsTab()
+bool Settings::setOnboardingCompleted(bool completed)
 {
-    return stringValue(SettingsKey::settingsTab, QStringLiteral("general"));
+    return setValue(SettingsKey::onboardingCompleted, completed);
 }
 
-QString microphoneUID()
+QString Settings::settingsTab()
+{
+    return stringValue(SettingsKey::settingsTab, fallbackOf(SettingsKey::settingsTab).toString());
+}
+
+bool Settings::setSettingsTab(const QString &tab)
+{
+    return setValue(SettingsKey::settingsTab, tab);
+}
+
+QStringList Settings::spokenLanguages()
+{
+    std::optional<QString> stored;
+    if (contains(SettingsKey::spokenLanguages))
+        stored = stringValue(SettingsKey::spokenLanguages);
+    return parseSpokenLanguages(stored).value_or(defaultSpokenLanguages());
+}
+
+bool Settings::setSpokenLanguages(const QStringList &codes)
+{
+    QStringList kept;
+    for (const QString &code : codes) {
+        if (supportedDictationLanguages.contains(code) && !kept.contains(code))
+            kept.append(code);
+    }
+    return setValue(SettingsKey::spokenLanguages, kept.join(QLatin1Char(',')));
+}
+
+QString Settings::dictationLanguageLock()
+{
+    return stringValue(SettingsKey::dictationLanguageLock);
+}
+
+bool Settings::setDictationLanguageLock(const QString &code)
+{
+    return setValue(SettingsKey::dictationLanguageLock, code);
+}
+
+std::optional<QString> Settings::dictationLanguage()
+{
+    return effectiveDictationLanguage(dictationLanguageLock(), spokenLanguages());
+}
+
+std::optional<QString> Settings::legacyTranscriptionLanguage()
+{
+    if (!contains(SettingsKey::transcriptionLanguage))
+        return std::nullopt;
+    const QString legacy = stringValue(SettingsKey::transcriptionLanguage);
+    if (legacy == QLatin1String("auto"))
+        return std::nullopt;
+    return legacy;
+}
+
+QString Settings::microphoneUID()
 {
     return stringValue(SettingsKey::microphoneUID);
 }
 
-bool formattingEnabled()
+bool Settings::setMicrophoneUID(const QString &uid)
 {
-    return readBool(value(SettingsKey::formattingEnabled)).value_or(true);
+    return setValue(SettingsKey::microphoneUID, uid);
 }
 
-bool pasteAfterCopying()
+QString Settings::whisperModel()
 {
-    return readBool(value(SettingsKey::pasteAfterCopying)).value_or(false);
+    return stringValue(SettingsKey::whisperModel);
 }
 
-int usedNotesRetentionDays()
+bool Settings::setWhisperModel(const QString &rawValue)
+{
+    return setValue(SettingsKey::whisperModel, rawValue);
+}
+
+QString Settings::whisperModelFolder(const QString &rawValue)
+{
+    return stringValue(SettingsKey::whisperModelFolderPrefix + rawValue);
+}
+
+bool Settings::setWhisperModelFolder(const QString &rawValue, const QString &folder)
+{
+    return setValue(SettingsKey::whisperModelFolderPrefix + rawValue, folder);
+}
+
+QString Settings::speechDevice()
+{
+    return textOf(SettingsKey::speechDevice);
+}
+
+bool Settings::formattingEnabled()
+{
+    return boolOf(SettingsKey::formattingEnabled);
+}
+
+bool Settings::setFormattingEnabled(bool enabled)
+{
+    return setValue(SettingsKey::formattingEnabled, enabled);
+}
+
+bool Settings::pasteAfterCopying()
+{
+    return boolOf(SettingsKey::pasteAfterCopying);
+}
+
+bool Settings::setPasteAfterCopying(bool on)
+{
+    return setValue(SettingsKey::pasteAfterCopying, on);
+}
+
+int Settings::usedNotesRetentionDays()
 {
     const std::optional<int> days = readInt(value(SettingsKey::usedNotesRetentionDays));
-    return days && *days >= 1 ? *days : 7;
+    return days && *days >= 1 ? *days : fallbackOf(SettingsKey::usedNotesRetentionDays).toInt();
 }
 
-QString formattingEndpoint()
+QStringList Settings::interfaceLanguages()
 {
-    const QString s = stringValue(SettingsKey::formattingEndpoint);
-    return s.isEmpty() ? defaultFormattingEndpoint : s;
+    return stringListValue(SettingsKey::interfaceLanguages).value_or(QStringList());
 }
 
-QString formattingModel()
+bool Settings::setInterfaceLanguages(const QStringList &codes)
+{
+    return codes.isEmpty() ? remove(SettingsKey::interfaceLanguages) : setValue(SettingsKey::interfaceLanguages, codes);
+}
+
+QString Settings::formattingEndpoint()
+{
+    return textOf(SettingsKey::formattingEndpoint);
+}
+
+bool Settings::setFormattingEndpoint(const QString &url)
+{
+    return url.isEmpty() ? remove(SettingsKey::formattingEndpoint) : setValue(SettingsKey::formattingEndpoint, url);
+}
+
+QString Settings::formattingModel()
 {
     return stringValue(SettingsKey::formattingModel);
 }
 
-QString formattingServer()
+bool Settings::setFormattingModel(const QString &name)
+{
+    return setValue(SettingsKey::formattingModel, name);
+}
+
+QString Settings::formattingServer()
 {
     const QString chosen = stringValue(SettingsKey::formattingServer);
     if (chosen.isEmpty())
@@ -184,12 +469,22 @@ QString formattingServer()
     return chosen == otherFormattingServer ? otherFormattingServer : builtInFormattingServer;
 }
 
-QString formattingModelFile()
+bool Settings::setFormattingServer(const QString &server)
+{
+    return setValue(SettingsKey::formattingServer, server);
+}
+
+QString Settings::formattingModelFile()
 {
     return stringValue(SettingsKey::formattingModelFile);
 }
 
-QString modelRepositoryURL()
+bool Settings::setFormattingModelFile(const QString &path)
+{
+    return setValue(SettingsKey::formattingModelFile, path);
+}
+
+QString Settings::modelRepositoryURL()
 {
     // A chosen address wins; else HF_ENDPOINT moves the default, as the hub's own clients let it.
     QString s = stringValue(SettingsKey::modelRepositoryURL);
@@ -202,9 +497,78 @@ QString modelRepositoryURL()
     return s;
 }
 
-QString updateFeedURL()
+QString Settings::updateFeedURL()
 {
     return stringValue(SettingsKey::updateFeedURL);
 }
 
-} // namespace Settings
+bool Settings::updatesAutomaticChecks()
+{
+    return boolOf(SettingsKey::updatesAutomaticChecks);
+}
+
+bool Settings::setUpdatesAutomaticChecks(bool on)
+{
+    return setValue(SettingsKey::updatesAutomaticChecks, on);
+}
+
+bool Settings::updatesAutomaticDownloads()
+{
+    return boolOf(SettingsKey::updatesAutomaticDownloads);
+}
+
+bool Settings::setUpdatesAutomaticDownloads(bool on)
+{
+    return setValue(SettingsKey::updatesAutomaticDownloads, on);
+}
+
+QDateTime Settings::updatesLastCheck()
+{
+    const QVariant v = value(SettingsKey::updatesLastCheck);
+    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime)
+        return {};
+    const QDateTime t =
+        v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    return t.isValid() ? t : QDateTime();
+}
+
+bool Settings::setUpdatesLastCheck(const QDateTime &when)
+{
+    return setValue(SettingsKey::updatesLastCheck, when.toUTC().toString(Qt::ISODateWithMs));
+}
+
+QString Settings::updatesSkippedVersion()
+{
+    const QVariant v = value(SettingsKey::updatesSkippedVersion);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+bool Settings::setUpdatesSkippedVersion(const QString &version)
+{
+    return setValue(SettingsKey::updatesSkippedVersion, version);
+}
+
+QString Settings::defaultShortcut(const QString &name)
+{
+    if (name == shortcutDictation)
+        return QStringLiteral("Ctrl+Alt+S");
+    if (name == shortcutOpenPanel)
+        return QStringLiteral("Ctrl+Alt+V");
+    return {};
+}
+
+QString Settings::shortcut(const QString &name)
+{
+    const QString key = SettingsKey::shortcutPrefix + name;
+    return contains(key) ? stringValue(key) : defaultShortcut(name);
+}
+
+bool Settings::setShortcut(const QString &name, const QString &portable)
+{
+    return setValue(SettingsKey::shortcutPrefix + name, portable);
+}
+
+bool Settings::resetShortcut(const QString &name)
+{
+    return remove(SettingsKey::shortcutPrefix + name);
+}

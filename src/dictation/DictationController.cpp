@@ -67,7 +67,7 @@ void DictationController::handleShortcutUp()
 void DictationController::startDictation()
 {
     switch (m_access.status()) {
-    case MicrophoneAccess::Status::authorized: {
+    case MicrophoneAccess::Status::Authorized: {
         if (const auto error = m_recorder->start(maximumRecordingSeconds)) {
             qCWarning(lcDictation).noquote() << QStringLiteral("Démarrage impossible : %1").arg(error->description());
             m_hud.show(HUDContent::message(QStringLiteral("exclamationmark.triangle"), error->description()),
@@ -120,11 +120,11 @@ void DictationController::startDictation()
         }
         return;
     }
-    case MicrophoneAccess::Status::notDetermined:
+    case MicrophoneAccess::Status::NotDetermined:
         askForMicrophone(QPointer<DictationController>(this));
         return;
-    case MicrophoneAccess::Status::restricted:
-    case MicrophoneAccess::Status::denied:
+    case MicrophoneAccess::Status::Restricted:
+    case MicrophoneAccess::Status::Denied:
         reportMicrophoneOff();
         return;
     }

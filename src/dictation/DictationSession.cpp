@@ -1,20 +1,19 @@
 #include "dictation/DictationSession.h"
 
 #include "core/DictationLanguages.h"
+#include "core/Settings.h"
 
 LanguagePreferences LanguagePreferences::fromSettings()
 {
-    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return spokenLanguages(); }};
+    return {[] { return dictationLanguageLock().value_or(QString()); }, [] { return Settings::spokenLanguages(); }};
 }
 
 LanguageChoice LanguagePreferences::choose() const
 {
     const QString locked = lock ? lock() : QString();
-    if (!locked.isEmpty())
-        return LanguageChoice::fixed(locked);
     const QStringList codes = spoken ? spoken() : QStringList();
-    if (codes.size() == 1)
-        return LanguageChoice::fixed(codes.first());
+    if (const std::optional<QString> fixed = effectiveDictationLanguage(locked, codes))
+        return LanguageChoice::fixed(*fixed);
     return LanguageChoice::detect(codes);
 }
 

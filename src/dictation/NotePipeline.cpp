@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Logging.h"
+#include "core/Settings.h"
 #include "core/Trace.h"
 #include "formatting/Formatting.h"
 #include "formatting/NoteTitle.h"

@@ -127,7 +127,7 @@ Expected<QString, LocalModelServer::ImportError> LocalModelServer::importModel(c
             return ImportError{tr("Cannot copy %1 to %2.").arg(file, folder)};
         }
     }
-    Settings::setValue(SettingsKey::formattingModelFile, target);
+    Settings::setFormattingModelFile(target);
     return target;
 }
 

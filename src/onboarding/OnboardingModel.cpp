@@ -1,7 +1,7 @@
 #include "onboarding/OnboardingModel.h"
 
 #include "components/DownloadProgressText.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 
@@ -21,8 +21,7 @@ OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, Not
     connect(&m_accessTimer, &QTimer::timeout, this, &OnboardingModel::refreshMicrophoneAccess);
     connect(&m_dictationShortcut, &ShortcutRecorderModel::changed, this, &OnboardingModel::shortcutsChanged);
     // The settings window may pick the model while the guide is open.
-    connect(SettingsStore::instance(), &SettingsStore::whisperModelChanged, this,
-            &OnboardingModel::selectedModelChanged);
+    connect(Settings::instance(), &Settings::whisperModelChanged, this, &OnboardingModel::selectedModelChanged);
 }
 
 QStringList OnboardingModel::stepTitles() const
@@ -133,7 +132,7 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
     const auto chosen = WhisperModel::fromRawValue(rawValue);
     if (!chosen || rawValue == selectedModel())
         return;
-    SettingsStore::instance()->setWhisperModel(rawValue);
+    Settings::setWhisperModel(rawValue);
     if (m_services->hasModelPreparation())
         m_services->prepareModel(*chosen);
 }

@@ -95,7 +95,7 @@ public:
     Q_INVOKABLE void back();
     Q_INVOKABLE void primary();
 
-    SettingsServices::MicrophoneAccess microphoneAccess() const { return m_microphoneAccess; }
+    MicrophonePermission::Access microphoneAccess() const { return m_microphoneAccess; }
     Q_INVOKABLE void refreshMicrophoneAccess();
     Q_INVOKABLE void allowMicrophone();
     Q_INVOKABLE void openMicrophoneSettings() { m_services->openMicrophoneSettings(); }
@@ -144,7 +144,7 @@ private:
     int m_step = Welcome;
     QList<int> m_visited{Welcome};
     QDateTime m_testStartedAt;
-    SettingsServices::MicrophoneAccess m_microphoneAccess;
+    MicrophonePermission::Access m_microphoneAccess;
     QTimer m_accessTimer;
     TryItState m_tryItState = TryItState::Waiting;
     QString m_tryItTitle;

@@ -4,7 +4,7 @@
 #include "components/QmlModule.h"
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 #include "speech/TranscriptionService.h"
 
 #include <QQmlComponent>
@@ -86,7 +86,7 @@ void OnboardingWindowController::show()
 
 void OnboardingWindowController::windowClosed()
 {
-    SettingsStore::instance()->setOnboardingCompleted(true);
+    Settings::setOnboardingCompleted(true);
     if (!m_services->hasModelPreparation())
         m_services->prepareModel(WhisperModel::current());
     // The next show() builds a fresh guide.

@@ -24,9 +24,12 @@ ORVANTA_KEEP_QML_MODULE(Orvanta_Retrieval)
 namespace {
 QString defaultCaptureShortcut()
 {
-    const QString stored = Settings::value(SettingsKey::shortcutDictation).toString();
-    const QKeySequence seq = QKeySequence::fromString(stored, QKeySequence::PortableText);
-    return seq.isEmpty() ? QStringLiteral("Ctrl+Alt+S") : seq.toString(QKeySequence::NativeText);
+    QKeySequence seq =
+        QKeySequence::fromString(Settings::shortcut(Settings::shortcutDictation), QKeySequence::PortableText);
+    if (seq.isEmpty())
+        seq = QKeySequence::fromString(Settings::defaultShortcut(Settings::shortcutDictation),
+                                       QKeySequence::PortableText);
+    return seq.toString(QKeySequence::NativeText);
 }
 
 // The character a key typed, ignoring modifiers: Ctrl turns letters into control codes,

@@ -1,7 +1,7 @@
 #include "settings/DictationSettingsModel.h"
 
+#include "components/LanguageLockModel.h"
 #include "core/Settings.h"
-#include "core/SettingsStore.h"
 #include "formatting/FormattingModels.h"
 #include "formatting/LocalModelServer.h"
 #include "speech/EngineKernels.h"
@@ -29,15 +29,15 @@ DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices>
     // The lock picker lists the spoken languages.
     connect(&m_spoken, &SpokenLanguages::changed, this, &DictationSettingsModel::lockChanged);
     // What the guide or the tray window changes shows here at once.
-    SettingsStore *store = SettingsStore::instance();
-    connect(store, &SettingsStore::microphoneUIDChanged, this, [this] {
+    Settings *store = Settings::instance();
+    connect(store, &Settings::microphoneUIDChanged, this, [this] {
         Q_EMIT microphoneChanged();
         Q_EMIT devicesChanged(); // the not-connected entry goes away once another is chosen
     });
-    connect(store, &SettingsStore::dictationLanguageLockChanged, this, &DictationSettingsModel::lockChanged);
-    connect(store, &SettingsStore::whisperModelChanged, this, &DictationSettingsModel::modelChanged);
-    for (auto signal : {&SettingsStore::formattingEnabledChanged, &SettingsStore::formattingEndpointChanged,
-                        &SettingsStore::formattingModelChanged})
+    connect(store, &Settings::dictationLanguageLockChanged, this, &DictationSettingsModel::lockChanged);
+    connect(store, &Settings::whisperModelChanged, this, &DictationSettingsModel::modelChanged);
+    for (auto signal :
+         {&Settings::formattingEnabledChanged, &Settings::formattingEndpointChanged, &Settings::formattingModelChanged})
         connect(store, signal, this, &DictationSettingsModel::formattingChanged);
 }
 
@@ -95,31 +95,24 @@ void DictationSettingsModel::setMicrophoneUID(const QString &uid)
 {
     if (uid == microphoneUID() && Settings::contains(SettingsKey::microphoneUID))
         return;
-    SettingsStore::instance()->setMicrophoneUID(uid);
+    Settings::setMicrophoneUID(uid);
 }
 
 QVariantList DictationSettingsModel::lockOptions() const
 {
-    QVariantList out{
-        QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), tr("Detect automatically")}}};
-    for (const QVariant &row : m_spoken.rows()) {
-        const QVariantMap r = row.toMap();
-        out.append(QVariantMap{{QStringLiteral("value"), r.value(QStringLiteral("code"))},
-                               {QStringLiteral("label"), r.value(QStringLiteral("name"))}});
-    }
-    return out;
+    return LanguageLockModel::options(m_spoken.codes(), LanguageLockModel::Automatic::Always);
 }
 
 QString DictationSettingsModel::lock() const
 {
-    return Settings::stringValue(SettingsKey::dictationLanguageLock);
+    return Settings::dictationLanguageLock();
 }
 
 void DictationSettingsModel::setLock(const QString &code)
 {
     if (code == lock())
         return;
-    SettingsStore::instance()->setDictationLanguageLock(code);
+    Settings::setDictationLanguageLock(code);
 }
 
 // The catalogue's labels, translated with this window's texts.
@@ -146,7 +139,7 @@ void DictationSettingsModel::setModel(const QString &rawValue)
     const auto chosen = WhisperModel::fromRawValue(rawValue);
     if (!chosen)
         return;
-    SettingsStore::instance()->setWhisperModel(rawValue);
+    Settings::setWhisperModel(rawValue);
     m_services->prepareModel(*chosen);
 }
 
@@ -189,7 +182,7 @@ void DictationSettingsModel::setFormattingEnabled(bool on)
 {
     if (on == formattingEnabled() && Settings::contains(SettingsKey::formattingEnabled))
         return;
-    SettingsStore::instance()->setFormattingEnabled(on);
+    Settings::setFormattingEnabled(on);
 }
 
 QString DictationSettingsModel::formattingEndpoint() const
@@ -237,7 +230,7 @@ void DictationSettingsModel::setFormattingEndpoint(const QString &url)
     if (trimmed == formattingEndpoint())
         return;
     // Empty goes back to the default endpoint.
-    SettingsStore::instance()->setFormattingEndpoint(trimmed);
+    Settings::setFormattingEndpoint(trimmed);
 }
 
 QString DictationSettingsModel::formattingModel() const
@@ -250,7 +243,7 @@ void DictationSettingsModel::setFormattingModel(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed == formattingModel())
         return;
-    SettingsStore::instance()->setFormattingModel(trimmed);
+    Settings::setFormattingModel(trimmed);
 }
 
 QVariantList DictationSettingsModel::formattingServerOptions() const
@@ -272,7 +265,7 @@ void DictationSettingsModel::setFormattingServer(const QString &value)
         return;
     if (value == formattingServer() && Settings::contains(SettingsKey::formattingServer))
         return;
-    Settings::setValue(SettingsKey::formattingServer, value);
+    Settings::setFormattingServer(value);
     Q_EMIT formattingChanged();
 }
 

@@ -19,7 +19,7 @@ class DictationSettingsModel : public QObject
     // [{value, label, separator}]: system default, the not-connected entry, a separator, devices.
     Q_PROPERTY(QVariantList microphoneOptions READ microphoneOptions NOTIFY devicesChanged FINAL)
     Q_PROPERTY(QString microphoneUID READ microphoneUID WRITE setMicrophoneUID NOTIFY microphoneChanged FINAL)
-    // [{value, label}]: "Detect automatically" (""), then each spoken language.
+    // [{value, label}]: "Automatic" (""), then each spoken language.
     Q_PROPERTY(QVariantList lockOptions READ lockOptions NOTIFY lockChanged FINAL)
     Q_PROPERTY(QString lock READ lock WRITE setLock NOTIFY lockChanged FINAL)
     Q_PROPERTY(QVariantList modelOptions READ modelOptions CONSTANT FINAL) // the catalogue is fixed

@@ -40,7 +40,7 @@ void GeneralSettingsModel::setPasteAfterCopying(bool on)
 {
     if (on == pasteAfterCopying())
         return;
-    Settings::setValue(SettingsKey::pasteAfterCopying, on);
+    Settings::setPasteAfterCopying(on);
     Q_EMIT pasteAfterCopyingChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MicrophonePermission.h"
 #include "speech/WhisperModel.h"
 
 #include <QObject>
@@ -12,13 +13,6 @@
 // What the settings window and the first-run guide ask of the rest of the application. The shell
 // fills these in with the real services (login item, sound server, transcription service,
 // formatting service, global shortcuts); until then each does nothing harmful.
-// Whether the microphone may be used; the guide's permission step names these in QML
-// (MicrophonePermission.Authorized, …).
-namespace MicrophonePermission {
-Q_NAMESPACE
-enum class Access { NotDetermined, Authorized, Denied, Restricted };
-Q_ENUM_NS(Access)
-} // namespace MicrophonePermission
 
 struct SettingsServices
 {
@@ -27,7 +21,6 @@ struct SettingsServices
         QString uid;
         QString name;
     };
-    using MicrophoneAccess = MicrophonePermission::Access;
 
     // Start at login (the XDG autostart entry).
     std::function<bool()> launchAtLoginEnabled = [] { return false; };
@@ -37,7 +30,7 @@ struct SettingsServices
     // Microphones, read when a tab is shown.
     std::function<std::vector<Microphone>()> inputDevices = [] { return std::vector<Microphone>{}; };
     std::function<std::optional<QString>()> systemDefaultInputName = [] { return std::optional<QString>(); };
-    std::function<MicrophoneAccess()> microphoneAccess = [] { return MicrophoneAccess::Authorized; };
+    std::function<MicrophonePermission::Access()> microphoneAccess = [] { return MicrophonePermission::Access::Authorized; };
     std::function<void()> requestMicrophoneAccess = [] {};
     std::function<void()> openMicrophoneSettings = [] {};
 

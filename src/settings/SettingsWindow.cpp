@@ -5,7 +5,6 @@
 #include "components/SymbolImageProvider.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
-#include "core/SettingsStore.h"
 #include "updates/UpdateService.h"
 
 #include <QQmlComponent>
@@ -45,7 +44,7 @@ void SettingsWindow::setTab(const QString &tab)
     if (!tabValues.contains(tab))
         return;
     if (tab != Settings::settingsTab())
-        SettingsStore::instance()->setSettingsTab(tab);
+        Settings::setSettingsTab(tab);
     if (tab != m_shownTab) {
         m_shownTab = tab;
         Q_EMIT tabChanged();
@@ -55,7 +54,7 @@ void SettingsWindow::setTab(const QString &tab)
 void SettingsWindow::show()
 {
     if (!tabValues.contains(Settings::settingsTab()))
-        SettingsStore::instance()->setSettingsTab(tabValues.first());
+        Settings::setSettingsTab(tabValues.first());
     setTab(tab());
     if (!m_window) {
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

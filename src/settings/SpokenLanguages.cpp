@@ -2,32 +2,27 @@
 
 #include "core/DictationLanguages.h"
 #include "core/LanguageNames.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 
 SpokenLanguages::SpokenLanguages(QObject *parent)
     : QObject(parent)
 {
-    connect(SettingsStore::instance(), &SettingsStore::spokenLanguagesChanged, this, &SpokenLanguages::changed);
+    connect(Settings::instance(), &Settings::spokenLanguagesChanged, this, &SpokenLanguages::changed);
 }
 
-QStringList SpokenLanguages::read()
+QStringList SpokenLanguages::codes() const
 {
-    return SettingsStore::instance()->spokenLanguages();
-}
-
-void SpokenLanguages::write(const QStringList &codes)
-{
-    SettingsStore::instance()->setSpokenLanguages(codes);
+    return Settings::spokenLanguages();
 }
 
 void SpokenLanguages::setCodes(const QStringList &codes)
 {
-    write(codes); // the store says when this changed them
+    Settings::setSpokenLanguages(codes); // Settings says when this changed them
 }
 
 QVariantList SpokenLanguages::chips() const
 {
-    const QStringList spoken = read();
+    const QStringList spoken = codes();
     QVariantList out;
     for (const QString &code : supportedDictationLanguages)
         out.append(QVariantMap{{QStringLiteral("code"), code},
@@ -39,14 +34,14 @@ QVariantList SpokenLanguages::chips() const
 QVariantList SpokenLanguages::rows() const
 {
     QVariantList out;
-    for (const QString &code : read())
+    for (const QString &code : codes())
         out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
     return out;
 }
 
 QVariantList SpokenLanguages::addable() const
 {
-    const QStringList spoken = read();
+    const QStringList spoken = codes();
     QVariantList out;
     for (const QString &code : supportedDictationLanguages)
         if (!spoken.contains(code))
@@ -57,7 +52,7 @@ QVariantList SpokenLanguages::addable() const
 
 void SpokenLanguages::toggle(const QString &code)
 {
-    QStringList spoken = read();
+    QStringList spoken = codes();
     if (spoken.contains(code)) {
         if (spoken.size() <= 1)
             return;
@@ -72,7 +67,7 @@ void SpokenLanguages::toggle(const QString &code)
 
 void SpokenLanguages::add(const QString &code)
 {
-    QStringList spoken = read();
+    QStringList spoken = codes();
     if (spoken.contains(code) || !supportedDictationLanguages.contains(code))
         return;
     spoken.append(code);
@@ -81,7 +76,7 @@ void SpokenLanguages::add(const QString &code)
 
 void SpokenLanguages::remove(const QString &code)
 {
-    QStringList spoken = read();
+    QStringList spoken = codes();
     if (!spoken.contains(code))
         return;
     spoken.removeAll(code);

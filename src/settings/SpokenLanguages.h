@@ -7,8 +7,8 @@
 
 // The binding to the "spokenLanguages" setting that the chip grid, the settings window and the
 // guide share: reading parses the stored string (falling back to the defaults, never empty);
-// writing stores the supported codes joined by ",". Both go through the SettingsStore, so every
-// view sees a change at once.
+// writing stores the supported codes joined by ",". Both go through Settings, so every view sees
+// a change at once.
 class SpokenLanguages : public QObject
 {
     Q_OBJECT
@@ -25,10 +25,7 @@ class SpokenLanguages : public QObject
 public:
     explicit SpokenLanguages(QObject *parent = nullptr);
 
-    static QStringList read();
-    static void write(const QStringList &codes);
-
-    QStringList codes() const { return read(); }
+    QStringList codes() const;
     void setCodes(const QStringList &codes);
     QVariantList chips() const;
     QVariantList rows() const;

@@ -7,11 +7,6 @@
 #include <QKeySequence>
 
 namespace {
-QString settingsKey(const QString &name)
-{
-    return QStringLiteral("shortcuts/") + name;
-}
-
 const QString waitPrefix = QStringLiteral("wait:");
 } // namespace
 
@@ -48,19 +43,13 @@ GlobalShortcuts::~GlobalShortcuts()
 
 QKeyCombination GlobalShortcuts::defaultCombination(const QString &name)
 {
-    if (name == dictation)
-        return Qt::ControlModifier | Qt::AltModifier | Qt::Key_S;
-    if (name == openPanel)
-        return Qt::ControlModifier | Qt::AltModifier | Qt::Key_V;
-    return {};
+    const QKeySequence sequence = QKeySequence::fromString(Settings::defaultShortcut(name), QKeySequence::PortableText);
+    return sequence.isEmpty() ? QKeyCombination() : sequence[0];
 }
 
 std::optional<QKeyCombination> GlobalShortcuts::combination(const QString &name) const
 {
-    const QVariant stored = Settings::value(settingsKey(name));
-    if (!stored.isValid())
-        return defaultCombination(name);
-    const QKeySequence sequence = QKeySequence::fromString(stored.toString(), QKeySequence::PortableText);
+    const QKeySequence sequence = QKeySequence::fromString(Settings::shortcut(name), QKeySequence::PortableText);
     if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
         return std::nullopt;
     return sequence[0];
@@ -74,14 +63,14 @@ QString GlobalShortcuts::displayText(const QString &name) const
 
 void GlobalShortcuts::setCombination(const QString &name, std::optional<QKeyCombination> c)
 {
-    Settings::setValue(settingsKey(name), c ? QKeySequence(*c).toString(QKeySequence::PortableText) : QString());
+    Settings::setShortcut(name, c ? QKeySequence(*c).toString(QKeySequence::PortableText) : QString());
     rebind(name);
     Q_EMIT combinationChanged(name);
 }
 
 void GlobalShortcuts::resetToDefault(const QString &name)
 {
-    Settings::remove(settingsKey(name));
+    Settings::resetShortcut(name);
     rebind(name);
     Q_EMIT combinationChanged(name);
 }

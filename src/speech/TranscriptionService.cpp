@@ -261,8 +261,7 @@ QCoro::Task<> TranscriptionService::runPreparation(WhisperModel model, std::shar
         setState(State::loading());
         clock.start();
 
-        auto loaded =
-            co_await m_engine.load(file, g, speechDeviceFromSetting(Settings::stringValue(SettingsKey::speechDevice)));
+        auto loaded = co_await m_engine.load(file, g, speechDeviceFromSetting(Settings::speechDevice()));
         if (!self)
             co_return;
         if (!loaded) {

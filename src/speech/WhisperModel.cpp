@@ -11,11 +11,6 @@ namespace {
 const QString largeRaw = QStringLiteral("openai_whisper-large-v3-v20240930_turbo_632MB");
 const QString smallRaw = QStringLiteral("openai_whisper-small_216MB");
 
-QString folderKey(const WhisperModel &m)
-{
-    return SettingsKey::whisperModelFolderPrefix + m.rawValue();
-}
-
 // The hub's small files are the same for both models but for the vocabulary's newer token.
 HubFile file(const char *name, qint64 size, const char *gitOid)
 {
@@ -44,8 +39,7 @@ QList<WhisperModel> WhisperModel::allCases()
 
 WhisperModel WhisperModel::current()
 {
-    const QVariant v = Settings::value(SettingsKey::whisperModel);
-    if (v.typeId() == QMetaType::QString && v.toString() == smallRaw)
+    if (Settings::whisperModel() == smallRaw)
         return WhisperModel(Case::small);
     return WhisperModel(Case::largeV3Turbo);
 }
@@ -117,10 +111,10 @@ QStringList WhisperModel::legacyFileNames() const
 
 std::optional<QString> WhisperModel::installedFile() const
 {
-    const QVariant v = Settings::value(folderKey(*this));
-    if (v.typeId() != QMetaType::QString || v.toString().isEmpty())
+    const QString stored = Settings::whisperModelFolder(rawValue());
+    if (stored.isEmpty())
         return std::nullopt;
-    const QDir folder(v.toString());
+    const QDir folder(stored);
     // Anything at that name counts, file or directory, as the installed test has always done.
     for (const QString &name : QStringList{fileName()} + legacyFileNames())
         if (QFileInfo::exists(folder.filePath(name)))
@@ -132,10 +126,10 @@ std::optional<QString> WhisperModel::installedFolder() const
 {
     if (!installedFile())
         return std::nullopt;
-    return Settings::value(folderKey(*this)).toString();
+    return Settings::whisperModelFolder(rawValue());
 }
 
 void WhisperModel::setInstalledFolder(const QString &folder) const
 {
-    Settings::setValue(folderKey(*this), folder);
+    Settings::setWhisperModelFolder(rawValue(), folder);
 }

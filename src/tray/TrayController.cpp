@@ -20,10 +20,13 @@
 #include <memory>
 
 namespace {
-QString shortcutText(const QString &key, const QString &fallback)
+// A removed shortcut still shows its default: the hint says which keys the action answers to.
+QString shortcutText(const QString &name)
 {
-    const QKeySequence seq = QKeySequence::fromString(Settings::value(key).toString(), QKeySequence::PortableText);
-    return seq.isEmpty() ? fallback : seq.toString(QKeySequence::NativeText);
+    QKeySequence seq = QKeySequence::fromString(Settings::shortcut(name), QKeySequence::PortableText);
+    if (seq.isEmpty())
+        seq = QKeySequence::fromString(Settings::defaultShortcut(name), QKeySequence::PortableText);
+    return seq.toString(QKeySequence::NativeText);
 }
 
 // One line of a note for the row's second line: long texts are cut before layout.
@@ -42,8 +45,8 @@ TrayController::TrayController(RetrievalNoteSource *source, AppState *appState, 
     : QObject(parent)
     , m_source(source)
     , m_appState(appState)
-    , m_captureShortcut(shortcutText(SettingsKey::shortcutDictation, QStringLiteral("Ctrl+Alt+S")))
-    , m_openPanelShortcut(shortcutText(SettingsKey::shortcutOpenPanel, QStringLiteral("Ctrl+Alt+V")))
+    , m_captureShortcut(shortcutText(Settings::shortcutDictation))
+    , m_openPanelShortcut(shortcutText(Settings::shortcutOpenPanel))
 {
     if (source)
         connect(source, &RetrievalNoteSource::didSave, this, &TrayController::reload);

@@ -19,26 +19,7 @@
 #endif
 
 namespace {
-const QString keyAutomaticChecks = QStringLiteral("updates/automaticChecks");
-const QString keyAutomaticDownloads = QStringLiteral("updates/automaticDownloads");
-const QString keyLastCheck = QStringLiteral("updates/lastCheck");
-const QString keySkippedVersion = QStringLiteral("updates/skippedVersion");
-
 constexpr auto checkInterval = std::chrono::hours(24);
-
-std::optional<bool> storedBool(const QString &key)
-{
-    const QVariant v = Settings::value(key);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == u"true")
-            return true;
-        if (v.toString() == u"false")
-            return false;
-    }
-    return std::nullopt;
-}
 } // namespace
 
 UpdateService::Config UpdateService::Config::fromBuild()
@@ -117,38 +98,33 @@ QUrl UpdateService::feedUrl() const
 
 bool UpdateService::automaticChecks() const
 {
-    return m_hasUpdater && storedBool(keyAutomaticChecks).value_or(true);
+    return m_hasUpdater && Settings::updatesAutomaticChecks();
 }
 
 void UpdateService::setAutomaticChecks(bool on)
 {
     if (!m_hasUpdater || automaticChecks() == on)
         return;
-    Settings::setValue(keyAutomaticChecks, on);
+    Settings::setUpdatesAutomaticChecks(on);
     Q_EMIT automaticChecksChanged();
 }
 
 bool UpdateService::automaticDownloads() const
 {
-    return m_hasUpdater && storedBool(keyAutomaticDownloads).value_or(false);
+    return m_hasUpdater && Settings::updatesAutomaticDownloads();
 }
 
 void UpdateService::setAutomaticDownloads(bool on)
 {
     if (!m_hasUpdater || automaticDownloads() == on)
         return;
-    Settings::setValue(keyAutomaticDownloads, on);
+    Settings::setUpdatesAutomaticDownloads(on);
     Q_EMIT automaticDownloadsChanged();
 }
 
 QDateTime UpdateService::lastCheck() const
 {
-    const QVariant v = Settings::value(keyLastCheck);
-    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime)
-        return {};
-    const QDateTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
-                                                           : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-    return t.isValid() ? t : QDateTime();
+    return Settings::updatesLastCheck();
 }
 
 bool UpdateService::isCheckDue(const QDateTime &now) const
@@ -169,8 +145,7 @@ void UpdateService::startSchedule(std::chrono::milliseconds firstDelay)
 
 QString UpdateService::skippedVersion() const
 {
-    const QVariant v = Settings::value(keySkippedVersion);
-    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    return Settings::updatesSkippedVersion();
 }
 
 void UpdateService::setCanCheck(bool can)
@@ -228,7 +203,7 @@ QCoro::Task<void> UpdateService::runCheck(Trigger trigger)
         co_return;
     }
 
-    Settings::setValue(keyLastCheck, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    Settings::setUpdatesLastCheck(QDateTime::currentDateTimeUtc());
     Q_EMIT lastCheckChanged();
     if (feed->skippedEntries > 0)
         qCInfo(lcUpdates) << "Entrées du flux ignorées :" << feed->skippedEntries;
@@ -293,7 +268,7 @@ void UpdateService::later()
 void UpdateService::skipThisVersion()
 {
     if (m_dialog->found())
-        Settings::setValue(keySkippedVersion, m_dialog->found()->versionString);
+        Settings::setUpdatesSkippedVersion(m_dialog->found()->versionString);
     finishSession();
 }
 

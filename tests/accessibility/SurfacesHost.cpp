@@ -7,7 +7,7 @@
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "core/SettingsStore.h"
+#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "retrieval/RetrievalNoteSource.h"
@@ -56,7 +56,7 @@ std::shared_ptr<SettingsServices> services()
         return std::vector<SettingsServices::Microphone>{{QStringLiteral("mic"), QStringLiteral("Test Microphone")}};
     };
     s->systemDefaultInputName = [] { return std::optional<QString>(QStringLiteral("Test Microphone")); };
-    s->microphoneAccess = [] { return SettingsServices::MicrophoneAccess::NotDetermined; };
+    s->microphoneAccess = [] { return MicrophonePermission::Access::NotDetermined; };
     s->shortcutText = [](const QString &name) {
         return name == u"dictation" ? QStringLiteral("Ctrl+Alt+S") : QStringLiteral("Ctrl+Alt+V");
     };
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     } else if (surface == QLatin1String("tray")) {
         auto tray = std::make_unique<TrayController>(&notes, &appState);
         tray->setModelState(ModelState::Kind::Ready);
-        SettingsStore::instance()->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+        Settings::setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
         tray->setCaptureShortcutText(QStringLiteral("Ctrl+Alt+S"));
         tray->setOpenPanelShortcutText(QStringLiteral("Ctrl+Alt+V"));
         tray->show(QRect(20, 0, 24, 24));

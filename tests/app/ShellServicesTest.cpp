@@ -23,7 +23,7 @@ class ShellServicesTest : public QObject
 
     struct DeniedMicrophone : MicrophoneAccess
     {
-        Status status() const override { return Status::denied; }
+        Status status() const override { return Status::Denied; }
     };
 
     DeniedMicrophone microphone;
@@ -53,10 +53,7 @@ private Q_SLOTS:
         QVERIFY(!services->launchAtLoginEnabled());
     }
 
-    void microphoneAccessIsTheLayers()
-    {
-        QCOMPARE(services->microphoneAccess(), SettingsServices::MicrophoneAccess::Denied);
-    }
+    void microphoneAccessIsTheLayers() { QCOMPARE(services->microphoneAccess(), MicrophonePermission::Access::Denied); }
 
     void microphonesComeFromTheSoundServer()
     {

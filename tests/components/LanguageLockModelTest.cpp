@@ -22,26 +22,6 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() { Settings::remove(SettingsKey::dictationLanguageLock); }
 
-    void effectiveChoice_data()
-    {
-        QTest::addColumn<QString>("lock");
-        QTest::addColumn<QStringList>("spoken");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("lock among spoken") << "fr" << QStringList{"fr", "en"} << "fr";
-        QTest::newRow("lock not spoken is ignored") << "de" << QStringList{"fr", "en"} << "";
-        QTest::newRow("single language always wins") << "" << QStringList{"es"} << "es";
-        QTest::newRow("single language over a stale lock") << "de" << QStringList{"es"} << "es";
-        QTest::newRow("no lock") << "" << QStringList{"fr", "en"} << "";
-    }
-
-    void effectiveChoice()
-    {
-        QFETCH(QString, lock);
-        QFETCH(QStringList, spoken);
-        QFETCH(QString, expected);
-        QCOMPARE(LanguageLockModel::effectiveChoice(lock, spoken), expected);
-    }
-
     void menuOffersAutomaticOnlyWithTwoLanguages()
     {
         LanguageLockModel m;

@@ -3,7 +3,7 @@
 #include "components/ModelFiles.h"
 #include "components/OrvantaQml.h"
 #include "core/ModelState.h"
-#include "core/SettingsStore.h"
+#include "core/Settings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init()
     {
         SettingsFixture::reset();
-        SettingsStore::instance()->reload();
+        Settings::instance()->reload();
     }
 
     // Two windows, each from an engine of its own (the tests build some that way).
@@ -49,7 +49,7 @@ private Q_SLOTS:
         auto second = create(&own, view);
         QVERIFY(first && second);
         QVERIFY(second->property("formatting").toBool());
-        QSignalSpy changed(SettingsStore::instance(), &SettingsStore::formattingEnabledChanged);
+        QSignalSpy changed(Settings::instance(), &Settings::formattingEnabledChanged);
         QMetaObject::invokeMethod(first.get(), "turnFormattingOff");
         QCOMPARE(changed.count(), 1);
         QVERIFY(!second->property("formatting").toBool());
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(!Settings::formattingEnabled());
 
         // From C++, as the settings window's chips write.
-        SettingsStore::instance()->setSpokenLanguages({QStringLiteral("ja"), QStringLiteral("ko")});
+        Settings::setSpokenLanguages({QStringLiteral("ja"), QStringLiteral("ko")});
         QCOMPARE(second->property("spoken").toStringList(), (QStringList{"ja", "ko"}));
     }
 

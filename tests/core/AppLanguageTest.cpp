@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void applyGermanTwice()
     {
-        storeSpokenLanguages({u"fr"_qs, u"en"_qs});
+        Settings::setSpokenLanguages({u"fr"_qs, u"en"_qs});
         QVERIFY(AppLanguage::apply(AppLanguage::german));
         QCOMPARE(Settings::value(SettingsKey::interfaceLanguages).toStringList(), QStringList{u"de"_qs});
         QCOMPARE(Settings::stringValue(SettingsKey::spokenLanguages), u"fr,en,de"_qs);
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
     void applySystem()
     {
-        storeSpokenLanguages({u"fr"_qs, u"en"_qs, u"de"_qs});
+        Settings::setSpokenLanguages({u"fr"_qs, u"en"_qs, u"de"_qs});
         QVERIFY(AppLanguage::apply(AppLanguage::spanish));
         QVERIFY(!AppLanguage::apply(AppLanguage::system));
         QVERIFY(!Settings::contains(SettingsKey::interfaceLanguages));

@@ -99,16 +99,16 @@ private Q_SLOTS:
         SettingsFixture::setLocaleEnvironment(language, lang, lcAll, lcMessages);
         SettingsFixture::writeRaw(file);
         QCOMPARE(defaultSpokenLanguages().join(QLatin1Char(',')), expected);
-        QCOMPARE(spokenLanguages().join(QLatin1Char(',')), expected);
+        QCOMPARE(Settings::spokenLanguages().join(QLatin1Char(',')), expected);
         QVERIFY2(!Settings::contains(SettingsKey::spokenLanguages), "the default is never written back");
     }
 
     // The system list is read at every call: a changed environment shows at the next read.
     void defaultsFollowTheEnvironment()
     {
-        QCOMPARE(spokenLanguages(), QStringList({u"fr"_qs, u"en"_qs}));
+        QCOMPARE(Settings::spokenLanguages(), QStringList({u"fr"_qs, u"en"_qs}));
         SettingsFixture::setLocaleEnvironment("de", "de_DE.UTF-8");
-        QCOMPARE(spokenLanguages(), QStringList({u"de"_qs}));
+        QCOMPARE(Settings::spokenLanguages(), QStringList({u"de"_qs}));
     }
 
     // Hand-edited files; the environment is French then English, so the defaults are fr,en.
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QString, expected);
         SettingsFixture::writeRaw(file);
-        QCOMPARE(spokenLanguages().join(QLatin1Char(',')), expected);
+        QCOMPARE(Settings::spokenLanguages().join(QLatin1Char(',')), expected);
     }
 
     void lock_data()
@@ -163,14 +163,37 @@ private Q_SLOTS:
     }
 
     // An ignored lock stays stored and comes back when its language is spoken again.
+    // The rule the menu, the settings window and every dictation follow.
+    void effectiveLanguage_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<std::optional<QString>>("expected");
+        const std::optional<QString> detect;
+        QTest::newRow("lock among spoken") << "fr" << QStringList{"fr", "en"} << std::optional<QString>(u"fr"_qs);
+        QTest::newRow("lock not spoken is ignored") << "de" << QStringList{"fr", "en"} << detect;
+        QTest::newRow("single language always wins") << "" << QStringList{"es"} << std::optional<QString>(u"es"_qs);
+        QTest::newRow("single language over a stale lock")
+            << "de" << QStringList{"es"} << std::optional<QString>(u"es"_qs);
+        QTest::newRow("no lock") << "" << QStringList{"fr", "en"} << detect;
+        QTest::newRow("nothing spoken") << "fr" << QStringList{} << detect;
+    }
+    void effectiveLanguage()
+    {
+        QFETCH(QString, lock);
+        QFETCH(QStringList, spoken);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(effectiveDictationLanguage(lock, spoken), expected);
+    }
+
     void lockComesBack()
     {
-        storeSpokenLanguages({u"fr"_qs, u"en"_qs});
+        Settings::setSpokenLanguages({u"fr"_qs, u"en"_qs});
         Settings::setValue(SettingsKey::dictationLanguageLock, u"es"_qs);
         QCOMPARE(dictationLanguageLock(), std::nullopt);
-        storeSpokenLanguages({u"fr"_qs, u"en"_qs, u"es"_qs});
+        Settings::setSpokenLanguages({u"fr"_qs, u"en"_qs, u"es"_qs});
         QCOMPARE(dictationLanguageLock(), std::optional<QString>(u"es"_qs));
-        storeSpokenLanguages({u"fr"_qs});
+        Settings::setSpokenLanguages({u"fr"_qs});
         QCOMPARE(dictationLanguageLock(), std::nullopt);
         QCOMPARE(Settings::stringValue(SettingsKey::dictationLanguageLock), u"es"_qs);
     }
@@ -187,9 +210,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, codes);
         QFETCH(QString, stored);
-        storeSpokenLanguages(codes);
+        Settings::setSpokenLanguages(codes);
         QCOMPARE(Settings::value(SettingsKey::spokenLanguages).toString(), stored);
-        QCOMPARE(spokenLanguages().join(QLatin1Char(',')), stored);
+        QCOMPARE(Settings::spokenLanguages().join(QLatin1Char(',')), stored);
         // The file keeps one string, not an INI list.
         QFile file(SettingsFixture::settingsPath());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -24,6 +24,7 @@ inline void reset()
     else
         QFile::remove(path);
     QVERIFY(!QFileInfo::exists(path));
+    Settings::instance()->reload(); // what it signals now, no test is watching yet
 }
 
 // Writes the file as a person would with an editor, under [General].
@@ -39,6 +40,8 @@ inline void writeRaw(const QByteArray &lines)
     static QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-1);
     stamp = stamp.addSecs(1);
     QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    Settings::instance()->reload();
 }
 
 // The system's languages as the locale environment states them; empty values are unset.

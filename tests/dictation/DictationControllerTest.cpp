@@ -59,12 +59,12 @@ public:
     QCoro::Task<bool> requestAccess() override
     {
         ++requests;
-        current = grant ? Status::authorized : Status::denied;
+        current = grant ? Status::Authorized : Status::Denied;
         co_return grant;
     }
     void openMicrophoneSettings() override { ++settingsOpened; }
 
-    Status current = Status::authorized;
+    Status current = Status::Authorized;
     bool grant = true;
     int requests = 0;
     int settingsOpened = 0;
@@ -306,7 +306,7 @@ private Q_SLOTS:
 
     void firstPressAsksForTheMicrophone()
     {
-        access->current = MicrophoneAccess::Status::notDetermined;
+        access->current = MicrophoneAccess::Status::NotDetermined;
         press();
         QTRY_COMPARE(access->requests, 1);
         QTRY_COMPARE(hud->messages(),
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     void refusedMicrophoneOnEveryPress()
     {
-        access->current = MicrophoneAccess::Status::notDetermined;
+        access->current = MicrophoneAccess::Status::NotDetermined;
         access->grant = false;
         press();
         QTRY_COMPARE(access->settingsOpened, 1);

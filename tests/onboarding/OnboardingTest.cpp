@@ -24,7 +24,7 @@ class OnboardingTest : public QObject
     std::shared_ptr<SettingsServices> m_services;
     QList<QString> m_prepared;
     bool m_hasPreparation = false;
-    SettingsServices::MicrophoneAccess m_access = SettingsServices::MicrophoneAccess::Denied;
+    MicrophonePermission::Access m_access = MicrophonePermission::Access::Denied;
     std::vector<std::pair<QDateTime, OnboardingModel::Note>> m_notes;
 
     OnboardingModel::NoteSource noteSource()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         m_prepared.clear();
         m_hasPreparation = false;
         m_notes.clear();
-        m_access = SettingsServices::MicrophoneAccess::Denied;
+        m_access = MicrophonePermission::Access::Denied;
         m_services = std::make_shared<SettingsServices>();
         m_services->hasModelPreparation = [this] { return m_hasPreparation; };
         m_services->prepareModel = [this](WhisperModel m) {
@@ -149,11 +149,11 @@ private Q_SLOTS:
     {
         OnboardingModel model(m_services, noteSource());
         model.setStep(OnboardingModel::Permissions);
-        QCOMPARE(model.microphoneAccess(), SettingsServices::MicrophoneAccess::Denied);
-        m_access = SettingsServices::MicrophoneAccess::Authorized; // allowed in the system's settings
+        QCOMPARE(model.microphoneAccess(), MicrophonePermission::Access::Denied);
+        m_access = MicrophonePermission::Access::Authorized; // allowed in the system's settings
         QSignalSpy changed(&model, &OnboardingModel::microphoneAccessChanged);
         model.refreshMicrophoneAccess(); // what redrawing (or the minute timer) does
-        QCOMPARE(model.microphoneAccess(), SettingsServices::MicrophoneAccess::Authorized);
+        QCOMPARE(model.microphoneAccess(), MicrophonePermission::Access::Authorized);
         QCOMPARE(changed.count(), 1);
     }
 
@@ -271,9 +271,9 @@ private Q_SLOTS:
     // settings once refused, only a mark once allowed.
     void permissionStepShowsWhatFitsTheAccess_data()
     {
-        QTest::addColumn<SettingsServices::MicrophoneAccess>("access");
+        QTest::addColumn<MicrophonePermission::Access>("access");
         QTest::addColumn<QString>("shown");
-        using Access = SettingsServices::MicrophoneAccess;
+        using Access = MicrophonePermission::Access;
         QTest::newRow("not asked") << Access::NotDetermined << "microphoneAllow";
         QTest::newRow("allowed") << Access::Authorized << "microphoneAllowed";
         QTest::newRow("denied") << Access::Denied << "microphoneOpenSettings";
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() == u"offscreen")
             QSKIP("needs the X server of scripts/test");
-        QFETCH(SettingsServices::MicrophoneAccess, access);
+        QFETCH(MicrophonePermission::Access, access);
         QFETCH(QString, shown);
         m_access = access;
         QQmlEngine engine;

@@ -53,6 +53,8 @@ class SettingsModelsTest : public QObject
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(ini);
+        f.close();
+        Settings::instance()->reload(); // signalled now, before the test watches
     }
 
 private Q_SLOTS:
@@ -90,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QStringList, expected);
         Settings::setValue(SettingsKey::spokenLanguages, stored);
-        const QStringList codes = SpokenLanguages::read();
+        const QStringList codes = Settings::spokenLanguages();
         QVERIFY(!codes.isEmpty());
         QCOMPARE(codes, expected.isEmpty() ? defaultSpokenLanguages() : expected);
     }
@@ -115,7 +117,7 @@ private Q_SLOTS:
         QSignalSpy changed(&spoken, &SpokenLanguages::changed);
         spoken.toggle(QStringLiteral("de"));
         spoken.remove(QStringLiteral("de"));
-        QCOMPARE(SpokenLanguages::read(), QStringList{"de"});
+        QCOMPARE(Settings::spokenLanguages(), QStringList{"de"});
         QCOMPARE(changed.count(), 0);
     }
 
@@ -233,13 +235,13 @@ private Q_SLOTS:
     {
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("fr,en"));
         DictationSettingsModel model(m_services);
-        QCOMPARE(labels(model.lockOptions()), (QStringList{"Detect automatically", "French", "English"}));
+        QCOMPARE(labels(model.lockOptions()), (QStringList{"Automatic", "French", "English"}));
         model.setLock(QStringLiteral("fr"));
         QCOMPARE(stored(SettingsKey::dictationLanguageLock), QStringLiteral("fr"));
         QSignalSpy changed(&model, &DictationSettingsModel::lockChanged);
         model.spoken()->remove(QStringLiteral("fr"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(labels(model.lockOptions()), (QStringList{"Detect automatically", "English"}));
+        QCOMPARE(labels(model.lockOptions()), (QStringList{"Automatic", "English"}));
         QCOMPARE(stored(SettingsKey::dictationLanguageLock), QStringLiteral("fr"));
         QVERIFY(!dictationLanguageLock());
     }

@@ -58,7 +58,7 @@ std::shared_ptr<SettingsServices> services(bool french)
         return std::optional<QString>(french ? QStringLiteral("Audio interne Stéréo analogique")
                                              : QStringLiteral("Built-in Audio Analog Stereo"));
     };
-    s->microphoneAccess = [] { return SettingsServices::MicrophoneAccess::NotDetermined; };
+    s->microphoneAccess = [] { return MicrophonePermission::Access::NotDetermined; };
     s->launchAtLoginEnabled = [] { return true; };
     s->shortcutText = [](const QString &name) {
         return name == u"dictation" ? QStringLiteral("Ctrl+Alt+S") : QStringLiteral("Ctrl+Alt+V");

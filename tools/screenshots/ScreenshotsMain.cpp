@@ -10,7 +10,8 @@
 #include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
-#include "core/SettingsStore.h"
+#include "components/FloatingPanel.h"
+#include "core/Settings.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
 #include "tray/TrayController.h"
@@ -187,7 +188,7 @@ int renderLanguage(const QString &lang, const QString &root, bool dark)
 
     // Tray window
     TrayController tray(&notes, &appState);
-    SettingsStore::instance()->setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+    Settings::setSpokenLanguages({QStringLiteral("en"), QStringLiteral("fr")});
     tray.setModelState(ModelState::Kind::Ready);
     notes.changed();
     // The pointer in a corner, so that no row or button is drawn hovered; the window drops

@@ -149,7 +149,7 @@ QCoro::Task<int> download()
     Out::err().flush();
     if (!result)
         co_return Out::failure(result.error().message);
-    Settings::setValue(SettingsKey::formattingModelFile, target);
+    Settings::setFormattingModelFile(target);
     Out::out() << FormatterCommand::tr("Installed %1").arg(target) << "\n";
     Out::out().flush();
     co_return Out::Ok;

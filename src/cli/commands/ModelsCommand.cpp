@@ -57,7 +57,7 @@ std::optional<WhisperModel> modelArgument(const QString &name, int *exitCode)
 
 int choose(WhisperModel model)
 {
-    Settings::setValue(SettingsKey::whisperModel, model.rawValue());
+    Settings::setWhisperModel(model.rawValue());
     Out::err() << ModelsCommand::tr("orvanta: chosen speech model: %1").arg(model.label()) << "\n";
     if (!model.installedFolder())
         Out::err() << ModelsCommand::tr(

@@ -115,10 +115,6 @@
         <translation>Ausgewähltes Mikrofon (nicht verbunden)</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Automatisch erkennen</translation>
-    </message>
-    <message>
         <source>Built-in model</source>
         <translation>Eingebautes Modell</translation>
     </message>

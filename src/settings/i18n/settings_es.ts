@@ -115,10 +115,6 @@
         <translation>Micrófono seleccionado (no conectado)</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Detectar automáticamente</translation>
-    </message>
-    <message>
         <source>Built-in model</source>
         <translation>Modelo integrado</translation>
     </message>

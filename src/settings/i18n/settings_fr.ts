@@ -115,10 +115,6 @@
         <translation>Microphone choisi (non connecté)</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Détecter automatiquement</translation>
-    </message>
-    <message>
         <source>Built-in model</source>
         <translation>Modèle intégré</translation>
     </message>

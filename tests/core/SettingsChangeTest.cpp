@@ -1,23 +1,56 @@
-#include "core/SettingsStore.h"
-
 #include "SettingsFixture.h"
+#include "core/Settings.h"
 
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 // The settings the views bind to: one signal per real change, the value in the file itself, and
 // a write that cannot reach the file neither signalled nor reported as done.
-class SettingsStoreTest : public QObject
+class SettingsChangeTest : public QObject
 {
     Q_OBJECT
 
     static QMetaProperty property(const char *name)
     {
-        const QMetaObject &mo = SettingsStore::staticMetaObject;
+        const QMetaObject &mo = Settings::staticMetaObject;
         return mo.property(mo.indexOfProperty(name));
     }
+    // For every row of the table, a key and a value that differs from its default.
+    static QList<std::pair<QString, QVariant>> awayFromDefaults()
+    {
+        namespace K = SettingsKey;
+        return {
+            {K::onboardingCompleted, true},
+            {K::settingsTab, u"dictation"_qs},
+            {K::spokenLanguages, u"ja"_qs},
+            {K::transcriptionLanguage, u"ja"_qs},
+            {K::dictationLanguageLock, u"fr"_qs},
+            {K::microphoneUID, u"alsa_input.usb-Mic-00.mono-fallback"_qs},
+            {K::whisperModel, u"openai_whisper-small_216MB"_qs},
+            {K::whisperModelFolderPrefix + u"openai_whisper-small_216MB"_qs, u"/tmp/models"_qs},
+            {K::speechDevice, u"cpu"_qs},
+            {K::formattingEnabled, false},
+            {K::pasteAfterCopying, true},
+            {K::usedNotesRetentionDays, 30},
+            {K::interfaceLanguages, QStringList{u"de"_qs}},
+            {K::formattingEndpoint, u"http://localhost:8080/v1"_qs},
+            {K::formattingModel, u"qwen2.5:3b"_qs},
+            {K::formattingServer, Settings::otherFormattingServer},
+            {K::formattingModelFile, u"/tmp/user-model.gguf"_qs},
+            {K::modelRepositoryURL, u"http://127.0.0.1:9/hub"_qs},
+            {K::updateFeedURL, u"https://updates.example.org/feed.xml"_qs},
+            {K::updatesAutomaticChecks, false},
+            {K::updatesAutomaticDownloads, true},
+            {K::updatesLastCheck, u"2026-12-30T10:00:00.000Z"_qs},
+            {K::updatesSkippedVersion, u"1.4.0"_qs},
+            {K::shortcutDictation, u"Ctrl+Shift+D"_qs},
+        };
+    }
+
     static QByteArray fileContents()
     {
         QFile file(SettingsFixture::settingsPath());
@@ -25,7 +58,11 @@ class SettingsStoreTest : public QObject
     }
 
 private Q_SLOTS:
-    void init() { SettingsFixture::reset(); }
+    void init()
+    {
+        SettingsFixture::reset();
+        Settings::instance()->reload(); // the one instance has seen earlier tests' values
+    }
 
     void changeSignalsOnceAndReachesTheFile_data()
     {
@@ -53,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QVariant, reads);
         QFETCH(QByteArray, line);
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         const QMetaProperty p = property(name.constData());
         QVERIFY(p.isValid() && p.hasNotifySignal());
         QSignalSpy changed(&store, p.notifySignal());
@@ -65,15 +102,63 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         // What another process (or the next launch) reads: the file itself.
         QVERIFY2(fileContents().contains(line), fileContents().constData());
-        SettingsStore reread;
-        QCOMPARE(p.read(&reread), reads);
+        QCOMPARE(p.read(&store), reads);
+    }
+
+    // Every key's signal, whoever writes it: once when the value changes, not for the same value
+    // again, once more when removing it brings the default back.
+    void everyKeySignalsOncePerChange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        for (const auto &[key, value] : awayFromDefaults())
+            QTest::newRow(qPrintable(key)) << key << value;
+    }
+    void everyKeySignalsOncePerChange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        SettingsFixture::setLocaleEnvironment("fr:en", "fr_FR.UTF-8");
+        Settings::instance()->reload();
+        const SettingDefinition *row = Settings::definition(key);
+        QVERIFY(row);
+        QSignalSpy changed(Settings::instance(), QMetaMethod::fromSignal(row->changed));
+        const QVariant before = row->current();
+        QVERIFY(Settings::setValue(key, value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(row->current() != before);
+        QVERIFY(Settings::setValue(key, value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(Settings::remove(key));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(row->current(), before);
+        QVERIFY(Settings::remove(key));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // A key added to the table without a row above would go untested.
+    void everyRowIsExercised()
+    {
+        QSet<const SettingDefinition *> exercised;
+        for (const auto &[key, value] : awayFromDefaults())
+            exercised.insert(Settings::definition(key));
+        for (const SettingDefinition &row : Settings::table())
+            QVERIFY2(exercised.contains(&row), qPrintable(row.key));
+    }
+
+    // A key outside the table is neither stored nor read.
+    void unknownKeyIsRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Réglage inconnu ignoré : colour$"_qs));
+        QVERIFY(!Settings::setValue(u"colour"_qs, u"blue"_qs));
+        QVERIFY(!fileContents().contains("colour"));
     }
 
     // Writing what a property reads already (a default) stores it without a signal.
     void writingTheDefaultSaysNothing()
     {
-        SettingsStore store;
-        QSignalSpy changed(&store, &SettingsStore::formattingEnabledChanged);
+        Settings &store = *Settings::instance();
+        QSignalSpy changed(&store, &Settings::formattingEnabledChanged);
         QVERIFY(store.setFormattingEnabled(true));
         QCOMPARE(changed.count(), 0);
         QVERIFY(fileContents().contains("formattingEnabled=true"));
@@ -82,9 +167,9 @@ private Q_SLOTS:
     // An empty endpoint removes the key, so that the default applies again.
     void emptyEndpointGoesBackToTheDefault()
     {
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         QVERIFY(store.setFormattingEndpoint(u"http://127.0.0.1:9000/v1"_qs));
-        QSignalSpy changed(&store, &SettingsStore::formattingEndpointChanged);
+        QSignalSpy changed(&store, &Settings::formattingEndpointChanged);
         QVERIFY(store.setFormattingEndpoint(QString()));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store.formattingEndpoint(), Settings::defaultFormattingEndpoint);
@@ -95,9 +180,10 @@ private Q_SLOTS:
     void reloadSignalsWhatChangedOutside()
     {
         SettingsFixture::writeRaw("formattingModel=llama\nspokenLanguages=\"fr,en\"");
-        SettingsStore store;
-        QSignalSpy model(&store, &SettingsStore::formattingModelChanged);
-        QSignalSpy spoken(&store, &SettingsStore::spokenLanguagesChanged);
+        Settings &store = *Settings::instance();
+        store.reload();
+        QSignalSpy model(&store, &Settings::formattingModelChanged);
+        QSignalSpy spoken(&store, &Settings::spokenLanguagesChanged);
         SettingsFixture::writeRaw("formattingModel=qwen\nspokenLanguages=\"fr,en\"");
         store.reload();
         QCOMPARE(model.count(), 1);
@@ -111,11 +197,11 @@ private Q_SLOTS:
     // returns false, signals nothing, and the property keeps reading what the file holds.
     void unwritableFileIsNotReportedAsDone()
     {
-        SettingsStore store;
+        Settings &store = *Settings::instance();
         QVERIFY(QDir().mkpath(SettingsFixture::settingsPath()));
-        QSignalSpy enabled(&store, &SettingsStore::formattingEnabledChanged);
-        QSignalSpy spoken(&store, &SettingsStore::spokenLanguagesChanged);
-        QSignalSpy endpoint(&store, &SettingsStore::formattingEndpointChanged);
+        QSignalSpy enabled(&store, &Settings::formattingEnabledChanged);
+        QSignalSpy spoken(&store, &Settings::spokenLanguagesChanged);
+        QSignalSpy endpoint(&store, &Settings::formattingEndpointChanged);
         const QStringList before = store.spokenLanguages();
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(u"^Impossible d'enregistrer le réglage formattingEnabled"_qs));
@@ -135,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsStoreTest)
-#include "SettingsStoreTest.moc"
+QTEST_GUILESS_MAIN(SettingsChangeTest)
+#include "SettingsChangeTest.moc"
