@@ -16,6 +16,7 @@
 #include "core/PrivateFiles.h"
 #include "core/Settings.h"
 #include "core/Translations.h"
+#include "formatting/FormattingModelInstall.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
@@ -130,6 +131,7 @@ void OrvantaApp::releaseAll()
     m_microphone.reset();
     m_pipelineHud.reset();
     m_pipeline.reset();
+    m_formattingModel.reset();
     m_formatting.reset();
     m_transcription.reset();
     m_hud.reset();
@@ -183,6 +185,10 @@ bool OrvantaApp::startUp()
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
+    // The built-in formatter's model, downloaded or chosen from the settings or the guide.
+    m_formattingModel = std::make_unique<FormattingModelInstall>();
+    connect(m_formattingModel.get(), &FormattingModelInstall::modelInstalled, m_formatting.get(),
+            &FormattingService::refreshAvailability);
     m_instance->serveNotes(m_modelContainer.get(), m_pipeline.get());
     // 10.
     m_microphone = std::make_unique<MicrophoneAccess>();
@@ -218,6 +224,7 @@ bool OrvantaApp::startUp()
     // 13. No window yet.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
+    m_settingsServices->formattingModel = m_formattingModel.get();
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
                                                                 ShellServices::guideNotes(m_modelContainer.get()),
                                                                 m_transcription.get(), OrvantaQml::engine());

@@ -49,7 +49,7 @@ private:
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/orvanta/formatting/"_qs +
                FormattingModels::defaultModel().fileName;
     }
-    QStringList hubEnvironment() const { return {u"ORVANTA_FORMATTING_HUB=http://127.0.0.1:%1"_qs.arg(m_hub->port())}; }
+    QStringList hubEnvironment() const { return {u"HF_ENDPOINT=http://127.0.0.1:%1"_qs.arg(m_hub->port())}; }
     std::unique_ptr<LoopbackHttpServer> m_hub;
 };
 
