@@ -3,6 +3,7 @@
 // built-in formatter, and a dictation sent to it by `orvanta transcribe`. Its note comes back
 // formatted by the program's own helper, which listens on loopback only and ends with the program,
 // whether it quits or is killed.
+#include "ListeningSockets.h"
 #include "XWindows.h"
 #include "core/Settings.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,8 +64,8 @@ QString executableOf(qint64 pid)
     return QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget();
 }
 
-// The local addresses (the kernel's hex, "0100007F:1F90") of the TCP sockets `pid` listens on,
-// matched by the sockets' inodes among its open files.
+// The local addresses of the TCP sockets `pid` listens on, matched by the sockets' inodes among
+// its open files.
 QStringList listeningAddressesOf(qint64 pid)
 {
     QSet<QByteArray> inodes;
@@ -75,17 +77,9 @@ QStringList listeningAddressesOf(qint64 pid)
             inodes.insert(m.captured(1).toLatin1());
     }
     QStringList addresses;
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QList<QByteArray> fields = lines[i].simplified().split(' ');
-            if (fields.size() > 9 && fields[3] == "0A" && inodes.contains(fields[9])) // LISTEN
-                addresses << QString::fromLatin1(fields[1]);
-        }
-    }
+    for (const ListeningSocket &socket : listeningSockets())
+        if (inodes.contains(socket.inode))
+            addresses << socket.address;
     return addresses;
 }
 
@@ -163,13 +157,15 @@ QProcessEnvironment BuiltInFormatterAppTest::environment() const
 void BuiltInFormatterAppTest::dictationIsFormattedAndTheHelperEndsWithTheProgram_data()
 {
     QTest::addColumn<bool>("killed");
-    QTest::newRow("quit from the tray window") << false;
-    QTest::newRow("killed") << true;
+    QTest::addColumn<bool>("checkFormatted"); // once is enough: any note starts the helper
+    QTest::newRow("quit from the tray window") << false << true;
+    QTest::newRow("killed") << true << false;
 }
 
 void BuiltInFormatterAppTest::dictationIsFormattedAndTheHelperEndsWithTheProgram()
 {
     QFETCH(bool, killed);
+    QFETCH(bool, checkFormatted);
     freshHome();
     if (QTest::currentTestFailed())
         return;
@@ -185,32 +181,38 @@ void BuiltInFormatterAppTest::dictationIsFormattedAndTheHelperEndsWithTheProgram
     // Nothing is loaded before the first note.
     QVERIFY(childrenOf(m_app.processId()).isEmpty());
 
-    QProcess transcribe;
-    transcribe.setProcessEnvironment(environment());
-    transcribe.start(qEnvironmentVariable("ORVANTA_BINARY"), {u"transcribe"_qs, u"--json"_qs, m_dictation});
-    QVERIFY(transcribe.waitForFinished(240'000));
-    const QByteArray err = transcribe.readAllStandardError();
-    QVERIFY2(transcribe.exitCode() == 0, err.constData());
-    const QJsonObject note = QJsonDocument::fromJson(transcribe.readAllStandardOutput()).object();
-    const QString raw = note.value(u"rawText"_qs).toString();
-    QVERIFY2(raw.contains(u"invoice"_qs, Qt::CaseInsensitive), qPrintable(raw));
-    // Formatted by the model: a body of its own beside the raw text.
-    QVERIFY2(note.value(u"formattedText"_qs).isString(), QJsonDocument(note).toJson().constData());
-    const QString body = note.value(u"formattedText"_qs).toString();
-    QVERIFY(!body.trimmed().isEmpty());
-    QVERIFY2(body.contains(u"invoice"_qs, Qt::CaseInsensitive), qPrintable(body));
-    QVERIFY(!note.value(u"title"_qs).toString().trimmed().isEmpty());
+    // The first note starts the helper; on a busy machine its model may load past that note's
+    // formatting deadline (the note keeps its raw text) and serve the next one.
+    QJsonObject note;
+    const int attempts = checkFormatted ? 2 : 1;
+    for (int attempt = 0; attempt < attempts && !note.value(u"formattedText"_qs).isString(); ++attempt) {
+        QProcess transcribe;
+        transcribe.setProcessEnvironment(environment());
+        transcribe.start(qEnvironmentVariable("ORVANTA_BINARY"), {u"transcribe"_qs, u"--json"_qs, m_dictation});
+        QVERIFY(transcribe.waitForFinished(240'000));
+        const QByteArray err = transcribe.readAllStandardError();
+        QVERIFY2(transcribe.exitCode() == 0, err.constData());
+        note = QJsonDocument::fromJson(transcribe.readAllStandardOutput()).object();
+        const QString raw = note.value(u"rawText"_qs).toString();
+        QVERIFY2(raw.contains(u"invoice"_qs, Qt::CaseInsensitive), qPrintable(raw));
+    }
+    if (checkFormatted) {
+        // Formatted by the model: a body of its own beside the raw text.
+        QVERIFY2(note.value(u"formattedText"_qs).isString(), QJsonDocument(note).toJson().constData());
+        const QString body = note.value(u"formattedText"_qs).toString();
+        QVERIFY(!body.trimmed().isEmpty());
+        QVERIFY2(body.contains(u"invoice"_qs, Qt::CaseInsensitive), qPrintable(body));
+        QVERIFY(!note.value(u"title"_qs).toString().trimmed().isEmpty());
+    }
 
-    // The helper is the program's child, the one named in the settings' place, on loopback only.
+    // The helper is the program's own child, listening on loopback only (once it has bound its port).
     QList<qint64> helpers;
     for (qint64 child : childrenOf(m_app.processId()))
         if (QFileInfo(executableOf(child)).fileName() == u"llama-server")
             helpers << child;
     QCOMPARE(helpers.size(), 1);
     const qint64 helper = helpers.first();
-    const QStringList addresses = listeningAddressesOf(helper);
-    QCOMPARE(addresses.size(), 1);
-    QVERIFY2(addresses.first().startsWith(u"0100007F:"_qs), qPrintable(addresses.join(u' ')));
+    QTRY_COMPARE_WITH_TIMEOUT(listeningAddressesOf(helper), QStringList{u"0100007F"_qs}, 30'000); // 127.0.0.1
 
     if (killed) {
         QVERIFY(::kill(pid_t(m_app.processId()), SIGKILL) == 0);

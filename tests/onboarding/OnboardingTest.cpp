@@ -9,9 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -420,17 +420,17 @@ private Q_SLOTS:
         QByteArray bytes("GGUF\x03\x00\x00\x00", 8);
         for (unsigned i = 0; bytes.size() < 8'000'000; ++i)
             bytes.append(char(i * 7919u % 251u));
-        const FormattingModelInfo info{QStringLiteral("Test model"),   QStringLiteral("publisher/test-model-GGUF"),
-                                       QStringLiteral("0123abcd"),     QStringLiteral("test-model.gguf"),
-                                       qint64(bytes.size()),           2'500'000'000};
+        const FormattingModelInfo info{QStringLiteral("Test model"), QStringLiteral("publisher/test-model-GGUF"),
+                                       QStringLiteral("0123abcd"),   QStringLiteral("test-model.gguf"),
+                                       qint64(bytes.size()),         2'500'000'000};
         LoopbackHttpServer hub;
         const QJsonArray tree{QJsonObject{
             {"type", "file"},
             {"path", info.fileName},
             {"size", bytes.size()},
-            {"lfs",
-             QJsonObject{{"oid", QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
-                         {"size", bytes.size()}}}}};
+            {"lfs", QJsonObject{{"oid", QString::fromLatin1(
+                                            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                                {"size", bytes.size()}}}}};
         hub.route(QStringLiteral("/api/models/%1/tree/%2").arg(info.repository, info.revision),
                   {.body = QJsonDocument(tree).toJson(), .contentType = "application/json"});
         // About 4 MB/s: the progress shows, and a click on Cancel lands midway.
