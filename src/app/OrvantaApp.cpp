@@ -19,6 +19,7 @@
 #include "dictation/DictationHudPresenter.h"
 #include "dictation/DictationPipeline.h"
 #include "dictation/NotePipeline.h"
+#include "formatting/FormattingModelInstall.h"
 #include "formatting/FormattingService.h"
 #include "hud/RecordingHUD.h"
 #include "hud/SceneGraphBackend.h"
@@ -123,6 +124,7 @@ void OrvantaApp::releaseAll()
     m_microphone.reset();
     m_pipelineHud.reset();
     m_pipeline.reset();
+    m_formattingModel.reset();
     m_formatting.reset();
     m_transcription.reset();
     m_hud.reset();
@@ -180,6 +182,10 @@ bool OrvantaApp::startUp()
     m_formatting = std::move(dictation.formatting);
     m_pipeline = std::move(dictation.pipeline);
     m_pipelineHud = std::move(dictation.presenter);
+    // The built-in formatter's model, downloaded or chosen from the settings or the guide.
+    m_formattingModel = std::make_unique<FormattingModelInstall>();
+    connect(m_formattingModel.get(), &FormattingModelInstall::modelInstalled, m_formatting.get(),
+            &FormattingService::refreshAvailability);
     // The retrieval panel, over the store's notes.
     m_notes = std::make_unique<NoteStoreSource>(m_store.get());
     m_retrievalPanel = std::make_unique<RetrievalPanelController>(m_notes.get(), m_appState.get(), m_hud.get());
@@ -192,6 +198,7 @@ bool OrvantaApp::startUp()
     // The guide's controller; it makes no window until it is shown.
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
+    m_settingsServices->formattingModel = m_formattingModel.get();
     m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
                                                                 ShellServices::guideNotes(m_store.get()),
                                                                 m_transcription.get(), OrvantaQml::engine());

@@ -13,6 +13,7 @@ class AppState;
 class DesktopBindings;
 class DictationHudPresenter;
 class DictationController;
+class FormattingModelInstall;
 class FormattingService;
 class GlobalShortcuts;
 class MicrophoneAccess;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<RecordingHUD> m_hud;
     std::unique_ptr<TranscriptionService> m_transcription;
     std::unique_ptr<FormattingService> m_formatting;
+    std::unique_ptr<FormattingModelInstall> m_formattingModel;
     std::unique_ptr<NotePipeline> m_pipeline;
     std::unique_ptr<DictationHudPresenter> m_pipelineHud;
     std::unique_ptr<MicrophoneAccess> m_microphone;

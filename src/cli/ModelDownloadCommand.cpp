@@ -35,41 +35,56 @@ QString ModelDownloadCommand::describe(qint64 received, qint64 total, double byt
     return text;
 }
 
+ModelDownloadCommand::ProgressLine::ProgressLine(QTextStream &err)
+    : m_err(err)
+    , m_terminal(::isatty(STDERR_FILENO) == 1)
+{}
+
+void ModelDownloadCommand::ProgressLine::show(const QString &text, double fraction)
+{
+    if (!m_terminal) {
+        if (fraction < 0 ? m_shownOnce : int(fraction * 10) == m_shownTenth)
+            return;
+        m_shownOnce = true;
+        m_shownTenth = fraction < 0 ? -1 : int(fraction * 10);
+        m_err << text << '\n';
+    } else {
+        // Padded so that a shorter line covers the longer one before it.
+        m_err << '\r' << text.leftJustified(m_width);
+        m_width = std::max(m_width, text.size());
+    }
+    m_err.flush();
+}
+
+void ModelDownloadCommand::ProgressLine::finish()
+{
+    if (m_width > 0)
+        m_err << '\n';
+    m_width = 0;
+    m_shownTenth = -1;
+    m_shownOnce = false;
+    m_err.flush();
+}
+
 std::optional<QString> ModelDownloadCommand::prepare(TranscriptionService &speech, WhisperModel model, QTextStream &err)
 {
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    int shownTenth = -1;
-    bool shownConverting = false;
-    qsizetype lineWidth = 0;
+    ProgressLine line(err);
+    bool converting = false;
     QEventLoop loop;
-    auto line = [&](const QString &text) {
-        if (terminal) {
-            // Padded so that a shorter line covers the longer one before it.
-            err << '\r' << text.leftJustified(lineWidth);
-            lineWidth = std::max(lineWidth, text.size());
-        } else {
-            err << text << '\n';
-        }
-        err.flush();
-    };
     QObject::connect(&speech, &TranscriptionService::stateChanged, &loop, [&] {
         const auto state = speech.state();
         if (state.kind == TranscriptionService::StateKind::Downloading && !state.converting) {
-            const int tenth = int(state.progress * 10);
-            // A terminal gets one updating line; a log file one line every tenth.
-            if (terminal || tenth != shownTenth) {
-                shownTenth = tenth;
-                line(tr("orvanta: downloading the speech model %1: %2")
-                         .arg(model.label(), describe(state.bytesReceived, state.bytesTotal, state.bytesPerSecond,
-                                                      state.secondsLeft)));
-            }
+            line.show(tr("orvanta: downloading the speech model %1: %2")
+                          .arg(model.label(), describe(state.bytesReceived, state.bytesTotal, state.bytesPerSecond,
+                                                       state.secondsLeft)),
+                      state.progress);
         } else if (state.kind == TranscriptionService::StateKind::Downloading) {
-            if (terminal || !shownConverting) {
-                shownConverting = true;
-                line(tr("orvanta: converting the speech model %1… %2 %")
-                         .arg(model.label())
-                         .arg(int(state.progress * 100)));
-            }
+            if (!converting) // the plain line's tenths start again for the conversion
+                line.finish();
+            converting = true;
+            line.show(
+                tr("orvanta: converting the speech model %1… %2 %").arg(model.label()).arg(int(state.progress * 100)),
+                -1);
         } else if (state.kind == TranscriptionService::StateKind::Ready ||
                    state.kind == TranscriptionService::StateKind::Failed) {
             loop.quit();
@@ -79,9 +94,7 @@ std::optional<QString> ModelDownloadCommand::prepare(TranscriptionService &speec
     if (speech.stateKind() != TranscriptionService::StateKind::Ready &&
         speech.stateKind() != TranscriptionService::StateKind::Failed)
         loop.exec();
-    if (lineWidth > 0)
-        err << '\n';
-    err.flush();
+    line.finish();
     if (speech.stateKind() == TranscriptionService::StateKind::Failed)
         return speech.message();
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formatting/FormattingModelInstall.h"
 #include "settings/SettingsServices.h"
 #include "settings/ShortcutRecorderModel.h"
 #include "settings/SpokenLanguages.h"
@@ -50,6 +51,8 @@ class OnboardingModel : public QObject
     // machine does not change while the guide is open).
     Q_PROPERTY(QString recommendedModel READ recommendedModel CONSTANT FINAL)
     Q_PROPERTY(QString recommendationReason READ recommendationReason CONSTANT FINAL)
+    // The built-in formatter's model, offered beside the speech model (null: not offered).
+    Q_PROPERTY(FormattingModelInstall *formattingModelInstall READ formattingModelInstall CONSTANT FINAL)
     Q_PROPERTY(QString tryItSubtitle READ tryItSubtitle NOTIFY shortcutsChanged FINAL)
     Q_PROPERTY(TryItState tryItState READ tryItState NOTIFY tryItChanged FINAL)
     Q_PROPERTY(QString tryItTitle READ tryItTitle NOTIFY tryItChanged FINAL)
@@ -109,6 +112,8 @@ public:
     QVariantList modelCards() const;
     QString recommendedModel() const { return m_recommendation.model.rawValue(); }
     QString recommendationReason() const { return m_recommendation.reason; }
+
+    FormattingModelInstall *formattingModelInstall() const { return m_services->formattingModel; }
 
     QString tryItSubtitle() const;
     TryItState tryItState() const { return m_tryItState; }

@@ -7,7 +7,6 @@
 #include "speech/EngineKernels.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QLocale>
 #include <QUrl>
@@ -269,23 +268,3 @@ void DictationSettingsModel::setFormattingServer(const QString &value)
     Q_EMIT formattingChanged();
 }
 
-QString DictationSettingsModel::builtInModelText() const
-{
-    const QString path = LocalModelServer::modelPath();
-    if (!path.isEmpty())
-        return tr("Model: %1 (%2)")
-            .arg(QFileInfo(path).fileName(),
-                 QLocale().formattedDataSize(QFileInfo(path).size(), 1, QLocale::DataSizeTraditionalFormat));
-    const FormattingModelInfo model = FormattingModels::defaultModel();
-    return tr("%1 is not installed: %2 on disk, about %3 of memory while it formats. Download it with "
-              "\"orvanta formatter download\", or use a GGUF file you have.")
-        .arg(model.displayName, QLocale().formattedDataSize(model.sizeBytes, 1, QLocale::DataSizeTraditionalFormat),
-             QLocale().formattedDataSize(model.memoryBytes, 1, QLocale::DataSizeTraditionalFormat));
-}
-
-void DictationSettingsModel::importFormattingModel(const QUrl &file)
-{
-    const auto installed = LocalModelServer::importModel(file.toLocalFile());
-    m_importError = installed ? QString() : installed.error().message;
-    Q_EMIT formattingChanged();
-}

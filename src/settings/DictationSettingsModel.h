@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formatting/FormattingModelInstall.h"
 #include "settings/SettingsServices.h"
 #include "settings/SpokenLanguages.h"
 
@@ -41,10 +42,8 @@ class DictationSettingsModel : public QObject
     // [{value, label}]: the built-in model ("builtIn") or another server ("other").
     Q_PROPERTY(QVariantList formattingServerOptions READ formattingServerOptions CONSTANT FINAL)
     Q_PROPERTY(QString formattingServer READ formattingServer WRITE setFormattingServer NOTIFY formattingChanged FINAL)
-    // The built-in model: the installed file, or what installing it takes (size on disk, memory).
-    Q_PROPERTY(QString builtInModelText READ builtInModelText NOTIFY formattingChanged FINAL)
-    // Why the last "Use a file…" was refused; empty when it was taken.
-    Q_PROPERTY(QString formattingImportError READ formattingImportError NOTIFY formattingChanged FINAL)
+    // The built-in formatter's model (null without the application's services).
+    Q_PROPERTY(FormattingModelInstall *formattingModelInstall READ formattingModelInstall CONSTANT FINAL)
 
 public:
     explicit DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);
@@ -81,10 +80,7 @@ public:
     QVariantList formattingServerOptions() const;
     QString formattingServer() const;
     void setFormattingServer(const QString &value);
-    QString builtInModelText() const;
-    QString formattingImportError() const { return m_importError; }
-    // "Use a file…": a GGUF model of the user's for the built-in formatter.
-    Q_INVOKABLE void importFormattingModel(const QUrl &file);
+    FormattingModelInstall *formattingModelInstall() const { return m_services->formattingModel; }
 
     // Each time the tab is shown: the device list, the default device's name.
     Q_INVOKABLE void refresh();
@@ -103,7 +99,6 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<SettingsServices> m_services;
-    QString m_importError;
     SpokenLanguages m_spoken;
     std::vector<SettingsServices::Microphone> m_devices;
     std::optional<QString> m_systemDefaultName;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class FormattingModelInstall;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -38,6 +40,8 @@ struct SettingsServices
     std::function<bool()> hasModelPreparation = [] { return false; };
     std::function<void(WhisperModel)> prepareModel = [](WhisperModel) {};
 
+    // The built-in formatter's model, its download and "Use a file…" (null: not offered).
+    FormattingModelInstall *formattingModel = nullptr;
     // The formatting service's availability sentence.
     std::function<QString()> formattingAvailabilityText = [] { return QString(); };
 

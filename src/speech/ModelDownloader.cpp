@@ -54,30 +54,6 @@ QString megabytes(qint64 bytes)
     return QString::number((bytes + 999999) / 1000000);
 }
 
-// The file's SHA-256, or its git blob id (SHA-1 of "blob <size>\0" and the bytes); empty when it
-// cannot be read or stop was set.
-QString digestOf(const QString &path, bool gitBlob, std::shared_ptr<std::atomic_bool> stop)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(gitBlob ? QCryptographicHash::Sha1 : QCryptographicHash::Sha256);
-    if (gitBlob)
-        hash.addData("blob " + QByteArray::number(f.size()) + '\0');
-    QByteArray buffer(4 << 20, Qt::Uninitialized);
-    while (true) {
-        if (*stop)
-            return {};
-        const qint64 n = f.read(buffer.data(), buffer.size());
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(buffer.constData(), n));
-    }
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 // Aborted from the event loop: aborting inside the reply's own signal would resume the waiting
 // coroutine there and end its frame under the running handler.
 void stopSoon(QNetworkReply *reply)
@@ -141,6 +117,28 @@ void ModelDownloader::abort()
     *m_stop = true;
     if (m_reply)
         stopSoon(m_reply);
+}
+
+QString ModelDownloader::fileDigest(const QString &path, bool gitBlob, std::shared_ptr<std::atomic_bool> stop)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(gitBlob ? QCryptographicHash::Sha1 : QCryptographicHash::Sha256);
+    if (gitBlob)
+        hash.addData("blob " + QByteArray::number(f.size()) + '\0');
+    QByteArray buffer(4 << 20, Qt::Uninitialized);
+    while (true) {
+        if (*stop)
+            return {};
+        const qint64 n = f.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), n));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 int ModelDownloader::stallTimeoutMs()
@@ -357,7 +355,7 @@ QCoro::Task<std::optional<DownloadError>> ModelDownloader::verify(QString path, 
     if (want.isEmpty())
         co_return std::nullopt;
     // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
-    QFuture<QString> digest = QtConcurrent::run(digestOf, path, gitBlob, m_stop);
+    QFuture<QString> digest = QtConcurrent::run(&ModelDownloader::fileDigest, path, gitBlob, m_stop);
     const QString got = co_await digest;
     if (m_aborted)
         co_return DownloadError{true, {}};

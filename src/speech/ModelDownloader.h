@@ -86,6 +86,9 @@ public:
     static QUrl fileUrl(const QString &endpoint, const ModelSource &source, const QString &file);
     // No byte for this long ends a transfer: 30 s; ORVANTA_DOWNLOAD_STALL_MS shortens it for tests.
     static int stallTimeoutMs();
+    // The file's SHA-256, or its git blob id (SHA-1 of "blob <size>\0" and the bytes); empty when
+    // it cannot be read or stop was set. Any thread.
+    static QString fileDigest(const QString &path, bool gitBlob, std::shared_ptr<std::atomic_bool> stop);
 
 public Q_SLOTS:
     void abort();

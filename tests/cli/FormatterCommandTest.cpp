@@ -49,7 +49,7 @@ private:
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/orvanta/formatting/"_qs +
                FormattingModels::defaultModel().fileName;
     }
-    QStringList hubEnvironment() const { return {u"ORVANTA_FORMATTING_HUB=http://127.0.0.1:%1"_qs.arg(m_hub->port())}; }
+    QStringList hubEnvironment() const { return {u"HF_ENDPOINT=http://127.0.0.1:%1"_qs.arg(m_hub->port())}; }
     std::unique_ptr<LoopbackHttpServer> m_hub;
 };
 
@@ -101,6 +101,8 @@ void FormatterCommandTest::download()
     const OrvantaRun run = runOrvanta({u"formatter"_qs, u"download"_qs}, hubEnvironment());
     QVERIFY2(run.code == code, run.err.constData());
     QVERIFY2(QString::fromUtf8(run.out + run.err).contains(message), (run.out + run.err).constData());
+    // Not a terminal: plain progress lines, no carriage returns in a log.
+    QVERIFY2(!run.err.contains('\r'), run.err.constData());
     QCOMPARE(QFileInfo::exists(installedPath()), code == 0);
     QVERIFY(!QFileInfo::exists(installedPath() + u".partial"_qs) || code != 0);
     if (code == 0) {

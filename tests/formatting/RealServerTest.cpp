@@ -3,6 +3,8 @@
 // Skipped (with the reason) unless tools/provision-llama has been run or ORVANTA_LLAMA_SERVER and
 // ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
 #include "TraceEvents.h"
+#include "ListeningSockets.h"
+#include "core/Logging.h"
 #include "core/Settings.h"
 #include "formatting/FormattingService.h"
 #include "formatting/LocalModelServer.h"
@@ -54,25 +56,13 @@ QStringList outcomes(const TraceEvents &trace)
     return out;
 }
 
-// The local addresses on which `port` is listened to, from the kernel's table ("0100007F" is
-// 127.0.0.1).
+// The local addresses on which `port` is listened to.
 QStringList listeningAddresses(quint16 port)
 {
     QStringList addresses;
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(table));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QList<QByteArray> fields = lines[i].simplified().split(' ');
-            if (fields.size() < 4 || fields[3] != "0A") // LISTEN
-                continue;
-            const QList<QByteArray> local = fields[1].split(':');
-            if (local.size() == 2 && local[1].toUInt(nullptr, 16) == port)
-                addresses << QString::fromLatin1(local[0]);
-        }
-    }
+    for (const ListeningSocket &socket : listeningSockets())
+        if (socket.port == port)
+            addresses << socket.address;
     return addresses;
 }
 

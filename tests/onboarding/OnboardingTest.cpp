@@ -1,12 +1,18 @@
+#include "LoopbackHttpServer.h"
 #include "QuickItems.h"
 #include "components/DownloadProgressText.h"
 #include "core/ModelState.h"
 #include "core/Settings.h"
+#include "formatting/FormattingModelInstall.h"
+#include "formatting/LocalModelServer.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "speech/TranscriptionService.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -466,6 +472,68 @@ private Q_SLOTS:
         QVERIFY(model->modelReady());
         QCOMPARE(model->marks().at(OnboardingModel::Model), int(OnboardingModel::StepMark::Done));
         QTRY_VERIFY(!item(window, QStringLiteral("needsModel")));
+    }
+
+    // The model step offers the formatter's model: its size on disk and the memory it needs,
+    // Download with its progress and Cancel, then the installed file; against a loopback hub.
+    void formattingModelDownloadsFromTheGuide()
+    {
+        QByteArray bytes("GGUF\x03\x00\x00\x00", 8);
+        for (unsigned i = 0; bytes.size() < 8'000'000; ++i)
+            bytes.append(char(i * 7919u % 251u));
+        const FormattingModelInfo info{QStringLiteral("Test model"), QStringLiteral("publisher/test-model-GGUF"),
+                                       QStringLiteral("0123abcd"),   QStringLiteral("test-model.gguf"),
+                                       qint64(bytes.size()),         2'500'000'000};
+        LoopbackHttpServer hub;
+        const QJsonArray tree{QJsonObject{
+            {"type", "file"},
+            {"path", info.fileName},
+            {"size", bytes.size()},
+            {"lfs", QJsonObject{{"oid", QString::fromLatin1(
+                                            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                                {"size", bytes.size()}}}}};
+        hub.route(QStringLiteral("/api/models/%1/tree/%2").arg(info.repository, info.revision),
+                  {.body = QJsonDocument(tree).toJson(), .contentType = "application/json"});
+        // About 4 MB/s: the progress shows, and a click on Cancel lands midway.
+        hub.route(QStringLiteral("/%1/resolve/%2/%3").arg(info.repository, info.revision, info.fileName),
+                  {.body = bytes, .chunk = 8192});
+        qputenv("HF_ENDPOINT", hub.base().toString().toUtf8());
+        QDir(LocalModelServer::modelDirectory()).removeRecursively();
+        FormattingModelInstall install(info);
+        m_services->formattingModel = &install;
+        const auto done = qScopeGuard([this] { m_services->formattingModel = nullptr; });
+
+        QQmlEngine engine;
+        OnboardingWindowController controller(m_services, noteSource(), nullptr, &engine);
+        controller.show();
+        QQuickWindow *window = controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        controller.model()->setStep(OnboardingModel::Model);
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY((status = item(window, QStringLiteral("formattingModelStatus"))));
+        const QString size = QLocale().formattedDataSize(info.sizeBytes, 1, QLocale::DataSizeTraditionalFormat);
+        const QString memory = QLocale().formattedDataSize(info.memoryBytes, 1, QLocale::DataSizeTraditionalFormat);
+        QVERIFY2(status->property("text").toString().contains(size), qPrintable(status->property("text").toString()));
+        QVERIFY2(status->property("text").toString().contains(memory), qPrintable(status->property("text").toString()));
+
+        click(window, QStringLiteral("downloadFormattingModel"));
+        QTRY_VERIFY(item(window, QStringLiteral("formattingDownloadBar")));
+        QTRY_VERIFY(install.bytesReceived() > 0);
+        QVERIFY(!item(window, QStringLiteral("downloadFormattingModel")));
+        click(window, QStringLiteral("cancelFormattingDownload"));
+        QTRY_VERIFY(!install.downloading());
+        QVERIFY(!install.installed());
+        QTRY_VERIFY(item(window, QStringLiteral("downloadFormattingModel")));
+        QVERIFY(!item(window, QStringLiteral("formattingModelMessage"))); // a cancel is no failure
+
+        click(window, QStringLiteral("downloadFormattingModel"));
+        QTRY_VERIFY_WITH_TIMEOUT(install.installed(), 20'000);
+        QTRY_VERIFY(!item(window, QStringLiteral("downloadFormattingModel")));
+        QTRY_VERIFY((status = item(window, QStringLiteral("formattingModelStatus"))));
+        QVERIFY2(status->property("text").toString().contains(info.fileName),
+                 qPrintable(status->property("text").toString()));
+        // The second attempt went on from what the first one kept.
+        QVERIFY(hub.rangeHeaders().last().startsWith("bytes="));
     }
 };
 

@@ -4,26 +4,16 @@
 #include "cli/commands/CommandOutput.h"
 #include "cli/commands/CommandParser.h"
 #include "core/Settings.h"
+#include "formatting/FormattingModelInstall.h"
 #include "formatting/FormattingModels.h"
 #include "formatting/LocalModelServer.h"
-#include "speech/ModelDownloader.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroTask>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTextStream>
-
-#include <memory>
 
 namespace {
 
@@ -32,22 +22,6 @@ using Out = CommandOutput;
 QString sizeText(qint64 bytes)
 {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
-
-// The hub the model comes from; tests point it at a loopback server.
-QString hubBase()
-{
-    const QString configured = qEnvironmentVariable("ORVANTA_FORMATTING_HUB");
-    return configured.isEmpty() ? QStringLiteral("https://huggingface.co") : configured;
-}
-
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) ? QString::fromLatin1(hash.result().toHex()) : QString();
 }
 
 int status()
@@ -90,67 +64,24 @@ int import(const QString &file)
     return Out::Ok;
 }
 
-// The SHA-256 and size that the hub lists for the file at the pinned revision.
-QCoro::Task<std::optional<std::pair<QString, qint64>>> publishedHash(FormattingModelInfo model)
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(
-        QUrl(hubBase() + QStringLiteral("/api/models/%1/tree/%2").arg(model.repository, model.revision)));
-    request.setTransferTimeout(30'000);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-    if (reply->error() != QNetworkReply::NoError)
-        co_return std::nullopt;
-    const QJsonArray files = QJsonDocument::fromJson(reply->readAll()).array();
-    for (const QJsonValue &value : files) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(u"path").toString() != model.fileName)
-            continue;
-        const QJsonObject lfs = entry.value(u"lfs").toObject();
-        const QString oid = lfs.value(u"oid").toString().toLower();
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-        if (!hex.match(oid).hasMatch())
-            co_return std::nullopt;
-        co_return std::pair{oid, qint64(lfs.value(u"size").toDouble(-1))};
-    }
-    co_return std::nullopt;
-}
-
 QCoro::Task<int> download()
 {
-    const FormattingModelInfo model = FormattingModels::defaultModel();
-    const auto published = co_await publishedHash(model);
-    if (!published)
-        co_return Out::failure(
-            FormatterCommand::tr("The hub does not list %1 in %2.").arg(model.fileName, model.repository));
-    const QString folder = LocalModelServer::modelDirectory();
-    const QString target = QDir(folder).filePath(model.fileName);
-    if (QFileInfo(target).isFile() && sha256Of(target) == published->first) {
-        Out::out() << FormatterCommand::tr("Already installed: %1").arg(target) << "\n";
-        Out::out().flush();
-        co_return Out::Ok;
-    }
-    Out::err() << FormatterCommand::tr("Downloading %1 (%2)…").arg(model.displayName, sizeText(published->second))
-               << "\n";
-    Out::err().flush();
-    ModelDownloader downloader;
-    ModelDownloader::Request request;
-    request.endpoint = hubBase();
-    request.source = ModelSource{
-        model.repository, model.revision, {HubFile{model.fileName, published->second, published->first, {}}}};
-    request.folder = folder;
-    // The downloader checks the SHA-256 the hub lists and removes a file that differs.
-    const auto result = co_await downloader.download(request, [](const DownloadProgress &p) {
-        Out::err() << "\r"
-                   << ModelDownloadCommand::describe(p.bytesReceived, p.bytesTotal, p.bytesPerSecond, p.secondsLeft);
-        Out::err().flush();
+    FormattingModelInstall install;
+    ModelDownloadCommand::ProgressLine line(Out::err());
+    line.show(FormatterCommand::tr("Downloading %1 (%2)…").arg(install.displayName(), sizeText(install.sizeBytes())),
+              -1);
+    line.finish();
+    QObject::connect(&install, &FormattingModelInstall::progressChanged, [&] {
+        line.show(ModelDownloadCommand::describe(install.bytesReceived(), install.bytesTotal(),
+                                                 install.bytesPerSecond(), install.secondsLeft()),
+                  install.progress());
     });
-    Out::err() << "\n";
-    Out::err().flush();
+    // The downloader checks the SHA-256 the hub lists and removes a file that differs.
+    const auto result = co_await install.install();
+    line.finish();
     if (!result)
         co_return Out::failure(result.error().message);
-    Settings::setFormattingModelFile(target);
-    Out::out() << FormatterCommand::tr("Installed %1").arg(target) << "\n";
+    Out::out() << FormatterCommand::tr("Installed %1").arg(result.value()) << "\n";
     Out::out().flush();
     co_return Out::Ok;
 }

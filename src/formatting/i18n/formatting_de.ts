@@ -74,4 +74,23 @@
         <translation>%1 kann nicht nach %2 kopiert werden.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelInstall</name>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modell: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats.</source>
+        <translation>%1 ist nicht installiert: %2 auf der Festplatte, etwa %3 Arbeitsspeicher beim Formatieren.</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>Das Repository %2 enthält %1 nicht.</translation>
+    </message>
+    <message>
+        <source>The language model is already being downloaded.</source>
+        <translation>Das Sprachmodell wird bereits heruntergeladen.</translation>
+    </message>
+</context>
 </TS>

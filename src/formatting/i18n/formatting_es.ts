@@ -74,4 +74,23 @@
         <translation>No se puede copiar %1 en %2.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelInstall</name>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modelo: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats.</source>
+        <translation>%1 no está instalado: %2 en disco, unos %3 de memoria mientras da formato.</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>El repositorio %2 no incluye %1.</translation>
+    </message>
+    <message>
+        <source>The language model is already being downloaded.</source>
+        <translation>El modelo de lenguaje ya se está descargando.</translation>
+    </message>
+</context>
 </TS>

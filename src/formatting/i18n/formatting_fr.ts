@@ -74,4 +74,23 @@
         <translation>Impossible de copier %1 dans %2.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelInstall</name>
+    <message>
+        <source>Model: %1 (%2)</source>
+        <translation>Modèle : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed: %2 on disk, about %3 of memory while it formats.</source>
+        <translation>%1 n&apos;est pas installé : %2 sur le disque, environ %3 de mémoire pendant la mise en forme.</translation>
+    </message>
+    <message>
+        <source>The hub does not list %1 in %2.</source>
+        <translation>Le dépôt %2 ne contient pas %1.</translation>
+    </message>
+    <message>
+        <source>The language model is already being downloaded.</source>
+        <translation>Le modèle de langue est déjà en cours de téléchargement.</translation>
+    </message>
+</context>
 </TS>

@@ -63,6 +63,10 @@
 <context>
     <name>OnboardingView</name>
     <message>
+        <source>Formatting notes (optional)</source>
+        <translation>Notizen formatieren (optional)</translation>
+    </message>
+    <message>
         <source>Dictation works once the speech model is ready.</source>
         <translation>Das Diktat funktioniert, sobald das Sprachmodell bereit ist.</translation>
     </message>

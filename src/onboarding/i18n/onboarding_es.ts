@@ -63,6 +63,10 @@
 <context>
     <name>OnboardingView</name>
     <message>
+        <source>Formatting notes (optional)</source>
+        <translation>Formato de las notas (opcional)</translation>
+    </message>
+    <message>
         <source>Dictation works once the speech model is ready.</source>
         <translation>El dictado funciona en cuanto el modelo de voz esté listo.</translation>
     </message>

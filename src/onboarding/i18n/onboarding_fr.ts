@@ -63,6 +63,10 @@
 <context>
     <name>OnboardingView</name>
     <message>
+        <source>Formatting notes (optional)</source>
+        <translation>Mise en forme des notes (facultatif)</translation>
+    </message>
+    <message>
         <source>Dictation works once the speech model is ready.</source>
         <translation>La dictée fonctionne dès que le modèle vocal est prêt.</translation>
     </message>

@@ -347,6 +347,19 @@ Window {
                 font.pixelSize: Theme.fontSize(12)
                 color: palette.placeholderText
             }
+            // Formatting stays off until its model is installed; the card says what it takes.
+            Label {
+                visible: window.guide.formattingModelInstall !== null
+                text: qsTr("Formatting notes (optional)")
+                font.pixelSize: Theme.fontSize(13); font.weight: Font.DemiBold
+                Layout.topMargin: 6
+            }
+            FormattingModelCard {
+                objectName: "formattingModelCard"
+                install: window.guide.formattingModelInstall
+                Layout.maximumWidth: 380
+                Layout.fillWidth: true
+            }
             Item { Layout.fillHeight: true }
         }
     }

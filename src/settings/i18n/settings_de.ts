@@ -286,4 +286,39 @@
         <translation>Updates sind in dieser Version ausgeschaltet: Sie hat keinen gültigen Schlüssel, um einen Download zu prüfen, daher sucht Orvanta nie danach.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelCard</name>
+    <message>
+        <source>Downloading… </source>
+        <translation>Wird heruntergeladen… </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Datei verwenden…</translation>
+    </message>
+    <message>
+        <source>A GGUF language model file</source>
+        <translation>Eine GGUF-Sprachmodelldatei</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>GGUF-Sprachmodell auswählen</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>GGUF-Modelle (*.gguf)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
 </TS>

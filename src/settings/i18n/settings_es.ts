@@ -286,4 +286,39 @@
         <translation>Las actualizaciones están desactivadas en esta versión: no tiene una clave válida para verificar una descarga, así que Orvanta nunca las busca.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelCard</name>
+    <message>
+        <source>Downloading… </source>
+        <translation>Descargando… </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Usar un archivo…</translation>
+    </message>
+    <message>
+        <source>A GGUF language model file</source>
+        <translation>Un archivo de modelo de lenguaje GGUF</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>Elegir un modelo de lenguaje GGUF</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>Modelos GGUF (*.gguf)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+</context>
 </TS>

@@ -286,4 +286,39 @@
         <translation>Les mises à jour sont désactivées dans cette version : elle n’a pas de clé valide pour vérifier un téléchargement, donc Orvanta n’en cherche jamais.</translation>
     </message>
 </context>
+<context>
+    <name>FormattingModelCard</name>
+    <message>
+        <source>Downloading… </source>
+        <translation>Téléchargement… </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Use a file…</source>
+        <translation>Utiliser un fichier…</translation>
+    </message>
+    <message>
+        <source>A GGUF language model file</source>
+        <translation>Un fichier de modèle de langue GGUF</translation>
+    </message>
+    <message>
+        <source>Choose a GGUF language model</source>
+        <translation>Choisir un modèle de langue GGUF</translation>
+    </message>
+    <message>
+        <source>GGUF models (*.gguf)</source>
+        <translation>Modèles GGUF (*.gguf)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
 </TS>

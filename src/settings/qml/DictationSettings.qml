@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Orvanta.Components
 import Orvanta.Settings
@@ -112,10 +111,11 @@ ColumnLayout {
             }
         }
         SettingsRow {
+            id: speechDeviceRow
             visible: page.model.speechDeviceOffered
             label: qsTr("Run speech on:")
             OptionPicker {
-                Accessible.name: parent.parent.spokenLabel // the row's label
+                Accessible.name: speechDeviceRow.spokenLabel
                 objectName: "speechDevice"
                 options: page.model.speechDeviceOptions
                 current: page.model.speechDevice
@@ -157,38 +157,10 @@ ColumnLayout {
                 onPicked: value => page.model.formattingServer = value
             }
         }
-        Label {
-            objectName: "builtInModel"
-            visible: page.model.formattingServer === "builtIn"
-            text: page.model.builtInModelText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.fontSize(12)
-            Layout.fillWidth: true
-        }
-        SettingsRow {
-            id: formattingModelFileRow
-            visible: page.model.formattingServer === "builtIn"
-            label: qsTr("Model file:")
-            Button {
-                Accessible.name: formattingModelFileRow.spokenLabel
-                objectName: "formattingModelFile"
-                text: qsTr("Use a file…")
-                onClicked: modelFileDialog.open()
-            }
-        }
-        FileDialog {
-            id: modelFileDialog
-            title: qsTr("Choose a GGUF language model")
-            nameFilters: [qsTr("GGUF models (*.gguf)")]
-            onAccepted: page.model.importFormattingModel(selectedFile)
-        }
-        Label {
-            objectName: "formattingImportError"
-            visible: page.model.formattingImportError.length > 0
-            text: page.model.formattingImportError
-            color: Theme.red
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.fontSize(12)
+        FormattingModelCard {
+            objectName: "formattingModelCard"
+            visible: page.model.formattingServer === "builtIn" && install !== null
+            install: page.model.formattingModelInstall
             Layout.fillWidth: true
         }
         SettingsRow {
