@@ -199,11 +199,9 @@ bool OrvantaApp::startUp()
     m_settingsServices = ShellServices::settingsServices(m_microphone.get(), m_transcription.get(), m_formatting.get(),
                                                          m_shortcuts.get());
     m_settingsServices->formattingModel = m_formattingModel.get();
-    m_onboarding = std::make_unique<OnboardingWindowController>(m_settingsServices,
-                                                                ShellServices::guideNotes(m_store.get()),
-                                                                m_transcription.get(), OrvantaQml::engine());
-    connect(m_store.get(), &NoteStore::didSave, m_onboarding.get(),
-            &OnboardingWindowController::notesChanged);
+    m_onboarding = std::make_unique<OnboardingWindowController>(
+        m_settingsServices, ShellServices::guideNotes(m_store.get()), m_transcription.get(), OrvantaQml::engine());
+    connect(m_store.get(), &NoteStore::didSave, m_onboarding.get(), &OnboardingWindowController::notesChanged);
     // The speech model loads at start once the guide is done, or when one is installed already.
     const bool onboardingCompleted = Settings::onboardingCompleted();
     const WhisperModel current = WhisperModel::current();

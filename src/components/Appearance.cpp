@@ -307,4 +307,3 @@ void Appearance::follow(QQuickWindow *window)
     apply();
     connect(this, &Appearance::changed, window, apply);
 }
-

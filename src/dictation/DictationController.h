@@ -97,6 +97,6 @@ private:
     bool m_isShortcutHeld = false;
     std::optional<DictationSession> m_session; // of the running recording
     bool m_live = false;                       // the live hooks follow it
-    std::size_t m_livePassed = 0; // samples handed to them
+    std::size_t m_livePassed = 0;              // samples handed to them
     std::chrono::milliseconds m_sessionLimit{std::chrono::milliseconds(int(maximumRecordingSeconds * 1000))};
 };

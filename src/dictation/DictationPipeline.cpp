@@ -22,9 +22,8 @@ DictationPipeline DictationPipeline::build(NoteStore *store, AppState *appState,
     parts.m_languages = languages;
     parts.transcription = std::make_unique<TranscriptionService>();
     parts.formatting = std::make_unique<FormattingService>();
-    parts.pipeline =
-        std::make_unique<NotePipeline>(store, parts.transcription.get(), parts.formatting.get(), appState,
-                                       std::move(languages), [] { return Settings::formattingEnabled(); });
+    parts.pipeline = std::make_unique<NotePipeline>(store, parts.transcription.get(), parts.formatting.get(), appState,
+                                                    std::move(languages), [] { return Settings::formattingEnabled(); });
     if (hud)
         parts.presenter = std::make_unique<DictationHudPresenter>(parts.pipeline.get(), hud, appState);
     return parts;

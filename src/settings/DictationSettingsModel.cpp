@@ -267,4 +267,3 @@ void DictationSettingsModel::setFormattingServer(const QString &value)
     Settings::setFormattingServer(value);
     Q_EMIT formattingChanged();
 }
-

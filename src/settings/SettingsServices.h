@@ -32,7 +32,9 @@ struct SettingsServices
     // Microphones, read when a tab is shown.
     std::function<std::vector<Microphone>()> inputDevices = [] { return std::vector<Microphone>{}; };
     std::function<std::optional<QString>()> systemDefaultInputName = [] { return std::optional<QString>(); };
-    std::function<MicrophonePermission::Access()> microphoneAccess = [] { return MicrophonePermission::Access::Authorized; };
+    std::function<MicrophonePermission::Access()> microphoneAccess = [] {
+        return MicrophonePermission::Access::Authorized;
+    };
     std::function<void()> requestMicrophoneAccess = [] {};
     std::function<void()> openMicrophoneSettings = [] {};
 

@@ -7,7 +7,6 @@
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
-#include "components/FloatingPanel.h"
 #include "hud/RecordingHUD.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "retrieval/RetrievalNoteSource.h"

@@ -2,8 +2,8 @@
 // (SmolLM2-135M-Instruct, converted from the hub by tools/provision-llama), as a user meets it.
 // Skipped (with the reason) unless tools/provision-llama has been run or ORVANTA_LLAMA_SERVER and
 // ORVANTA_LLAMA_MODEL name a server binary and a GGUF model.
-#include "TraceEvents.h"
 #include "ListeningSockets.h"
+#include "TraceEvents.h"
 #include "core/Logging.h"
 #include "core/Settings.h"
 #include "formatting/FormattingService.h"

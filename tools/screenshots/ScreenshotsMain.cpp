@@ -10,7 +10,6 @@
 #include "components/FloatingPanel.h"
 #include "components/OrvantaQml.h"
 #include "core/AppState.h"
-#include "components/FloatingPanel.h"
 #include "core/Settings.h"
 #include "hud/RecordingHUD.h"
 #include "retrieval/RetrievalPanelController.h"
