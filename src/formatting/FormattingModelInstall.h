@@ -30,8 +30,9 @@ class FormattingModelInstall : public QObject
     Q_PROPERTY(qint64 sizeBytes READ sizeBytes CONSTANT FINAL)
     Q_PROPERTY(qint64 memoryBytes READ memoryBytes CONSTANT FINAL)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged FINAL)
-    Q_PROPERTY(qint64 bytesReceived READ bytesReceived NOTIFY progressChanged FINAL)
-    Q_PROPERTY(qint64 bytesTotal READ bytesTotal NOTIFY progressChanged FINAL)
+    // Doubles for QML, which has no 64-bit integer type.
+    Q_PROPERTY(double bytesReceived READ bytesReceivedForQml NOTIFY progressChanged FINAL)
+    Q_PROPERTY(double bytesTotal READ bytesTotalForQml NOTIFY progressChanged FINAL)
     Q_PROPERTY(double bytesPerSecond READ bytesPerSecond NOTIFY progressChanged FINAL)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY progressChanged FINAL)
     // "Model: NAME (SIZE)", or that the model is not installed with its size on disk and the
@@ -54,6 +55,8 @@ public:
     double progress() const;
     qint64 bytesReceived() const { return m_progress.bytesReceived; }
     qint64 bytesTotal() const { return m_progress.bytesTotal; }
+    double bytesReceivedForQml() const { return double(m_progress.bytesReceived); }
+    double bytesTotalForQml() const { return double(m_progress.bytesTotal); }
     double bytesPerSecond() const { return m_progress.bytesPerSecond; }
     int secondsLeft() const { return m_progress.secondsLeft; }
     QString message() const { return m_message; }
