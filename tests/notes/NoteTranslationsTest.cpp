@@ -1,5 +1,5 @@
-// The notes' and the command line's catalogues are built into the library and translate the
-// texts that users see.
+// The catalogues of the notes, of the dictation and of the command line are built into their
+// libraries and translate the texts that users see.
 #include "core/Settings.h"
 #include "notes/NoteStore.h"
 
@@ -40,9 +40,12 @@ private Q_SLOTS:
         QFETCH(QString, interrupted);
         QFETCH(QString, threeWaiting);
         QFETCH(QString, oneWaiting);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/notes_%1.qm").arg(language)));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QTranslator translators[3];
+        const char *catalogues[] = {"notes", "dictation", "cli"};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(translators[i].load(QStringLiteral(":/i18n/%1_%2.qm").arg(QLatin1String(catalogues[i]), language)));
+            QVERIFY(QCoreApplication::installTranslator(&translators[i]));
+        }
 
         // Through the real code path: start-up repair titles the note in the interface language.
         QTemporaryDir dir;
@@ -64,7 +67,8 @@ private Q_SLOTS:
         const QString usage = QCoreApplication::translate("CommandOutput", "Try 'orvanta --help'.");
         QVERIFY(usage != QStringLiteral("Try 'orvanta --help'."));
         QVERIFY(usage.contains(QStringLiteral("orvanta --help")));
-        QCoreApplication::removeTranslator(&translator);
+        for (QTranslator &t : translators)
+            QCoreApplication::removeTranslator(&t);
     }
 };
 

@@ -352,29 +352,6 @@
     </message>
 </context>
 <context>
-    <name>ModelDownloadCommand</name>
-    <message>
-        <source>%1 MB of %2 MB</source>
-        <translation>%1 MB von %2 MB</translation>
-    </message>
-    <message>
-        <source>%1 MB/s</source>
-        <translation>%1 MB/s</translation>
-    </message>
-    <message>
-        <source>%1 left</source>
-        <translation>noch %1</translation>
-    </message>
-    <message>
-        <source>orvanta: downloading the speech model %1: %2</source>
-        <translation>orvanta: Sprachmodell %1 wird heruntergeladen: %2</translation>
-    </message>
-    <message>
-        <source>orvanta: converting the speech model %1… %2 %</source>
-        <translation>orvanta: Sprachmodell %1 wird konvertiert … %2 %</translation>
-    </message>
-</context>
-<context>
     <name>ModelDownloader</name>
     <message>
         <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
@@ -416,6 +393,49 @@
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>
         <translation>Large v3 Turbo (empfohlen, 574 MB)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 Encoder-Schichten, %2 Decoder-Schichten, Breite %3, %4 Mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>mehrsprachig</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>nur Englisch</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>Die Modelldatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>Das Modell kann nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>Keine Datei: %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Diese Datei ist nicht das Whisper-Modell %1: Sie hat %2, %1 hat %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>Die Modelldatei hat sich beim Kopieren geändert</translation>
     </message>
 </context>
 </TS>

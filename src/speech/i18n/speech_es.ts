@@ -352,29 +352,6 @@
     </message>
 </context>
 <context>
-    <name>ModelDownloadCommand</name>
-    <message>
-        <source>%1 MB of %2 MB</source>
-        <translation>%1 MB de %2 MB</translation>
-    </message>
-    <message>
-        <source>%1 MB/s</source>
-        <translation>%1 MB/s</translation>
-    </message>
-    <message>
-        <source>%1 left</source>
-        <translation>quedan %1</translation>
-    </message>
-    <message>
-        <source>orvanta: downloading the speech model %1: %2</source>
-        <translation>orvanta: descargando el modelo de voz %1: %2</translation>
-    </message>
-    <message>
-        <source>orvanta: converting the speech model %1… %2 %</source>
-        <translation>orvanta: convirtiendo el modelo de voz %1… %2 %</translation>
-    </message>
-</context>
-<context>
     <name>ModelDownloader</name>
     <message>
         <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
@@ -416,6 +393,49 @@
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>
         <translation>Large v3 Turbo (recomendado, 574 MB)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 capas de codificador, %2 capas de decodificador, anchura %3, %4 mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>multilingüe</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>solo inglés</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>No se puede leer el archivo del modelo: %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>No se puede escribir el modelo en %1: %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>No existe el archivo: %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>No es un archivo: %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Este archivo no es el modelo Whisper %1: tiene %2, mientras que %1 tiene %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>No se puede crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>El archivo del modelo cambió durante la copia</translation>
     </message>
 </context>
 </TS>

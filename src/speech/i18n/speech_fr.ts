@@ -352,29 +352,6 @@
     </message>
 </context>
 <context>
-    <name>ModelDownloadCommand</name>
-    <message>
-        <source>%1 MB of %2 MB</source>
-        <translation>%1 Mo sur %2 Mo</translation>
-    </message>
-    <message>
-        <source>%1 MB/s</source>
-        <translation>%1 Mo/s</translation>
-    </message>
-    <message>
-        <source>%1 left</source>
-        <translation>%1 restantes</translation>
-    </message>
-    <message>
-        <source>orvanta: downloading the speech model %1: %2</source>
-        <translation>orvanta : téléchargement du modèle vocal %1 : %2</translation>
-    </message>
-    <message>
-        <source>orvanta: converting the speech model %1… %2 %</source>
-        <translation>orvanta : conversion du modèle vocal %1… %2 %</translation>
-    </message>
-</context>
-<context>
     <name>ModelDownloader</name>
     <message>
         <source>Not enough disk space for the speech model (%1 MB needed, %2 MB free)</source>
@@ -416,6 +393,49 @@
     <message>
         <source>Large v3 Turbo (recommended, 574 MB)</source>
         <translation>Large v3 Turbo (recommandé, 574 Mo)</translation>
+    </message>
+</context>
+<context>
+    <name>ModelInstall</name>
+    <message>
+        <source>%1 encoder layers, %2 decoder layers, width %3, %4 mels, %5</source>
+        <translation>%1 couches d&apos;encodeur, %2 couches de décodeur, largeur %3, %4 mels, %5</translation>
+    </message>
+    <message>
+        <source>multilingual</source>
+        <translation>multilingue</translation>
+    </message>
+    <message>
+        <source>English only</source>
+        <translation>anglais seulement</translation>
+    </message>
+    <message>
+        <source>The model file cannot be read: %1</source>
+        <translation>Le fichier du modèle est illisible : %1</translation>
+    </message>
+    <message>
+        <source>The model cannot be written to %1: %2</source>
+        <translation>Impossible d&apos;écrire le modèle dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>No such file: %1</source>
+        <translation>Fichier introuvable : %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>Ce n&apos;est pas un fichier : %1</translation>
+    </message>
+    <message>
+        <source>This file is not the Whisper model %1: it has %2, where %1 has %3.</source>
+        <translation>Ce fichier n&apos;est pas le modèle Whisper %1 : il a %2, là où %1 a %3.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>The model file changed while it was being copied</source>
+        <translation>Le fichier du modèle a changé pendant la copie</translation>
     </message>
 </context>
 </TS>
