@@ -53,7 +53,7 @@ public:
     {
         switch (m_kind) {
         case Kind::ModelUnavailable:
-            return tr("Speech model unavailable: ") + m_message;
+            return tr("Speech model unavailable: %1").arg(m_message);
         case Kind::NoSpeech:
             return tr("No speech detected");
         case Kind::Engine:

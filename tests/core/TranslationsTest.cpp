@@ -134,8 +134,8 @@ private Q_SLOTS:
                                     << "Le fichier du modèle téléchargé n'a pas la bonne taille";
         QTest::newRow("speech, de") << "de"
                                     << "TranscriptionError"
-                                    << "Speech model unavailable: "
-                                    << "Sprachmodell nicht verfügbar: ";
+                                    << "Speech model unavailable: %1"
+                                    << "Sprachmodell nicht verfügbar: %1";
         QTest::newRow("English is the source") << "en"
                                                << "SettingsView"
                                                << "General"

@@ -172,8 +172,8 @@
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
-        <source>Speech model unavailable: </source>
-        <translation>Sprachmodell nicht verfügbar: </translation>
+        <source>Speech model unavailable: %1</source>
+        <translation>Sprachmodell nicht verfügbar: %1</translation>
     </message>
     <message>
         <location filename="../Transcribing.h" line="46"/>

@@ -172,8 +172,8 @@
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
-        <source>Speech model unavailable: </source>
-        <translation>Modelo de voz no disponible: </translation>
+        <source>Speech model unavailable: %1</source>
+        <translation>Modelo de voz no disponible: %1</translation>
     </message>
     <message>
         <location filename="../Transcribing.h" line="46"/>

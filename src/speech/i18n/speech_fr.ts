@@ -172,8 +172,8 @@
     <name>TranscriptionError</name>
     <message>
         <location filename="../Transcribing.h" line="44"/>
-        <source>Speech model unavailable: </source>
-        <translation>Modèle vocal indisponible : </translation>
+        <source>Speech model unavailable: %1</source>
+        <translation>Modèle vocal indisponible : %1</translation>
     </message>
     <message>
         <location filename="../Transcribing.h" line="46"/>
