@@ -492,10 +492,21 @@ bool FormattingService::namesSomeoneElse(const QString &title, const QString &di
         }
         topic = title.mid(recipient.capturedEnd());
     }
-    // German capitalises every noun: there only the recipient part tells a name.
+    const QStringList pieces = topic.split(u' ', Qt::SkipEmptyParts);
+    // "An Herrn Müller", "à Madame Dubois": the word after a form of address is a name, in every
+    // language, German included.
+    static const QRegularExpression honorific(
+        QStringLiteral("^(herrn?|frau|dr|prof|mr|mrs|ms|miss|monsieur|madame|mademoiselle|mme|señora?|sra?|"
+                       "signora?|sig)\\.?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const QString next = bareWord(pieces[i + 1]);
+        if (honorific.match(pieces[i]).hasMatch() && !next.isEmpty() && !said(next))
+            return true;
+    }
+    // German capitalises every noun: there only the recipient part and forms of address tell a name.
     if (code == u"de")
         return false;
-    const QStringList pieces = topic.split(u' ', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString word = bareWord(pieces[i]);
         if (TextUnits::codePointCount(word) >= 2 && u_isupper(UChar32(TextUnits::codePointAt(word, 0))) && !said(word))

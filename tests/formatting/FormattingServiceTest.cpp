@@ -683,6 +683,17 @@ void FormattingServiceTest::inventedNameInTitle_data()
     QTest::newRow("German recipient nobody named")
         << u"äh das Treffen ist morgen um zehn"_qs << u"de"_qs << u"Jonas – Treffen morgen"_qs
         << u"Das Treffen ist morgen um zehn."_qs << u"Das Treffen ist morgen um zehn"_qs;
+    // Met with the default model: a German title addressed to someone the dictation never names.
+    const QString plumber = QStringLiteral("ähm ich muss morgen früh den Klempner anrufen");
+    const QString plumberBody = QStringLiteral("Morgen früh den Klempner anrufen.");
+    QTest::newRow("German form of address nobody named")
+        << plumber << u"de"_qs << u"An Herrn Müller"_qs << plumberBody << u"Morgen früh den Klempner anrufen"_qs;
+    QTest::newRow("German form of address the dictation says")
+        << u"ich muss Herrn Müller morgen anrufen"_qs << u"de"_qs << u"Anruf bei Herrn Müller"_qs
+        << u"Herrn Müller morgen anrufen."_qs << u"Anruf bei Herrn Müller"_qs;
+    QTest::newRow("French form of address nobody named")
+        << u"je dois rappeler le plombier demain"_qs << u"fr"_qs << u"Rappel à madame dubois"_qs
+        << u"Je dois rappeler le plombier demain."_qs << u"Je dois rappeler le plombier demain"_qs;
 }
 
 void FormattingServiceTest::inventedNameInTitle()
