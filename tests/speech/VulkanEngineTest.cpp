@@ -1,6 +1,7 @@
 #include "speech/EngineKernels.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TinyHubModel.h"
+#include "speech/VulkanTestDevice.h"
 #include "speech/WhisperEngine.h"
 
 #include <QFile>
@@ -26,14 +27,7 @@ class VulkanEngineTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!engineHasGpuBackend())
-            QSKIP("built without ggml's Vulkan backend");
-        if (!QFile::exists(tinyHubModel()))
-            QSKIP(qPrintable("no tiny model at " + tinyHubModel() + " (run tools/provision-models)"));
-        if (!speechToolsPresent())
-            QSKIP("espeak-ng and sox are needed to make the test speech");
-        if (engineGpuDevice().isEmpty())
-            QFAIL("no Vulkan device: install mesa-vulkan-drivers and set GGML_VK_VISIBLE_DEVICES=0");
+        REQUIRE_VULKAN_TEST_DEVICE();
         m_speech = speak(QStringLiteral("en"), QStringLiteral("The weather is nice today.")).value_or(m_speech);
         QVERIFY(!m_speech.empty());
     }

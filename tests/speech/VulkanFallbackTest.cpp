@@ -2,6 +2,7 @@
 #include "speech/EngineKernels.h"
 #include "speech/SpokenSamples.h"
 #include "speech/TinyHubModel.h"
+#include "speech/VulkanTestDevice.h"
 #include "speech/WhisperEngine.h"
 
 #include <QFile>
@@ -17,14 +18,7 @@ class VulkanFallbackTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!engineHasGpuBackend())
-            QSKIP("built without ggml's Vulkan backend");
-        if (!QFile::exists(tinyHubModel()))
-            QSKIP(qPrintable("no tiny model at " + tinyHubModel() + " (run tools/provision-models)"));
-        if (!speechToolsPresent())
-            QSKIP("espeak-ng and sox are needed to make the test speech");
-        if (engineGpuDevice().isEmpty())
-            QFAIL("no Vulkan device: install mesa-vulkan-drivers and set GGML_VK_VISIBLE_DEVICES=0");
+        REQUIRE_VULKAN_TEST_DEVICE();
         QVERIFY(qEnvironmentVariableIntValue("GGML_VK_FORCE_MAX_BUFFER_SIZE") > 0);
     }
 
