@@ -1,7 +1,6 @@
 #include "speech/ModelRecommendation.h"
 
 #include "speech/EngineKernels.h"
-#include "speech/WhisperEngine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,5 +117,9 @@ double ModelRecommendation::measureCpuGflops(int threads)
 ModelRecommendation ModelRecommendation::here()
 {
     const QString gpu = engineGpuDevice();
-    return forMachine(gpu, gpu.isEmpty() ? measureCpuGflops(WhisperEngine::defaultThreadCount()) : 0);
+    // Measured on two threads, as the work figures were: the engine's time hardly falls with more
+    // (Turbo's 5 s dictation took 3.9 s on 2 threads and 4.2 s on 8), while a matrix product's
+    // speed grows with every core, so a measurement on all of them would promise Turbo to any
+    // machine with many cores.
+    return forMachine(gpu, gpu.isEmpty() ? measureCpuGflops(2) : 0);
 }

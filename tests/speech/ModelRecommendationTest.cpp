@@ -1,7 +1,6 @@
 #include "speech/ModelRecommendation.h"
 
 #include "speech/EngineKernels.h"
-#include "speech/WhisperEngine.h"
 
 #include <QLocale>
 #include <QTest>
@@ -64,10 +63,11 @@ private Q_SLOTS:
     {
         if (!engineGpuDevice().isEmpty())
             QSKIP("this machine has a GPU");
-        const double gflops = ModelRecommendation::measureCpuGflops(WhisperEngine::defaultThreadCount());
+        const double gflops = ModelRecommendation::measureCpuGflops(2);
         if (ModelRecommendation::estimatedMs(WhisperModel(WhisperModel::Case::largeV3Turbo), gflops) < 1500 * 1.2)
             QSKIP("this CPU runs Turbo in about 1.5 s");
-        const ModelRecommendation here = ModelRecommendation::here();
+        // One measurement for the condition and the answer, so that two runs cannot disagree.
+        const ModelRecommendation here = ModelRecommendation::forMachine(QString(), gflops);
         QCOMPARE(here.model.rawValue(), WhisperModel(WhisperModel::Case::small).rawValue());
         QVERIFY2(here.reason.contains(QStringLiteral("5-second")), qPrintable(here.reason)); // measured, says so
     }
