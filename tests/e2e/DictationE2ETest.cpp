@@ -1,4 +1,5 @@
 #include "TraceEvents.h"
+#include "WordsHeard.h"
 #include "XWindows.h"
 #include "capture/TestServices.h"
 #include "core/Settings.h"
@@ -179,9 +180,8 @@ private Q_SLOTS:
         const QJsonArray waiting = notes();
         QCOMPARE(waiting.size(), 1);
         const QString text = waiting.first().toObject().value(QStringLiteral("displayText")).toString().toLower();
-        QVERIFY2(text.contains(QStringLiteral("médecin")) || text.contains(QStringLiteral("appeler")) ||
-                     text.contains(QStringLiteral("demain")),
-                 qPrintable(text));
+        // Three of its seven words at least: the French speech, not a hallucinated line.
+        QVERIFY2(wordsHeard(QStringLiteral("Il faut appeler le médecin demain matin."), text) >= 3, qPrintable(text));
     }
 
     void toggleCommandRecordsToo()
