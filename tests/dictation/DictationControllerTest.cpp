@@ -432,9 +432,12 @@ private Q_SLOTS:
 
     void messagesAreTranslated()
     {
-        QTranslator french;
-        QVERIFY(french.load(QStringLiteral(":/i18n/capture_fr.qm")));
+        // The controller's own texts and the recorder's errors it shows.
+        QTranslator french, frenchCapture;
+        QVERIFY(french.load(QStringLiteral(":/i18n/dictation_fr.qm")));
+        QVERIFY(frenchCapture.load(QStringLiteral(":/i18n/capture_fr.qm")));
         QCoreApplication::installTranslator(&french);
+        QCoreApplication::installTranslator(&frenchCapture);
         recorder->samples = 100;
         press();
         release();
@@ -442,6 +445,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Démarrage impossible : Aucun micro disponible");
         press();
         QCoreApplication::removeTranslator(&french);
+        QCoreApplication::removeTranslator(&frenchCapture);
         QCOMPARE(hud->messages(), (QStringList{QStringLiteral("Trop court, rien n'a été enregistré"),
                                                QStringLiteral("Aucun micro disponible")}));
     }
