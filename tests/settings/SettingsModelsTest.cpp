@@ -36,13 +36,17 @@ class SettingsModelsTest : public QObject
 
     static QString stored(const QString &key) { return Settings::value(key).toString(); }
 
-    static QStringList labels(const QVariantList &options)
+    // The rows as a picker or menu reads them, through the role names ("---" for a separator).
+    static QStringList labels(const QAbstractItemModel *options)
     {
+        const QHash<int, QByteArray> names = options->roleNames();
+        const int label = names.key("label", -1);
+        const int separator = names.key("separator", -1);
         QStringList out;
-        for (const QVariant &o : options)
-            out << (o.toMap().value(QStringLiteral("separator")).toBool()
-                        ? QStringLiteral("---")
-                        : o.toMap().value(QStringLiteral("label")).toString());
+        for (int row = 0; row < options->rowCount(); ++row) {
+            const QModelIndex at = options->index(row, 0);
+            out << (at.data(separator).toBool() ? QStringLiteral("---") : at.data(label).toString());
+        }
         return out;
     }
 
@@ -491,7 +495,9 @@ private Q_SLOTS:
         QVERIFY(window.window());
         QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
         QVERIFY(picker);
-        auto labels = [picker] { return picker->property("model").toStringList(); };
+        auto labels = [picker] {
+            return SettingsModelsTest::labels(picker->property("model").value<QAbstractItemModel *>());
+        };
         QVERIFY(!labels().contains(QStringLiteral("USB Headset")));
 
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));
@@ -503,6 +509,39 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(labels().contains(QStringLiteral("USB Headset")), 10000);
         m_devices.pop_back();
         QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(QStringLiteral("USB Headset")), 10000);
+    }
+
+    // The picker shows the stored microphone whatever rows come and go around it (the separator
+    // is not one of its entries), and an entry chosen stores that entry's device.
+    void microphonePickerShowsAndStoresTheChoice()
+    {
+        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+        Settings::setValue(SettingsKey::microphoneUID, QStringLiteral("usb"));
+        m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
+        QQmlEngine engine;
+        UpdateService updates(UpdateService::Config{});
+        SettingsWindow window(m_services, &updates, nullptr, &engine);
+        window.show();
+        QVERIFY(window.window());
+        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
+        QVERIFY(picker);
+        auto shown = [picker] { return picker->property("displayText").toString(); };
+        QCOMPARE(shown(), QStringLiteral("Selected microphone (not connected)"));
+
+        m_devices.push_back({QStringLiteral("usb"), QStringLiteral("USB Headset")});
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("USB Headset"));
+        m_devices.pop_back();
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("Selected microphone (not connected)"));
+
+        // System default, not connected, then the one device.
+        QVERIFY(QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2)));
+        QCOMPARE(stored(SettingsKey::microphoneUID), QStringLiteral("mic"));
+        QCOMPARE(shown(), QStringLiteral("Built-in"));
+        QVERIFY(QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0)));
+        QCOMPARE(stored(SettingsKey::microphoneUID), QString());
+        QCOMPARE(shown(), QStringLiteral("System default"));
     }
 
     void interfaceLanguage()

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// One entry of a picker: what is stored, what is shown, or a line between groups.
+struct Option
+{
+    QString value;
+    QString label;
+    bool separator = false;
+
+    static Option line() { return {QString(), QString(), true}; }
+    bool operator==(const Option &) const = default;
+};
+
+// The options of a picker or menu, with the roles "value", "label" and "separator". Setting
+// the same options again changes nothing, so that an open picker is not reset for nothing.
+class OptionListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the models that offer the options")
+    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
+    // The entries a picker lists: every option but the separators, in order.
+    Q_PROPERTY(QAbstractItemModel *choices READ choices CONSTANT FINAL)
+    // The values of `choices`, row for row.
+    Q_PROPERTY(QStringList choiceValues READ choiceValues NOTIFY changed FINAL)
+
+public:
+    enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SeparatorRole };
+    Q_ENUM(Role)
+
+    explicit OptionListModel(QObject *parent = nullptr);
+
+    const QList<Option> &options() const { return m_options; }
+    void setOptions(const QList<Option> &options);
+    int count() const { return int(m_options.size()); }
+    QAbstractItemModel *choices() { return &m_choices; }
+    QStringList choiceValues() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // Drops the separators: a picker does not show them, and its keyboard must not land on one.
+    class Choices : public QSortFilterProxyModel
+    {
+    public:
+        using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    protected:
+        bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
+    };
+
+    QList<Option> m_options;
+    Choices m_choices;
+};
