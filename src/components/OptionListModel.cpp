@@ -1,5 +1,7 @@
 #include "components/OptionListModel.h"
 
+#include <algorithm>
+
 OptionListModel::OptionListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -15,9 +17,22 @@ void OptionListModel::setOptions(const QList<Option> &options)
 {
     if (options == m_options)
         return;
-    beginResetModel();
-    m_options = options;
-    endResetModel();
+    const bool sameRows =
+        std::equal(options.begin(), options.end(), m_options.begin(), m_options.end(),
+                   [](const Option &a, const Option &b) { return a.value == b.value && a.separator == b.separator; });
+    if (!sameRows) {
+        beginResetModel();
+        m_options = options;
+        endResetModel();
+        Q_EMIT changed();
+        return;
+    }
+    for (int row = 0; row < count(); ++row) {
+        if (options.at(row) == m_options.at(row))
+            continue;
+        m_options[row] = options.at(row);
+        Q_EMIT dataChanged(index(row), index(row));
+    }
     Q_EMIT changed();
 }
 
@@ -48,6 +63,8 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
         return o.label;
     case SeparatorRole:
         return o.separator;
+    case SelectedRole:
+        return o.selected;
     default:
         return {};
     }
@@ -55,5 +72,5 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OptionListModel::roleNames() const
 {
-    return {{ValueRole, "value"}, {LabelRole, "label"}, {SeparatorRole, "separator"}};
+    return {{ValueRole, "value"}, {LabelRole, "label"}, {SeparatorRole, "separator"}, {SelectedRole, "selected"}};
 }

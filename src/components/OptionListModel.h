@@ -5,19 +5,23 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// One entry of a picker: what is stored, what is shown, or a line between groups.
+// One entry of a picker: what is stored, what is shown, or a line between groups; `selected`
+// for lists that check several entries.
 struct Option
 {
     QString value;
     QString label;
     bool separator = false;
+    bool selected = false;
 
     static Option line() { return {QString(), QString(), true}; }
     bool operator==(const Option &) const = default;
 };
 
-// The options of a picker or menu, with the roles "value", "label" and "separator". Setting
-// the same options again changes nothing, so that an open picker is not reset for nothing.
+// The options of a picker, menu or chip grid, with the roles "value", "label", "separator" and
+// "selected". Setting the same options again changes nothing, and options with the same values
+// in the same order update their rows in place, so that an open picker is not reset and a
+// focused delegate is not rebuilt for nothing.
 class OptionListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -30,7 +34,7 @@ class OptionListModel : public QAbstractListModel
     Q_PROPERTY(QStringList choiceValues READ choiceValues NOTIFY changed FINAL)
 
 public:
-    enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SeparatorRole };
+    enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SeparatorRole, SelectedRole };
     Q_ENUM(Role)
 
     explicit OptionListModel(QObject *parent = nullptr);

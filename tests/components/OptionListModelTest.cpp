@@ -43,36 +43,59 @@ private Q_SLOTS:
         QCOMPARE(model.choiceValues(), QStringList{"jack"});
     }
 
-    // The same options again leave the rows alone, so that an open picker stays as it is.
+    // The same options again leave the rows alone, so that an open picker stays as it is; the
+    // same values in the same order change their rows in place, so that delegates stay.
     void onlyAChangeResets_data()
     {
         QTest::addColumn<QList<Option>>("next");
         QTest::addColumn<bool>("resets");
-        QTest::newRow("same") << microphones() << false;
+        QTest::addColumn<QList<int>>("changedRows");
+        QTest::newRow("same") << microphones() << false << QList<int>{};
         QList<Option> renamed = microphones();
         renamed[2].label = QStringLiteral("USB microphone");
-        QTest::newRow("a label") << renamed << true;
+        QTest::newRow("a label") << renamed << false << QList<int>{2};
+        QList<Option> checked = microphones();
+        checked[0].selected = true;
+        checked[3].selected = true;
+        QTest::newRow("two checked") << checked << false << QList<int>{0, 3};
         QList<Option> moved = microphones();
         moved.swapItemsAt(2, 3);
-        QTest::newRow("the order") << moved << true;
+        QTest::newRow("the order") << moved << true << QList<int>{};
         QList<Option> noLine = microphones();
-        noLine.removeAt(1);
-        QTest::newRow("a separator") << noLine << true;
-        QTest::newRow("none left") << QList<Option>{} << true;
+        noLine[1] = {QString(), QStringLiteral("Other")}; // a separator's value is "" as well
+        QTest::newRow("a separator becomes an entry") << noLine << true << QList<int>{};
+        QList<Option> more = microphones();
+        more.append({QStringLiteral("hdmi"), QStringLiteral("Monitor")});
+        QTest::newRow("one more") << more << true << QList<int>{};
+        QTest::newRow("none left") << QList<Option>{} << true << QList<int>{};
     }
     void onlyAChangeResets()
     {
         QFETCH(QList<Option>, next);
         QFETCH(bool, resets);
+        QFETCH(QList<int>, changedRows);
         OptionListModel model;
         model.setOptions(microphones());
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy rowChanged(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy changed(&model, &OptionListModel::changed);
         model.setOptions(next);
         QCOMPARE(reset.count(), resets ? 1 : 0);
-        QCOMPARE(changed.count(), resets ? 1 : 0);
+        QList<int> rows;
+        for (const QList<QVariant> &args : rowChanged) {
+            const auto from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+            for (int row = from.row(); row <= to.row(); ++row)
+                rows << row;
+        }
+        QCOMPARE(rows, changedRows);
+        QCOMPARE(changed.count(), next == microphones() ? 0 : 1);
         QCOMPARE(model.options(), next);
         QCOMPARE(model.count(), next.size());
+        const int selected = model.roleNames().key("selected", -1);
+        for (int row = 0; row < model.count(); ++row)
+            QCOMPARE(model.index(row).data(selected).toBool(), next.at(row).selected);
+        // The picker's rows follow too.
+        QCOMPARE(column(model.choices(), "label").size(), model.choiceValues().size());
     }
 };
 

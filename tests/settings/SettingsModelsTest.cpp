@@ -36,6 +36,16 @@ class SettingsModelsTest : public QObject
 
     static QString stored(const QString &key) { return Settings::value(key).toString(); }
 
+    // One role of every row, read through its name.
+    static QStringList column(const QAbstractItemModel *model, const QByteArray &role)
+    {
+        const int id = model->roleNames().key(role, -1);
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, 0).data(id).toString();
+        return out;
+    }
+
     // The rows as a picker or menu reads them, through the role names ("---" for a separator).
     static QStringList labels(const QAbstractItemModel *options)
     {
@@ -137,23 +147,32 @@ private Q_SLOTS:
     {
         SpokenLanguages spoken;
         spoken.setCodes(supportedDictationLanguages);
-        QVERIFY(spoken.addable().isEmpty());
-        QCOMPARE(spoken.rows().size(), 14);
+        QCOMPARE(spoken.addable()->rowCount(), 0);
+        QCOMPARE(column(spoken.rows(), "value"), supportedDictationLanguages);
         spoken.remove(QStringLiteral("vi"));
-        QCOMPARE(spoken.addable().size(), 1);
+        QCOMPARE(column(spoken.addable(), "value"), QStringList{"vi"});
     }
 
     void chipsFollowTheSetting()
     {
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("ja,en"));
         SpokenLanguages spoken;
-        const QVariantList chips = spoken.chips();
-        QCOMPARE(chips.size(), 14);
+        OptionListModel *chips = spoken.chips();
+        QCOMPARE(column(chips, "value"), supportedDictationLanguages);
+        const QStringList checked = column(chips, "selected");
         QStringList selected;
-        for (const QVariant &c : chips)
-            if (c.toMap().value(QStringLiteral("selected")).toBool())
-                selected << c.toMap().value(QStringLiteral("code")).toString();
+        for (int row = 0; row < chips->rowCount(); ++row)
+            if (checked.at(row) == u"true")
+                selected << supportedDictationLanguages.at(row);
         QCOMPARE(selected, (QStringList{"en", "ja"})); // offered order, not spoken order
+        // A toggle changes the chips in place: a rebuilt chip would lose the keyboard focus.
+        QSignalSpy reset(chips, &QAbstractItemModel::modelReset);
+        spoken.toggle(QStringLiteral("de"));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(chips->index(int(supportedDictationLanguages.indexOf(QStringLiteral("de"))), 0)
+                     .data(chips->roleNames().key("selected"))
+                     .toBool(),
+                 true);
     }
 
     // What the rows and chips show: names in the current locale, capitalised for it.
@@ -184,11 +203,11 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(locale));
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("en,") + code);
         SpokenLanguages spoken;
-        const QVariantList rows = spoken.rows();
+        const QStringList rows = column(spoken.rows(), "label");
         QLocale::setDefault(before);
         QCOMPARE(rows.size(), code == u"qq" ? 1 : 2);
         if (code != u"qq")
-            QCOMPARE(rows.at(1).toMap().value(QStringLiteral("name")).toString(), name);
+            QCOMPARE(rows.at(1), name);
         QCOMPARE(LanguageNames::name(code, QLocale(locale)), name);
     }
 
@@ -542,6 +561,9 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0)));
         QCOMPARE(stored(SettingsKey::microphoneUID), QString());
         QCOMPARE(shown(), QStringLiteral("System default"));
+        m_defaultName = QStringLiteral("Built-in"); // the same rows, one of them renamed
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("System default (Built-in)"));
     }
 
     void interfaceLanguage()
