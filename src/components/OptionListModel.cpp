@@ -65,6 +65,10 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
         return o.separator;
     case SelectedRole:
         return o.selected;
+    case DetailRole:
+        return o.detail;
+    case BadgeRole:
+        return o.badge;
     default:
         return {};
     }
@@ -72,5 +76,6 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OptionListModel::roleNames() const
 {
-    return {{ValueRole, "value"}, {LabelRole, "label"}, {SeparatorRole, "separator"}, {SelectedRole, "selected"}};
+    return {{ValueRole, "value"},       {LabelRole, "label"},   {SeparatorRole, "separator"},
+            {SelectedRole, "selected"}, {DetailRole, "detail"}, {BadgeRole, "badge"}};
 }

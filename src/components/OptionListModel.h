@@ -6,22 +6,24 @@
 #include <QtQml/qqmlregistration.h>
 
 // One entry of a picker: what is stored, what is shown, or a line between groups; `selected`
-// for lists that check several entries.
+// for lists that check several entries; a card's line under its label and its badge beside it.
 struct Option
 {
     QString value;
     QString label;
     bool separator = false;
     bool selected = false;
+    QString detail;
+    QString badge;
 
     static Option line() { return {QString(), QString(), true}; }
     bool operator==(const Option &) const = default;
 };
 
-// The options of a picker, menu or chip grid, with the roles "value", "label", "separator" and
-// "selected". Setting the same options again changes nothing, and options with the same values
-// in the same order update their rows in place, so that an open picker is not reset and a
-// focused delegate is not rebuilt for nothing.
+// The options of a picker, menu, chip grid or set of cards, with the roles "value", "label",
+// "separator", "selected", "detail" and "badge". Setting the same options again changes
+// nothing, and options with the same values in the same order update their rows in place, so
+// that an open picker is not reset and a focused delegate is not rebuilt for nothing.
 class OptionListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ class OptionListModel : public QAbstractListModel
     Q_PROPERTY(QStringList choiceValues READ choiceValues NOTIFY changed FINAL)
 
 public:
-    enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SeparatorRole, SelectedRole };
+    enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SeparatorRole, SelectedRole, DetailRole, BadgeRole };
     Q_ENUM(Role)
 
     explicit OptionListModel(QObject *parent = nullptr);
