@@ -41,6 +41,15 @@ private Q_SLOTS:
         model.setOptions({Option::line(), {QStringLiteral("jack"), QStringLiteral("Headset")}});
         QCOMPARE(column(choices, "label"), QStringList{"Headset"});
         QCOMPARE(model.choiceValues(), QStringList{"jack"});
+
+        // A card's lines under and beside its label, through the picker's rows too.
+        model.setOptions({{.value = QStringLiteral("small"), .label = QStringLiteral("Small")},
+                          {.value = QStringLiteral("turbo"),
+                           .label = QStringLiteral("Turbo"),
+                           .detail = QStringLiteral("Best accuracy"),
+                           .badge = QStringLiteral("Recommended")}});
+        QCOMPARE(column(choices, "detail"), (QStringList{"", "Best accuracy"}));
+        QCOMPARE(column(choices, "badge"), (QStringList{"", "Recommended"}));
     }
 
     // The same options again leave the rows alone, so that an open picker stays as it is; the
