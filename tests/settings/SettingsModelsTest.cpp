@@ -36,6 +36,19 @@ class SettingsModelsTest : public QObject
 
     static QString stored(const QString &key) { return Settings::value(key).toString(); }
 
+    // The settings window, shown, with what it needs kept alive beside it.
+    struct SettingsWindowOpen
+    {
+        explicit SettingsWindowOpen(std::shared_ptr<SettingsServices> services)
+            : window(std::move(services), &updates, nullptr, &engine)
+        {
+            window.show();
+        }
+        QQmlEngine engine;
+        UpdateService updates{UpdateService::Config{}};
+        SettingsWindow window;
+    };
+
     // One role of every row, read through its name.
     static QStringList column(const QAbstractItemModel *model, const QByteArray &role)
     {
@@ -507,10 +520,8 @@ private Q_SLOTS:
     {
         Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
         m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
-        QQmlEngine engine;
-        UpdateService updates(UpdateService::Config{});
-        SettingsWindow window(m_services, &updates, nullptr, &engine);
-        window.show();
+        SettingsWindowOpen open(m_services);
+        SettingsWindow &window = open.window;
         QVERIFY(window.window());
         QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
         QVERIFY(picker);
@@ -537,10 +548,8 @@ private Q_SLOTS:
         Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
         Settings::setValue(SettingsKey::microphoneUID, QStringLiteral("usb"));
         m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
-        QQmlEngine engine;
-        UpdateService updates(UpdateService::Config{});
-        SettingsWindow window(m_services, &updates, nullptr, &engine);
-        window.show();
+        SettingsWindowOpen open(m_services);
+        SettingsWindow &window = open.window;
         QVERIFY(window.window());
         QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
         QVERIFY(picker);
