@@ -36,13 +36,18 @@ class SettingsModelsTest : public QObject
 
     static QString stored(const QString &key) { return Settings::value(key).toString(); }
 
-    // The settings window, shown, with what it needs kept alive beside it.
-    struct SettingsWindowOpen
+    // The settings window shown on its Dictation tab, with what it needs kept alive beside it.
+    struct DictationTabOpen
     {
-        explicit SettingsWindowOpen(std::shared_ptr<SettingsServices> services)
+        explicit DictationTabOpen(std::shared_ptr<SettingsServices> services)
             : window(std::move(services), &updates, nullptr, &engine)
         {
+            Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
             window.show();
+        }
+        QQuickItem *find(const QString &name) const
+        {
+            return window.window() ? QuickItems::find(window.window()->contentItem(), name) : nullptr;
         }
         QQmlEngine engine;
         UpdateService updates{UpdateService::Config{}};
@@ -518,12 +523,10 @@ private Q_SLOTS:
     // looking again without a change says nothing.
     void microphoneListFollowsDevicesWhileOpen()
     {
-        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
         m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
-        SettingsWindowOpen open(m_services);
+        DictationTabOpen open(m_services);
         SettingsWindow &window = open.window;
-        QVERIFY(window.window());
-        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
+        QQuickItem *picker = open.find(QStringLiteral("microphone"));
         QVERIFY(picker);
         auto labels = [picker] {
             return SettingsModelsTest::labels(picker->property("model").value<QAbstractItemModel *>());
@@ -545,13 +548,11 @@ private Q_SLOTS:
     // is not one of its entries), and an entry chosen stores that entry's device.
     void microphonePickerShowsAndStoresTheChoice()
     {
-        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
         Settings::setValue(SettingsKey::microphoneUID, QStringLiteral("usb"));
         m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
-        SettingsWindowOpen open(m_services);
+        DictationTabOpen open(m_services);
         SettingsWindow &window = open.window;
-        QVERIFY(window.window());
-        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
+        QQuickItem *picker = open.find(QStringLiteral("microphone"));
         QVERIFY(picker);
         auto shown = [picker] { return picker->property("displayText").toString(); };
         QCOMPARE(shown(), QStringLiteral("Selected microphone (not connected)"));
