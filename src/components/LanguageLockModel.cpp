@@ -11,6 +11,9 @@ LanguageLockModel::LanguageLockModel(QObject *parent)
 {
     // The lock may be chosen here, in the settings window or in another tray window.
     connect(Settings::instance(), &Settings::dictationLanguageLockChanged, this, &LanguageLockModel::changed);
+    // The names follow the spoken languages; the same list again leaves an open menu alone.
+    connect(this, &LanguageLockModel::changed, this,
+            [this] { m_options.setOptions(options(m_spoken, Automatic::WhenSeveral)); });
 }
 
 void LanguageLockModel::setSpoken(const QStringList &spoken)
@@ -42,19 +45,14 @@ QString LanguageLockModel::title() const
     return choice.isEmpty() ? automaticLabel() : LanguageNames::name(choice);
 }
 
-QVariantList LanguageLockModel::options(const QStringList &spoken, Automatic automatic)
+QList<Option> LanguageLockModel::options(const QStringList &spoken, Automatic automatic)
 {
-    QVariantList out;
+    QList<Option> out;
     if (automatic == Automatic::Always || spoken.size() >= 2)
-        out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), automaticLabel()}});
+        out.append({QString(), automaticLabel()});
     for (const QString &code : spoken)
-        out.append(QVariantMap{{QStringLiteral("value"), code}, {QStringLiteral("label"), LanguageNames::name(code)}});
+        out.append({code, LanguageNames::name(code)});
     return out;
-}
-
-QVariantList LanguageLockModel::options() const
-{
-    return options(m_spoken, Automatic::WhenSeveral);
 }
 
 void LanguageLockModel::addLanguage()

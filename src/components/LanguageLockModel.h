@@ -1,8 +1,9 @@
 #pragma once
 
+#include "components/OptionListModel.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The logic of the "Dictate in" menu: the effective choice between the lock setting and the
@@ -14,8 +15,8 @@ class LanguageLockModel : public QObject
     Q_PROPERTY(QStringList spoken READ spoken WRITE setSpoken NOTIFY changed FINAL)
     Q_PROPERTY(QString effectiveChoice READ effectiveChoice WRITE setEffectiveChoice NOTIFY changed FINAL)
     Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
-    // [{value, label}]: "Automatic" (value "") when two or more languages are spoken, then each one.
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed FINAL)
+    // "Automatic" (value "") when two or more languages are spoken, then each one.
+    Q_PROPERTY(OptionListModel *options READ options CONSTANT FINAL)
 
 public:
     explicit LanguageLockModel(QObject *parent = nullptr);
@@ -25,13 +26,13 @@ public:
     QString effectiveChoice() const;
     void setEffectiveChoice(const QString &code);
     QString title() const;
-    QVariantList options() const;
+    OptionListModel *options() { return &m_options; }
 
     // Every list of lock options, the menu's and the settings window's: "Automatic" (value "")
     // first, then each spoken language by name. The menu offers "Automatic" only when it can
     // mean something (two or more languages); the settings window always, for a stored "".
     enum class Automatic { WhenSeveral, Always };
-    static QVariantList options(const QStringList &spoken, Automatic automatic);
+    static QList<Option> options(const QStringList &spoken, Automatic automatic);
     // The text of the "no lock" option, and the menu's title while it is the choice.
     static QString automaticLabel();
 
@@ -46,4 +47,5 @@ Q_SIGNALS:
 
 private:
     QStringList m_spoken;
+    OptionListModel m_options;
 };

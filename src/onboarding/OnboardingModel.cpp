@@ -16,6 +16,18 @@ OnboardingModel::OnboardingModel(std::shared_ptr<SettingsServices> services, Not
     , m_launchAtLogin(services->launchAtLoginEnabled())
     , m_recommendation(ModelRecommendation::here())
 {
+    const WhisperModel turbo(WhisperModel::Case::largeV3Turbo);
+    const WhisperModel small(WhisperModel::Case::small);
+    m_modelCards.setOptions({
+        {.value = turbo.rawValue(),
+         .label = tr("Large v3 Turbo"),
+         .detail = tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize())),
+         .badge = recommendedBadge(turbo)},
+        {.value = small.rawValue(),
+         .label = tr("Small"),
+         .detail = tr("Lighter and faster · %1").arg(DownloadProgressText::byteCount(small.installedSize())),
+         .badge = recommendedBadge(small)},
+    });
     // Access granted in the system's settings shows within a minute.
     m_accessTimer.setInterval(std::chrono::minutes(1));
     connect(&m_accessTimer, &QTimer::timeout, this, &OnboardingModel::refreshMicrophoneAccess);
@@ -140,24 +152,6 @@ void OnboardingModel::setSelectedModel(const QString &rawValue)
 QString OnboardingModel::recommendedBadge(WhisperModel model) const
 {
     return m_recommendation.model == model ? tr("Recommended") : QString();
-}
-
-QVariantList OnboardingModel::modelCards() const
-{
-    const WhisperModel turbo(WhisperModel::Case::largeV3Turbo);
-    const WhisperModel small(WhisperModel::Case::small);
-    return {
-        QVariantMap{{QStringLiteral("value"), turbo.rawValue()},
-                    {QStringLiteral("title"), tr("Large v3 Turbo")},
-                    {QStringLiteral("detail"),
-                     tr("Best accuracy · %1").arg(DownloadProgressText::byteCount(turbo.installedSize()))},
-                    {QStringLiteral("badge"), recommendedBadge(turbo)}},
-        QVariantMap{{QStringLiteral("value"), small.rawValue()},
-                    {QStringLiteral("title"), tr("Small")},
-                    {QStringLiteral("detail"),
-                     tr("Lighter and faster · %1").arg(DownloadProgressText::byteCount(small.installedSize()))},
-                    {QStringLiteral("badge"), recommendedBadge(small)}},
-    };
 }
 
 bool OnboardingModel::selectedModelInstalled() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/OptionListModel.h"
 #include "formatting/FormattingModelInstall.h"
 #include "settings/SettingsServices.h"
 #include "settings/ShortcutRecorderModel.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -42,9 +42,9 @@ class OnboardingModel : public QObject
     Q_PROPERTY(MicrophonePermission::Access microphoneAccess READ microphoneAccess NOTIFY microphoneAccessChanged FINAL)
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
     Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged FINAL)
-    // The model cards, in catalogue order: [{value, title, detail, badge}], the detail with the
-    // model's size on disk.
-    Q_PROPERTY(QVariantList modelCards READ modelCards CONSTANT FINAL)
+    // The model cards, in catalogue order: the model's raw value, its title as the label, the
+    // detail with the model's size on disk, the "Recommended" badge.
+    Q_PROPERTY(OptionListModel *modelCards READ modelCards CONSTANT FINAL)
     // Whether the chosen model has an installed folder ("Load model" rather than "Download model").
     Q_PROPERTY(bool selectedModelInstalled READ selectedModelInstalled NOTIFY selectedModelChanged FINAL)
     // The model this machine runs a dictation with at push-to-talk speed, and why (constant: the
@@ -109,7 +109,7 @@ public:
     // Stores the choice; starts it only when a preparation already exists.
     void setSelectedModel(const QString &rawValue);
     bool selectedModelInstalled() const;
-    QVariantList modelCards() const;
+    OptionListModel *modelCards() { return &m_modelCards; }
     QString recommendedModel() const { return m_recommendation.model.rawValue(); }
     QString recommendationReason() const { return m_recommendation.reason; }
 
@@ -157,4 +157,5 @@ private:
     bool m_launchAtLogin = false;
     bool m_modelReady = false;
     ModelRecommendation m_recommendation;
+    OptionListModel m_modelCards;
 };

@@ -25,6 +25,21 @@ DictationSettingsModel::DictationSettingsModel(std::shared_ptr<SettingsServices>
     : QObject(parent)
     , m_services(std::move(services))
 {
+    connect(this, &DictationSettingsModel::devicesChanged, this,
+            [this] { m_microphoneOptions.setOptions(microphoneChoices()); });
+    connect(this, &DictationSettingsModel::lockChanged, this, [this] {
+        m_lockOptions.setOptions(LanguageLockModel::options(m_spoken.codes(), LanguageLockModel::Automatic::Always));
+    });
+    m_microphoneOptions.setOptions(microphoneChoices());
+    m_lockOptions.setOptions(LanguageLockModel::options(m_spoken.codes(), LanguageLockModel::Automatic::Always));
+    QList<Option> models;
+    for (const WhisperModel &m : WhisperModel::allCases())
+        models.append({m.rawValue(), m.label()});
+    m_modelOptions.setOptions(models);
+    m_speechDeviceOptions.setOptions({{speechDeviceSetting(SpeechDevice::Automatic), tr("Automatic")},
+                                      {speechDeviceSetting(SpeechDevice::CpuOnly), tr("CPU only")}});
+    m_formattingServerOptions.setOptions({{Settings::builtInFormattingServer, tr("Built-in model")},
+                                          {Settings::otherFormattingServer, tr("Another server")}});
     // The lock picker lists the spoken languages.
     connect(&m_spoken, &SpokenLanguages::changed, this, &DictationSettingsModel::lockChanged);
     // What the guide or the tray window changes shows here at once.
@@ -66,22 +81,21 @@ void DictationSettingsModel::refreshDevices()
     Q_EMIT devicesChanged();
 }
 
-QVariantList DictationSettingsModel::microphoneOptions() const
+QList<Option> DictationSettingsModel::microphoneChoices() const
 {
-    QVariantList out;
+    QList<Option> out;
     const QString systemLabel = m_systemDefaultName && !m_systemDefaultName->isEmpty()
                                     ? tr("System default (%1)").arg(*m_systemDefaultName)
                                     : tr("System default");
-    out.append(QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), systemLabel}});
+    out.append({QString(), systemLabel});
     const QString uid = microphoneUID();
     const bool connected = std::any_of(m_devices.begin(), m_devices.end(),
                                        [&](const SettingsServices::Microphone &d) { return d.uid == uid; });
     if (!uid.isEmpty() && !connected)
-        out.append(QVariantMap{{QStringLiteral("value"), uid},
-                               {QStringLiteral("label"), tr("Selected microphone (not connected)")}});
-    out.append(QVariantMap{{QStringLiteral("separator"), true}});
+        out.append({uid, tr("Selected microphone (not connected)")});
+    out.append(Option::line());
     for (const auto &d : m_devices)
-        out.append(QVariantMap{{QStringLiteral("value"), d.uid}, {QStringLiteral("label"), d.name}});
+        out.append({d.uid, d.name});
     return out;
 }
 
@@ -95,11 +109,6 @@ void DictationSettingsModel::setMicrophoneUID(const QString &uid)
     if (uid == microphoneUID() && Settings::contains(SettingsKey::microphoneUID))
         return;
     Settings::setMicrophoneUID(uid);
-}
-
-QVariantList DictationSettingsModel::lockOptions() const
-{
-    return LanguageLockModel::options(m_spoken.codes(), LanguageLockModel::Automatic::Always);
 }
 
 QString DictationSettingsModel::lock() const
@@ -120,14 +129,6 @@ void DictationSettingsModel::setLock(const QString &code)
     QT_TRANSLATE_NOOP("WhisperModel", "Small (lighter, 220 MB)"),
 };
 
-QVariantList DictationSettingsModel::modelOptions() const
-{
-    QVariantList out;
-    for (const WhisperModel &m : WhisperModel::allCases())
-        out.append(QVariantMap{{QStringLiteral("value"), m.rawValue()}, {QStringLiteral("label"), m.label()}});
-    return out;
-}
-
 QString DictationSettingsModel::model() const
 {
     return WhisperModel::current().rawValue();
@@ -145,14 +146,6 @@ void DictationSettingsModel::setModel(const QString &rawValue)
 bool DictationSettingsModel::speechDeviceOffered()
 {
     return engineHasGpuBackend();
-}
-
-QVariantList DictationSettingsModel::speechDeviceOptions()
-{
-    return {QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::Automatic)},
-                        {QStringLiteral("label"), tr("Automatic")}},
-            QVariantMap{{QStringLiteral("value"), speechDeviceSetting(SpeechDevice::CpuOnly)},
-                        {QStringLiteral("label"), tr("CPU only")}}};
 }
 
 QString DictationSettingsModel::speechDevice() const
@@ -243,14 +236,6 @@ void DictationSettingsModel::setFormattingModel(const QString &name)
     if (trimmed == formattingModel())
         return;
     Settings::setFormattingModel(trimmed);
-}
-
-QVariantList DictationSettingsModel::formattingServerOptions() const
-{
-    return {QVariantMap{{QStringLiteral("value"), Settings::builtInFormattingServer},
-                        {QStringLiteral("label"), tr("Built-in model")}},
-            QVariantMap{{QStringLiteral("value"), Settings::otherFormattingServer},
-                        {QStringLiteral("label"), tr("Another server")}}};
 }
 
 QString DictationSettingsModel::formattingServer() const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "components/OptionListModel.h"
 #include "formatting/FormattingModelInstall.h"
 #include "settings/SettingsServices.h"
 #include "settings/SpokenLanguages.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -17,20 +17,20 @@ class DictationSettingsModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings window")
     Q_PROPERTY(SpokenLanguages *spoken READ spoken CONSTANT FINAL)
-    // [{value, label, separator}]: system default, the not-connected entry, a separator, devices.
-    Q_PROPERTY(QVariantList microphoneOptions READ microphoneOptions NOTIFY devicesChanged FINAL)
+    // System default, the not-connected entry, a separator, devices; follows devicesChanged.
+    Q_PROPERTY(OptionListModel *microphoneOptions READ microphoneOptions CONSTANT FINAL)
     Q_PROPERTY(QString microphoneUID READ microphoneUID WRITE setMicrophoneUID NOTIFY microphoneChanged FINAL)
-    // [{value, label}]: "Automatic" (""), then each spoken language.
-    Q_PROPERTY(QVariantList lockOptions READ lockOptions NOTIFY lockChanged FINAL)
+    // "Automatic" (""), then each spoken language; follows lockChanged.
+    Q_PROPERTY(OptionListModel *lockOptions READ lockOptions CONSTANT FINAL)
     Q_PROPERTY(QString lock READ lock WRITE setLock NOTIFY lockChanged FINAL)
-    Q_PROPERTY(QVariantList modelOptions READ modelOptions CONSTANT FINAL) // the catalogue is fixed
+    Q_PROPERTY(OptionListModel *modelOptions READ modelOptions CONSTANT FINAL) // the catalogue is fixed
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged FINAL)
     // Whether the chosen model has an installed folder (what "Load model" versus "Download model" reads).
     Q_PROPERTY(bool modelInstalled READ modelInstalled NOTIFY modelChanged FINAL)
-    // Where speech is computed: [{value, label}] "automatic" (the GPU when there is one), "cpu".
+    // Where speech is computed: "automatic" (the GPU when there is one), "cpu".
     // Offered only by a build that carries a GPU backend.
     Q_PROPERTY(bool speechDeviceOffered READ speechDeviceOffered CONSTANT FINAL)
-    Q_PROPERTY(QVariantList speechDeviceOptions READ speechDeviceOptions CONSTANT FINAL)
+    Q_PROPERTY(OptionListModel *speechDeviceOptions READ speechDeviceOptions CONSTANT FINAL)
     Q_PROPERTY(QString speechDevice READ speechDevice WRITE setSpeechDevice NOTIFY speechDeviceChanged FINAL)
     Q_PROPERTY(bool formattingEnabled READ formattingEnabled WRITE setFormattingEnabled NOTIFY formattingChanged FINAL)
     Q_PROPERTY(
@@ -39,8 +39,8 @@ class DictationSettingsModel : public QObject
     Q_PROPERTY(QString formattingEndpointError READ formattingEndpointError NOTIFY formattingEndpointErrorChanged FINAL)
     Q_PROPERTY(QString formattingModel READ formattingModel WRITE setFormattingModel NOTIFY formattingChanged FINAL)
     Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY formattingChanged FINAL)
-    // [{value, label}]: the built-in model ("builtIn") or another server ("other").
-    Q_PROPERTY(QVariantList formattingServerOptions READ formattingServerOptions CONSTANT FINAL)
+    // The built-in model ("builtIn") or another server ("other").
+    Q_PROPERTY(OptionListModel *formattingServerOptions READ formattingServerOptions CONSTANT FINAL)
     Q_PROPERTY(QString formattingServer READ formattingServer WRITE setFormattingServer NOTIFY formattingChanged FINAL)
     // The built-in formatter's model (null without the application's services).
     Q_PROPERTY(FormattingModelInstall *formattingModelInstall READ formattingModelInstall CONSTANT FINAL)
@@ -49,20 +49,20 @@ public:
     explicit DictationSettingsModel(std::shared_ptr<SettingsServices> services, QObject *parent = nullptr);
 
     SpokenLanguages *spoken() { return &m_spoken; }
-    QVariantList microphoneOptions() const;
+    OptionListModel *microphoneOptions() { return &m_microphoneOptions; }
     QString microphoneUID() const;
     void setMicrophoneUID(const QString &uid);
-    QVariantList lockOptions() const;
+    OptionListModel *lockOptions() { return &m_lockOptions; }
     // The stored lock, as is (a lock on a language no longer spoken stays stored).
     QString lock() const;
     void setLock(const QString &code);
-    QVariantList modelOptions() const;
+    OptionListModel *modelOptions() { return &m_modelOptions; }
     QString model() const;
     // Stores the choice and prepares it (downloads or loads it).
     void setModel(const QString &rawValue);
     bool modelInstalled() const { return WhisperModel::current().installedFolder().has_value(); }
     static bool speechDeviceOffered();
-    static QVariantList speechDeviceOptions();
+    OptionListModel *speechDeviceOptions() { return &m_speechDeviceOptions; }
     QString speechDevice() const;
     // Stores the choice; an installed model loads again on that device.
     void setSpeechDevice(const QString &value);
@@ -77,7 +77,7 @@ public:
     QString formattingModel() const;
     void setFormattingModel(const QString &name);
     QString availabilityText() const { return m_services->formattingAvailabilityText(); }
-    QVariantList formattingServerOptions() const;
+    OptionListModel *formattingServerOptions() { return &m_formattingServerOptions; }
     QString formattingServer() const;
     void setFormattingServer(const QString &value);
     FormattingModelInstall *formattingModelInstall() const { return m_services->formattingModel; }
@@ -103,6 +103,12 @@ private:
     std::vector<SettingsServices::Microphone> m_devices;
     std::optional<QString> m_systemDefaultName;
     QString m_endpointError;
+    OptionListModel m_microphoneOptions;
+    OptionListModel m_lockOptions;
+    OptionListModel m_modelOptions;
+    OptionListModel m_speechDeviceOptions;
+    OptionListModel m_formattingServerOptions;
 
+    QList<Option> microphoneChoices() const;
     void setEndpointError(const QString &error);
 };

@@ -10,6 +10,15 @@ GeneralSettingsModel::GeneralSettingsModel(std::shared_ptr<SettingsServices> ser
       m_launchLanguage(m_language)
 {
     m_launchAtLogin = m_services->launchAtLoginEnabled();
+    QList<Option> languages;
+    for (const AppLanguage language : AppLanguage::allCases) {
+        const QString raw = language.rawValue();
+        const QString label = language == AppLanguage::system
+                                  ? QCoreApplication::translate("GeneralSettings", "Same as system")
+                                  : language.nativeName().value_or(raw);
+        languages.append({raw, label});
+    }
+    m_languageOptions.setOptions(languages);
 }
 
 void GeneralSettingsModel::refresh()
@@ -42,19 +51,6 @@ void GeneralSettingsModel::setPasteAfterCopying(bool on)
         return;
     Settings::setPasteAfterCopying(on);
     Q_EMIT pasteAfterCopyingChanged();
-}
-
-QVariantList GeneralSettingsModel::languageOptions() const
-{
-    QVariantList out;
-    for (const AppLanguage language : AppLanguage::allCases) {
-        const QString raw = language.rawValue();
-        const QString label = language == AppLanguage::system
-                                  ? QCoreApplication::translate("GeneralSettings", "Same as system")
-                                  : language.nativeName().value_or(raw);
-        out.append(QVariantMap{{QStringLiteral("value"), raw}, {QStringLiteral("label"), label}});
-    }
-    return out;
 }
 
 void GeneralSettingsModel::setLanguage(const QString &rawValue)

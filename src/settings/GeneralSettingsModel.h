@@ -1,10 +1,10 @@
 #pragma once
 
+#include "components/OptionListModel.h"
 #include "settings/SettingsServices.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,8 +20,8 @@ class GeneralSettingsModel : public QObject
     // After the panel's copy, the text is also pasted into the window that had the keyboard.
     Q_PROPERTY(
         bool pasteAfterCopying READ pasteAfterCopying WRITE setPasteAfterCopying NOTIFY pasteAfterCopyingChanged FINAL)
-    // [{value, label}]: "Same as system" (value ""), then each interface language by native name.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT FINAL) // names never change while running
+    // "Same as system" (value ""), then each interface language by native name.
+    Q_PROPERTY(OptionListModel *languageOptions READ languageOptions CONSTANT FINAL) // names never change while running
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
     Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT FINAL) // read once, when the tab is built
     Q_PROPERTY(bool showRestart READ showRestart NOTIFY languageChanged FINAL)
@@ -35,7 +35,7 @@ public:
     void setLaunchAtLogin(bool on);
     bool pasteAfterCopying() const;
     void setPasteAfterCopying(bool on);
-    QVariantList languageOptions() const;
+    OptionListModel *languageOptions() { return &m_languageOptions; }
     QString language() const { return m_language; }
     void setLanguage(const QString &rawValue);
     QString launchLanguage() const { return m_launchLanguage; }
@@ -67,4 +67,5 @@ private:
     QString m_language;
     QString m_launchLanguage;
     QString m_addedToDictation; // raw value of AppLanguage
+    OptionListModel m_languageOptions;
 };

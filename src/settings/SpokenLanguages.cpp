@@ -7,7 +7,10 @@
 SpokenLanguages::SpokenLanguages(QObject *parent)
     : QObject(parent)
 {
+    // The lists first, so that whoever hears `changed` reads them up to date.
+    connect(this, &SpokenLanguages::changed, this, &SpokenLanguages::readLists);
     connect(Settings::instance(), &Settings::spokenLanguagesChanged, this, &SpokenLanguages::changed);
+    readLists();
 }
 
 QStringList SpokenLanguages::codes() const
@@ -20,34 +23,21 @@ void SpokenLanguages::setCodes(const QStringList &codes)
     Settings::setSpokenLanguages(codes); // Settings says when this changed them
 }
 
-QVariantList SpokenLanguages::chips() const
+void SpokenLanguages::readLists()
 {
     const QStringList spoken = codes();
-    QVariantList out;
-    for (const QString &code : supportedDictationLanguages)
-        out.append(QVariantMap{{QStringLiteral("code"), code},
-                               {QStringLiteral("name"), LanguageNames::name(code)},
-                               {QStringLiteral("selected"), spoken.contains(code)}});
-    return out;
-}
-
-QVariantList SpokenLanguages::rows() const
-{
-    QVariantList out;
-    for (const QString &code : codes())
-        out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
-    return out;
-}
-
-QVariantList SpokenLanguages::addable() const
-{
-    const QStringList spoken = codes();
-    QVariantList out;
-    for (const QString &code : supportedDictationLanguages)
-        if (!spoken.contains(code))
-            out.append(
-                QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("name"), LanguageNames::name(code)}});
-    return out;
+    QList<Option> chips, rows, addable;
+    for (const QString &code : supportedDictationLanguages) {
+        const bool selected = spoken.contains(code);
+        chips.append({code, LanguageNames::name(code), false, selected});
+        if (!selected)
+            addable.append({code, LanguageNames::name(code)});
+    }
+    for (const QString &code : spoken)
+        rows.append({code, LanguageNames::name(code)});
+    m_chips.setOptions(chips);
+    m_rows.setOptions(rows);
+    m_addable.setOptions(addable);
 }
 
 void SpokenLanguages::toggle(const QString &code)

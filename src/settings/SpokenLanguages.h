@@ -1,8 +1,9 @@
 #pragma once
 
+#include "components/OptionListModel.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The binding to the "spokenLanguages" setting that the chip grid, the settings window and the
@@ -15,21 +16,22 @@ class SpokenLanguages : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings window")
     Q_PROPERTY(QStringList codes READ codes WRITE setCodes NOTIFY changed FINAL)
-    // One entry per supported code, in the offered order: {code, name, selected}.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed FINAL)
-    // The spoken languages, in order: {code, name}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed FINAL)
-    // Supported codes not yet spoken: {code, name}.
-    Q_PROPERTY(QVariantList addable READ addable NOTIFY changed FINAL)
+    // Each list's value is a code and its label the language's name. One chip per supported
+    // code, in the offered order, selected when spoken.
+    Q_PROPERTY(OptionListModel *chips READ chips CONSTANT FINAL)
+    // The spoken languages, in order.
+    Q_PROPERTY(OptionListModel *rows READ rows CONSTANT FINAL)
+    // Supported codes not yet spoken.
+    Q_PROPERTY(OptionListModel *addable READ addable CONSTANT FINAL)
 
 public:
     explicit SpokenLanguages(QObject *parent = nullptr);
 
     QStringList codes() const;
     void setCodes(const QStringList &codes);
-    QVariantList chips() const;
-    QVariantList rows() const;
-    QVariantList addable() const;
+    OptionListModel *chips() { return &m_chips; }
+    OptionListModel *rows() { return &m_rows; }
+    OptionListModel *addable() { return &m_addable; }
 
     // A chip: unselected codes are appended; a selected one is removed unless it is the last.
     Q_INVOKABLE void toggle(const QString &code);
@@ -43,4 +45,11 @@ public:
 
 Q_SIGNALS:
     void changed();
+
+private:
+    OptionListModel m_chips;
+    OptionListModel m_rows;
+    OptionListModel m_addable;
+
+    void readLists();
 };

@@ -10,11 +10,14 @@ class LanguageLockModelTest : public QObject
 {
     Q_OBJECT
 
-    QStringList labels(const LanguageLockModel &m) const
+    // The menu's entries, read through the role it names.
+    QStringList labels(LanguageLockModel &m) const
     {
+        OptionListModel *options = m.options();
+        const int label = options->roleNames().key("label", -1);
         QStringList out;
-        for (const QVariant &v : m.options())
-            out << v.toMap().value("label").toString();
+        for (int row = 0; row < options->rowCount(); ++row)
+            out << options->index(row, 0).data(label).toString();
         return out;
     }
 

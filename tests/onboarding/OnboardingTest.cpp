@@ -422,19 +422,22 @@ private Q_SLOTS:
     void modelCardsShowTheSizeOnDisk()
     {
         OnboardingModel model(m_services, noteSource());
-        const QVariantList cards = model.modelCards();
-        QCOMPARE(cards.size(), 2);
-        for (const QVariant &card : cards) {
-            const auto entry = WhisperModel::fromRawValue(card.toMap().value(QStringLiteral("value")).toString());
+        OptionListModel *cards = model.modelCards();
+        const QHash<int, QByteArray> roles = cards->roleNames();
+        auto read = [&](int row, const QByteArray &role) {
+            return cards->index(row, 0).data(roles.key(role, -1)).toString();
+        };
+        QCOMPARE(cards->rowCount(), 2);
+        for (int row = 0; row < cards->rowCount(); ++row) {
+            const auto entry = WhisperModel::fromRawValue(read(row, "value"));
             QVERIFY(entry);
             const QString size = DownloadProgressText::byteCount(entry->installedSize());
-            QVERIFY2(card.toMap().value(QStringLiteral("detail")).toString().endsWith(size), qPrintable(size));
+            QVERIFY2(read(row, "detail").endsWith(size), qPrintable(size));
         }
         // The badge sits on the model this machine is recommended, and on no other card.
-        for (const QVariant &card : cards) {
-            const bool recommended = card.toMap().value(QStringLiteral("value")).toString() == model.recommendedModel();
-            QCOMPARE(card.toMap().value(QStringLiteral("badge")).toString(),
-                     recommended ? QStringLiteral("Recommended") : QString());
+        for (int row = 0; row < cards->rowCount(); ++row) {
+            const bool recommended = read(row, "value") == model.recommendedModel();
+            QCOMPARE(read(row, "badge"), recommended ? QStringLiteral("Recommended") : QString());
         }
     }
     // "Use a file…" with the real small model that tools/provision-models caches: the view's

@@ -36,13 +36,45 @@ class SettingsModelsTest : public QObject
 
     static QString stored(const QString &key) { return Settings::value(key).toString(); }
 
-    static QStringList labels(const QVariantList &options)
+    // The settings window shown on its Dictation tab, with what it needs kept alive beside it.
+    struct DictationTabOpen
     {
+        explicit DictationTabOpen(std::shared_ptr<SettingsServices> services)
+            : window(std::move(services), &updates, nullptr, &engine)
+        {
+            Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
+            window.show();
+        }
+        QQuickItem *find(const QString &name) const
+        {
+            return window.window() ? QuickItems::find(window.window()->contentItem(), name) : nullptr;
+        }
+        QQmlEngine engine;
+        UpdateService updates{UpdateService::Config{}};
+        SettingsWindow window;
+    };
+
+    // One role of every row, read through its name.
+    static QStringList column(const QAbstractItemModel *model, const QByteArray &role)
+    {
+        const int id = model->roleNames().key(role, -1);
         QStringList out;
-        for (const QVariant &o : options)
-            out << (o.toMap().value(QStringLiteral("separator")).toBool()
-                        ? QStringLiteral("---")
-                        : o.toMap().value(QStringLiteral("label")).toString());
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, 0).data(id).toString();
+        return out;
+    }
+
+    // The rows as a picker or menu reads them, through the role names ("---" for a separator).
+    static QStringList labels(const QAbstractItemModel *options)
+    {
+        const QHash<int, QByteArray> names = options->roleNames();
+        const int label = names.key("label", -1);
+        const int separator = names.key("separator", -1);
+        QStringList out;
+        for (int row = 0; row < options->rowCount(); ++row) {
+            const QModelIndex at = options->index(row, 0);
+            out << (at.data(separator).toBool() ? QStringLiteral("---") : at.data(label).toString());
+        }
         return out;
     }
 
@@ -133,23 +165,32 @@ private Q_SLOTS:
     {
         SpokenLanguages spoken;
         spoken.setCodes(supportedDictationLanguages);
-        QVERIFY(spoken.addable().isEmpty());
-        QCOMPARE(spoken.rows().size(), 14);
+        QCOMPARE(spoken.addable()->rowCount(), 0);
+        QCOMPARE(column(spoken.rows(), "value"), supportedDictationLanguages);
         spoken.remove(QStringLiteral("vi"));
-        QCOMPARE(spoken.addable().size(), 1);
+        QCOMPARE(column(spoken.addable(), "value"), QStringList{"vi"});
     }
 
     void chipsFollowTheSetting()
     {
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("ja,en"));
         SpokenLanguages spoken;
-        const QVariantList chips = spoken.chips();
-        QCOMPARE(chips.size(), 14);
+        OptionListModel *chips = spoken.chips();
+        QCOMPARE(column(chips, "value"), supportedDictationLanguages);
+        const QStringList checked = column(chips, "selected");
         QStringList selected;
-        for (const QVariant &c : chips)
-            if (c.toMap().value(QStringLiteral("selected")).toBool())
-                selected << c.toMap().value(QStringLiteral("code")).toString();
+        for (int row = 0; row < chips->rowCount(); ++row)
+            if (checked.at(row) == u"true")
+                selected << supportedDictationLanguages.at(row);
         QCOMPARE(selected, (QStringList{"en", "ja"})); // offered order, not spoken order
+        // A toggle changes the chips in place: a rebuilt chip would lose the keyboard focus.
+        QSignalSpy reset(chips, &QAbstractItemModel::modelReset);
+        spoken.toggle(QStringLiteral("de"));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(chips->index(int(supportedDictationLanguages.indexOf(QStringLiteral("de"))), 0)
+                     .data(chips->roleNames().key("selected"))
+                     .toBool(),
+                 true);
     }
 
     // What the rows and chips show: names in the current locale, capitalised for it.
@@ -180,11 +221,11 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(locale));
         Settings::setValue(SettingsKey::spokenLanguages, QStringLiteral("en,") + code);
         SpokenLanguages spoken;
-        const QVariantList rows = spoken.rows();
+        const QStringList rows = column(spoken.rows(), "label");
         QLocale::setDefault(before);
         QCOMPARE(rows.size(), code == u"qq" ? 1 : 2);
         if (code != u"qq")
-            QCOMPARE(rows.at(1).toMap().value(QStringLiteral("name")).toString(), name);
+            QCOMPARE(rows.at(1), name);
         QCOMPARE(LanguageNames::name(code, QLocale(locale)), name);
     }
 
@@ -482,16 +523,14 @@ private Q_SLOTS:
     // looking again without a change says nothing.
     void microphoneListFollowsDevicesWhileOpen()
     {
-        Settings::setValue(SettingsKey::settingsTab, QStringLiteral("dictation"));
         m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
-        QQmlEngine engine;
-        UpdateService updates(UpdateService::Config{});
-        SettingsWindow window(m_services, &updates, nullptr, &engine);
-        window.show();
-        QVERIFY(window.window());
-        QQuickItem *picker = QuickItems::find(window.window()->contentItem(), QStringLiteral("microphone"));
+        DictationTabOpen open(m_services);
+        SettingsWindow &window = open.window;
+        QQuickItem *picker = open.find(QStringLiteral("microphone"));
         QVERIFY(picker);
-        auto labels = [picker] { return picker->property("model").toStringList(); };
+        auto labels = [picker] {
+            return SettingsModelsTest::labels(picker->property("model").value<QAbstractItemModel *>());
+        };
         QVERIFY(!labels().contains(QStringLiteral("USB Headset")));
 
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));
@@ -503,6 +542,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(labels().contains(QStringLiteral("USB Headset")), 10000);
         m_devices.pop_back();
         QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(QStringLiteral("USB Headset")), 10000);
+    }
+
+    // The picker shows the stored microphone whatever rows come and go around it (the separator
+    // is not one of its entries), and an entry chosen stores that entry's device.
+    void microphonePickerShowsAndStoresTheChoice()
+    {
+        Settings::setValue(SettingsKey::microphoneUID, QStringLiteral("usb"));
+        m_devices = {{QStringLiteral("mic"), QStringLiteral("Built-in")}};
+        DictationTabOpen open(m_services);
+        SettingsWindow &window = open.window;
+        QQuickItem *picker = open.find(QStringLiteral("microphone"));
+        QVERIFY(picker);
+        auto shown = [picker] { return picker->property("displayText").toString(); };
+        QCOMPARE(shown(), QStringLiteral("Selected microphone (not connected)"));
+
+        m_devices.push_back({QStringLiteral("usb"), QStringLiteral("USB Headset")});
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("USB Headset"));
+        m_devices.pop_back();
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("Selected microphone (not connected)"));
+
+        // System default, not connected, then the one device.
+        QVERIFY(QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2)));
+        QCOMPARE(stored(SettingsKey::microphoneUID), QStringLiteral("mic"));
+        QCOMPARE(shown(), QStringLiteral("Built-in"));
+        QVERIFY(QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0)));
+        QCOMPARE(stored(SettingsKey::microphoneUID), QString());
+        QCOMPARE(shown(), QStringLiteral("System default"));
+        m_defaultName = QStringLiteral("Built-in"); // the same rows, one of them renamed
+        window.dictation()->refreshDevices();
+        QCOMPARE(shown(), QStringLiteral("System default (Built-in)"));
     }
 
     void interfaceLanguage()

@@ -71,11 +71,12 @@ RowLayout {
             Instantiator {
                 model: lock.options
                 delegate: MenuItem {
-                    required property var modelData
-                    text: modelData.label
+                    required property string value
+                    required property string label
+                    text: label
                     checkable: true
-                    checked: modelData.value === lock.effectiveChoice
-                    onTriggered: lock.effectiveChoice = modelData.value
+                    checked: value === lock.effectiveChoice
+                    onTriggered: lock.effectiveChoice = value
                 }
                 onObjectAdded: (index, object) => menu.insertItem(index, object)
                 onObjectRemoved: (index, object) => menu.removeItem(object)

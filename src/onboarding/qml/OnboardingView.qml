@@ -276,18 +276,21 @@ Window {
                 model: window.guide.modelCards
                 delegate: RadioButton {
                     id: card
-                    required property var modelData
-                    objectName: "modelCard-" + modelData.value
-                    readonly property bool selected: window.guide.selectedModel === modelData.value
-                    text: modelData.title
+                    required property string value
+                    required property string label
+                    required property string detail
+                    required property string badge
+                    objectName: "modelCard-" + value
+                    readonly property bool selected: window.guide.selectedModel === value
+                    text: label
                     autoExclusive: false
                     checked: selected
                     indicator: null
-                    Accessible.description: modelData.detail
+                    Accessible.description: detail
                     Layout.fillWidth: true
                     padding: 14
                     onClicked: {
-                        window.guide.selectedModel = modelData.value
+                        window.guide.selectedModel = value
                         checked = Qt.binding(() => card.selected)
                     }
                     background: Rectangle {
@@ -309,10 +312,10 @@ Window {
                             Layout.fillWidth: true
                             RowLayout {
                                 Layout.fillWidth: true
-                                Label { objectName: "cardTitle"; text: card.modelData.title; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
+                                Label { objectName: "cardTitle"; text: card.label; font.pixelSize: Theme.fontSize(14); font.weight: Font.DemiBold }
                                 Label {
-                                    visible: card.modelData.badge.length > 0
-                                    text: card.modelData.badge
+                                    visible: card.badge.length > 0
+                                    text: card.badge
                                     font.pixelSize: Theme.fontSize(10); font.weight: Font.DemiBold
                                     color: Theme.accent
                                     leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
@@ -320,7 +323,7 @@ Window {
                                 }
                                 Item { Layout.fillWidth: true }
                             }
-                            Label { objectName: "cardDetail"; text: card.modelData.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; Layout.fillWidth: true }
+                            Label { objectName: "cardDetail"; text: card.detail; font.pixelSize: Theme.fontSize(12); color: palette.placeholderText; Layout.fillWidth: true }
                         }
                     }
                 }

@@ -47,26 +47,27 @@ ColumnLayout {
             model: page.spoken.rows
             delegate: RowLayout {
                 id: spokenRow
-                required property var modelData
+                required property string value
+                required property string label
                 Layout.fillWidth: true
-                Label { text: spokenRow.modelData.name; Layout.fillWidth: true }
+                Label { text: spokenRow.label; Layout.fillWidth: true }
                 ToolButton {
-                    objectName: "remove-" + spokenRow.modelData.code
-                    Accessible.name: qsTr("Remove %1").arg(spokenRow.modelData.name)
-                    visible: page.spoken.rows.length >= 2
+                    objectName: "remove-" + spokenRow.value
+                    Accessible.name: qsTr("Remove %1").arg(spokenRow.label)
+                    visible: page.spoken.rows.count >= 2
                     flat: true
                     background: Item {}
                     contentItem: SymbolIcon { name: "minus.circle.fill"; size: 16; color: Theme.secondaryText }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Remove")
-                    onClicked: page.spoken.remove(spokenRow.modelData.code)
+                    onClicked: page.spoken.remove(spokenRow.value)
                 }
             }
         }
         Button {
             id: addButton
             objectName: "addLanguage"
-            visible: page.spoken.addable.length > 0
+            visible: page.spoken.addable.count > 0
             text: qsTr("Add a language")
             onClicked: addMenu.open()
             Menu {
@@ -75,9 +76,10 @@ ColumnLayout {
                     model: page.spoken.addable
                     delegate: MenuItem {
                         id: addable
-                        required property var modelData
-                        text: addable.modelData.name
-                        onTriggered: page.spoken.add(addable.modelData.code)
+                        required property string value
+                        required property string label
+                        text: addable.label
+                        onTriggered: page.spoken.add(addable.value)
                     }
                 }
             }

@@ -14,24 +14,25 @@ GridLayout {
     rowSpacing: 8
 
     Repeater {
-        // By position, so that a toggle updates the chips in place instead of rebuilding them
-        // (a rebuilt chip would lose the keyboard focus).
-        model: grid.spoken.chips.length
+        // A toggle changes the chips' rows in place, so they are not rebuilt (a rebuilt chip
+        // would lose the keyboard focus).
+        model: grid.spoken.chips
         // Check boxes, so that a screen reader says which languages are chosen.
         delegate: CheckBox {
             id: chip
-            required property int index
-            readonly property var modelData: grid.spoken.chips[index]
-            objectName: "chip-" + modelData.code
-            checked: modelData.selected
-            text: modelData.name
+            required property string value
+            required property string label
+            required property bool selected
+            objectName: "chip-" + value
+            checked: selected
+            text: label
             indicator: null
             Layout.fillWidth: true
             Layout.minimumWidth: 128
             leftPadding: 10; rightPadding: 10; topPadding: 8; bottomPadding: 8
             onClicked: {
-                grid.spoken.toggle(modelData.code)
-                checked = Qt.binding(() => chip.modelData.selected)
+                grid.spoken.toggle(value)
+                checked = Qt.binding(() => chip.selected)
             }
             background: Rectangle {
                 radius: 10
@@ -48,7 +49,7 @@ GridLayout {
                     size: 14
                 }
                 Label {
-                    text: chip.modelData.name
+                    text: chip.label
                     font.pixelSize: Theme.fontSize(13)
                     Layout.fillWidth: true
                     elide: Text.ElideRight

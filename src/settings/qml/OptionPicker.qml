@@ -1,18 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Orvanta.Components
 
-// A pop-up picker over [{value, label, separator}] that shows and stores `current`.
+// A pop-up picker over an option list (its separators left out) that shows and stores `current`.
 ComboBox {
     id: picker
-    property var options: []
+    property OptionListModel options
     property string current: ""
     signal picked(string value)
 
-    readonly property var choices: options.filter(o => !o.separator)
-    model: choices.map(o => o.label)
-    currentIndex: Math.max(0, choices.findIndex(o => o.value === current))
-    onActivated: index => picked(choices[index].value)
+    model: options ? options.choices : null
+    textRole: "label"
+    valueRole: "value"
+    // choiceValues changes with the rows, so the shown entry follows both them and `current`
+    // (copied into an array: the linter knows no indexOf on a string list).
+    currentIndex: options ? Math.max(0, Array.from(options.choiceValues).indexOf(current)) : -1
+    onActivated: index => picked(valueAt(index))
     implicitContentWidthPolicy: ComboBox.WidestText
     // Long device names elide rather than squeeze the row's label.
     Layout.maximumWidth: 340
